@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# First-time set-up on Debian 12: installs the packages that are missing,
+# configures and builds Tarsin, then runs the tarsin tool on a real file.
+# Safe to run again: it installs and rebuilds only what is needed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=$(grep -v '^#' scripts/packages.txt | xargs)
+missing=()
+for p in $packages; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+[ "${TARSIN_SETUP_ONLY:-}" = 1 ] && exit 0
+
+cmake --preset default >/dev/null
+cmake --build --preset default
+
+# A real sample: this README through base64 and back.
+tool=build/default/tools/tarsin/tarsin
+"$tool" encode base64 README.md > build/default/README.md.b64
+"$tool" decode base64 build/default/README.md.b64 | cmp - README.md
+echo "tarsin: README.md -> base64 ($(wc -l < build/default/README.md.b64) lines) -> README.md: identical"
+head -n 3 build/default/README.md.b64

@@ -1,0 +1,115 @@
+#include "cliutil.h"
+
+#include "command.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <cstdio>
+
+namespace TarsinCli {
+
+void printError(const QString &message)
+{
+    const QByteArray line = "tarsin: " + message.toUtf8() + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    std::fflush(stderr);
+}
+
+bool parseArguments(QCommandLineParser &parser, const QStringList &args, int *exitCode)
+{
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays help on this command."));
+    parser.addOption(help);
+    if (!parser.parse(args)) {
+        printError(parser.errorText() + QStringLiteral(" (see '") + args.value(0)
+                   + QStringLiteral(" --help')"));
+        *exitCode = ExitFailure;
+        return false;
+    }
+    if (parser.isSet(help)) {
+        // helpText() names the program from QCoreApplication; show the subcommand.
+        QString text = parser.helpText();
+        const QString programName = QCoreApplication::applicationFilePath().section(QLatin1Char('/'), -1);
+        const int usage = text.indexOf(programName);
+        if (usage >= 0)
+            text.replace(usage, programName.size(), args.value(0));
+        writeOutput(text.toUtf8());
+        *exitCode = ExitOk;
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<QFile> openInput(const QString &fileName)
+{
+    auto file = std::make_unique<QFile>();
+    bool ok;
+    if (fileName.isEmpty() || fileName == QLatin1String("-")) {
+        ok = file->open(stdin, QIODevice::ReadOnly);
+    } else {
+        file->setFileName(fileName);
+        ok = file->open(QIODevice::ReadOnly);
+    }
+    if (!ok) {
+        printError(QStringLiteral("cannot read %1: %2")
+                       .arg(fileName.isEmpty() ? QStringLiteral("standard input") : fileName,
+                            file->errorString()));
+        return nullptr;
+    }
+    return file;
+}
+
+bool readInput(const QString &fileName, QByteArray *contents)
+{
+    const std::unique_ptr<QFile> file = openInput(fileName);
+    if (!file)
+        return false;
+    contents->clear();
+    char buffer[65536];
+    for (;;) {
+        const qint64 n = file->read(buffer, sizeof buffer);
+        if (n < 0) {
+            printError(QStringLiteral("cannot read %1: %2")
+                           .arg(fileName.isEmpty() ? QStringLiteral("standard input") : fileName,
+                                file->errorString()));
+            return false;
+        }
+        if (n == 0)
+            return true;
+        contents->append(buffer, n);
+    }
+}
+
+QStringList argumentsOrInputLines(const QStringList &positional)
+{
+    if (!positional.isEmpty())
+        return positional;
+    QByteArray all;
+    if (!readInput(QString(), &all))
+        return {};
+    QStringList lines = QString::fromUtf8(all).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    for (QString &line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    return lines;
+}
+
+bool writeOutput(const char *data, qsizetype size)
+{
+    if (size > 0 && std::fwrite(data, 1, size_t(size), stdout) != size_t(size)) {
+        printError(QStringLiteral("cannot write to standard output"));
+        return false;
+    }
+    return true;
+}
+
+bool writeLine(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8() + '\n';
+    return writeOutput(bytes);
+}
+
+} // namespace TarsinCli

@@ -1,0 +1,10 @@
+#include "command.h"
+
+namespace TarsinCli {
+
+QList<Command> codecCommands()
+{
+    return {};
+}
+
+} // namespace TarsinCli

@@ -1,0 +1,34 @@
+// The tarsin tool is a list of subcommands. Each family of subcommands lives
+// in a file of its own and hands its entries to main() through one function.
+#ifndef TARSIN_CLI_COMMAND_H
+#define TARSIN_CLI_COMMAND_H
+
+#include <QtCore/QList>
+#include <QtCore/QStringList>
+
+namespace TarsinCli {
+
+// Exit statuses shared by every subcommand.
+enum ExitStatus {
+    ExitOk = 0,
+    ExitNegative = 1, // the answer is "no": an invalid address, addresses that differ
+    ExitFailure = 2,  // bad use or unreadable input; a message went to stderr
+};
+
+struct Command {
+    const char *name;    // first word after "tarsin"
+    const char *summary; // one line for "tarsin --help"
+    // args[0] is "tarsin NAME", followed by the words after the name.
+    int (*run)(const QStringList &args);
+};
+
+// One function per family file.
+QList<Command> codecCommands();    // codeccommands.cpp: encode, decode, base45-decode, codecs
+QList<Command> headerCommands();   // headercommands.cpp: header
+QList<Command> charsetCommands();  // charsetcommands.cpp: entities, charsets
+QList<Command> addressCommands();  // addresscommands.cpp: address
+QList<Command> detectCommands();   // detectcommands.cpp: detect
+
+} // namespace TarsinCli
+
+#endif
