@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=$(grep -v '^#' scripts/packages.txt | xargs)
+lists=scripts/packages.txt
+[ "${1:-}" = --dev ] && lists="$lists scripts/packages-dev.txt"
+packages=$(cat $lists | grep -v '^#' | xargs)
 missing=()
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
