@@ -186,8 +186,13 @@ bool Base64Encoder::encodeBytes(const char *&scursor, const char *const send, ch
             return scursor == send;
 
         if (fast && mStepNo == 0) {
+            // When the groups filled the destination or used up the input,
+            // the byte loop would stop here too. (A destination that the
+            // flush above just filled still gets the next byte's output into
+            // the overflow buffer, as in the byte loop.)
+            const char *const before = scursor;
             encodeGroups(scursor, send, dcursor, dend, lineBreaks);
-            if (scursor == send || dcursor == dend)
+            if (scursor != before && (scursor == send || dcursor == dend))
                 break;
         }
 
