@@ -7,11 +7,10 @@
 #include <tarsin/codecs.h>
 
 #include <QtCore/QStringConverter>
-#include <QtCore/QThread>
 #include <QtTest/QtTest>
 
 #include <atomic>
-#include <memory>
+#include <thread>
 #include <vector>
 
 using Tarsin::CharsetNameCache;
@@ -117,9 +116,9 @@ void tst_CharsetNameCache::concurrentInserts()
     constexpr int threadCount = 16;
     constexpr int distinctNames = CharsetNameCache::capacity + 40;
     std::atomic<int> mismatches{0};
-    std::vector<std::unique_ptr<QThread>> threads;
+    std::vector<std::thread> threads;
     for (int t = 0; t < threadCount; ++t) {
-        threads.emplace_back(QThread::create([&cache, &mismatches, t] {
+        threads.emplace_back([&cache, &mismatches, t] {
             for (int round = 0; round < 20; ++round) {
                 for (int i = 0; i < distinctNames; ++i) {
                     const int n = (i * 7 + t * 13 + round) % distinctNames;
@@ -130,12 +129,10 @@ void tst_CharsetNameCache::concurrentInserts()
                         ++mismatches;
                 }
             }
-        }));
+        });
     }
-    for (auto &thread : threads)
-        thread->start();
-    for (auto &thread : threads)
-        QVERIFY(thread->wait(60000));
+    for (std::thread &thread : threads)
+        thread.join();
     QCOMPARE(mismatches.load(), 0);
     QCOMPARE(cache.size(), CharsetNameCache::capacity);
 }
@@ -158,9 +155,9 @@ void tst_CharsetNameCache::concurrentDecoding()
 
     constexpr int threadCount = 16;
     std::atomic<int> failures{0};
-    std::vector<std::unique_ptr<QThread>> threads;
+    std::vector<std::thread> threads;
     for (int t = 0; t < threadCount; ++t) {
-        threads.emplace_back(QThread::create([&, t] {
+        threads.emplace_back([&, t] {
             for (int round = 0; round < 300; ++round) {
                 const QByteArray &first = charsets.at((t + round) % charsets.size());
                 const QByteArray &second = charsets.at((t * 3 + round * 5) % charsets.size());
@@ -185,12 +182,10 @@ void tst_CharsetNameCache::concurrentDecoding()
                 if (single != first.toUpper())
                     ++failures;
             }
-        }));
+        });
     }
-    for (auto &thread : threads)
-        thread->start();
-    for (auto &thread : threads)
-        QVERIFY(thread->wait(120000));
+    for (std::thread &thread : threads)
+        thread.join();
     QCOMPARE(failures.load(), 0);
 }
 
