@@ -6,8 +6,9 @@
 // - fromEntity() takes a named entity only bare ("amp", not "&amp" or
 //   "amp;"); a numeric one may carry the leading "&" ("&#233").
 // - Digits are read by Qt's integer parsing for the base, so what it accepts
-//   ("+65", leading zeros) counts. Zero, negative values and values beyond
-//   the range of a signed 32-bit integer are not characters.
+//   counts: leading zeros, a "+", surrounding white space, and "0x" after
+//   "#x". Zero, negative values and values beyond the range of a signed
+//   32-bit integer are not characters.
 // - A QChar holds one UTF-16 code unit, so fromEntity() gives the null
 //   character for values above U+FFFF, while resolveEntities() writes the
 //   surrogate pair for U+10000 to U+10FFFF.

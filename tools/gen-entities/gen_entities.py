@@ -13,7 +13,8 @@ files. Usage:
     python3 tools/gen-entities/gen_entities.py [--sets DIR] --check FILE
 
 --check compares FILE with what the generator would write and exits 1 when they
-differ, so that a test can keep the committed table honest.
+differ, or 77 (a skipped test for CTest) when the entity sets are not installed,
+so that a test can keep the committed table honest.
 """
 
 import argparse
@@ -50,11 +51,14 @@ EXTRA_ENTITIES = [
 ENTITY_RE = re.compile(r'<!ENTITY\s+([A-Za-z][A-Za-z0-9]*)\s+CDATA\s+"&#(\d+);"')
 
 
-def find_set_dir(explicit):
+def find_set_dir(explicit, checking):
     candidates = [explicit] if explicit else DEFAULT_SET_DIRS
     for directory in candidates:
         if all(os.path.isfile(os.path.join(directory, f)) for f in SET_FILES):
             return directory
+    if checking:
+        print("gen_entities: entity sets not installed, nothing to check", file=sys.stderr)
+        sys.exit(77)
     sys.exit("gen_entities: cannot find %s in %s (install w3c-sgml-lib or pass --sets)"
              % (", ".join(SET_FILES), ", ".join(candidates)))
 
@@ -129,7 +133,7 @@ def main():
     group.add_argument("--check", help="committed file to compare with")
     args = parser.parse_args()
 
-    text = render(build_table(find_set_dir(args.sets)))
+    text = render(build_table(find_set_dir(args.sets, bool(args.check))))
     if args.check:
         with open(args.check, encoding="ascii") as f:
             if f.read() != text:
