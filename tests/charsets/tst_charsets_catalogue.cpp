@@ -9,6 +9,10 @@
 #include <QtCore/QTranslator>
 #include <QtTest/QtTest>
 
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -71,6 +75,16 @@ QList<QStringList> expectedGroups()
     };
 }
 
+// Registered before the shared instance exists, so it runs after the
+// instance has been destroyed at exit; a dangling pointer fails the process.
+void checkSharedInstanceGoneAtExit()
+{
+    if (VelCharsets::charsets() != nullptr) {
+        std::fputs("FAIL: VelCharsets::charsets() is not null after its destruction\n", stderr);
+        _exit(3);
+    }
+}
+
 } // namespace
 
 class TestCharsetCatalogue : public QObject
@@ -78,6 +92,7 @@ class TestCharsetCatalogue : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void availableEncodingNames();
     void descriptiveEncodingNames();
     void descriptionForEncoding_data();
@@ -92,6 +107,11 @@ private Q_SLOTS:
     void byScriptCacheKeepsFirstTranslation();
     void equalScriptTranslationsShareAGroup();
 };
+
+void TestCharsetCatalogue::initTestCase()
+{
+    QVERIFY(std::atexit(checkSharedInstanceGoneAtExit) == 0);
+}
 
 void TestCharsetCatalogue::availableEncodingNames()
 {
