@@ -79,6 +79,8 @@ const CatalogueRow catalogue[] = {
     {"TSCII", QT_TRANSLATE_NOOP3("VelCharsets", "Other", "@item Text character set")},
 };
 
+static_assert(std::size(catalogue) == 46, "the catalogue has 46 encodings");
+
 QString translatedScript(const CatalogueRow &row)
 {
     return QCoreApplication::translate(context, row.script.source, scriptComment);
