@@ -42,9 +42,11 @@ public:
     // The character named by the whole of str, or the null character.
     static QChar fromEntity(QStringView str);
     // The character of the longest entity, at most 8 characters, that starts
-    // str. len receives the prefix limit that matched, which is 8 when str is
-    // shorter than 8 characters ("nbsp" gives 8, "nbsp;" gives 4), or 0 with
-    // the null character.
+    // str. len receives the prefix limit that matched, tried from 8 down:
+    // when the whole of a shorter str is the entity that is still 8 ("nbsp"
+    // gives 8, "nbsp;" gives 4). Gives the null character and 0 when no
+    // prefix is an entity, or when a numeric one is above U+FFFF (its digits
+    // are not cut short to name another character).
     static QChar fromEntity(QStringView str, int &len);
     // The hexadecimal character reference of ch: "&#x41;" for "A".
     static QString toEntity(const QChar &ch);
