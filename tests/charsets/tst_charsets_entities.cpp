@@ -29,6 +29,7 @@ private Q_SLOTS:
     void toEntityRoundTripsEveryCodeUnit();
     void resolveEntities_data();
     void resolveEntities();
+    void resolveEntitiesMatchesPlainWalk();
     void tableIsSortedAndWellFormed();
     void everyTableEntryIsFound();
     void html401Values_data();
@@ -215,6 +216,50 @@ void TestCharsetEntities::resolveEntities()
     QFETCH(QString, input);
     QFETCH(QString, expected);
     QCOMPARE(VelCharsets::resolveEntities(input), expected);
+}
+
+// The plain walk over a copy, replacing in place: the reference that the
+// run-copying resolveEntities() must match.
+static QString resolveByPlainWalk(QString text)
+{
+    qsizetype mark = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'&') {
+            mark = i;
+        } else if (text.at(i) == u';' && mark >= 0) {
+            if (i - mark > 1) {
+                const QChar ch = VelCharsets::fromEntity(QStringView(text).mid(mark + 1, i - mark - 1));
+                if (!ch.isNull()) {
+                    text.replace(mark, i - mark + 1, ch);
+                    i = mark;
+                }
+            }
+            mark = -1;
+        }
+    }
+    return text;
+}
+
+void TestCharsetEntities::resolveEntitiesMatchesPlainWalk()
+{
+    // Every text of up to 6 characters over an alphabet that spells "&lt;",
+    // "&#41;" and "&#x41;", and breaks them in every way.
+    const char16_t alphabet[] = u"&;#x41lt";
+    constexpr int letters = 8;
+    QString text;
+    for (int length = 0; length <= 6; ++length) {
+        int combinations = 1;
+        for (int i = 0; i < length; ++i)
+            combinations *= letters;
+        text.resize(length);
+        for (int n = 0; n < combinations; ++n) {
+            for (int i = 0, rest = n; i < length; ++i, rest /= letters)
+                text[i] = QChar(alphabet[rest % letters]);
+            const QString resolved = VelCharsets::resolveEntities(text);
+            if (resolved != resolveByPlainWalk(text))
+                QFAIL(qPrintable(u"\""_s + text + u"\" gives \""_s + resolved + u'"'));
+        }
+    }
 }
 
 void TestCharsetEntities::tableIsSortedAndWellFormed()
