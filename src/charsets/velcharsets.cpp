@@ -10,9 +10,9 @@
 #include <tarsin/velcharsets.h>
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QGlobalStatic>
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <mutex>
 
@@ -108,13 +108,27 @@ VelCharsets::~VelCharsets()
     delete d;
 }
 
-Q_GLOBAL_STATIC(VelCharsets, sharedCharsets)
+namespace {
+
+// Constant-initialised and trivially destructible, so it is still readable
+// while and after the static objects are destroyed at exit.
+std::atomic<bool> sharedInstanceDestroyed{false};
+
+struct SharedInstance {
+    VelCharsets charsets;
+    ~SharedInstance() { sharedInstanceDestroyed.store(true, std::memory_order_release); }
+};
+
+} // namespace
 
 VelCharsets *VelCharsets::charsets()
 {
-    // Thread-safe one-time construction, destruction at exit, and null once
-    // destroyed: the guarantees of Q_GLOBAL_STATIC.
-    return sharedCharsets();
+    if (sharedInstanceDestroyed.load(std::memory_order_acquire))
+        return nullptr;
+    // A function-local static: constructed once even when threads race for
+    // it, destroyed at exit in reverse order of construction.
+    static SharedInstance shared;
+    return &shared.charsets;
 }
 
 QStringList VelCharsets::availableEncodingNames() const
