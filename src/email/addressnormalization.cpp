@@ -45,7 +45,9 @@ const QRegularExpression &quoteNeededExpression()
 
 // '"' + text + '"', with each '"' that is not already part of a quoted-pair
 // escaped (RFC 5322 section 3.2.4). A quoted-pair is copied as it stands, so
-// an escaped quote stays escaped once.
+// an escaped quote stays escaped once. A lone '\' at the very end is doubled:
+// copied alone it would escape the closing quote and leave the quoted string
+// open, and the address behind it would be lost on the next parse.
 QString quoted(QStringView text)
 {
     QString out;
@@ -56,8 +58,7 @@ QString quoted(QStringView text)
         const QChar c = text[i];
         if (c == u'\\') {
             out += c;
-            if (i + 1 < size)
-                out += text[++i];
+            out += i + 1 < size ? text[++i] : c;
         } else if (c == u'"') {
             out += u'\\';
             out += c;
