@@ -11,6 +11,8 @@
 
 #include "email/addressparser_p.h"
 
+#include <array>
+
 namespace VelEmailAddress {
 
 namespace {
@@ -20,6 +22,46 @@ enum ParserState {
     CommentState, // inside parentheses; quotes are not tracked here
     AddressState, // inside angle brackets
 };
+
+// The bytes each scanner has to look at; all others are copied or skipped
+// in runs. Bit 1 << state marks a byte that matters to the parser in that
+// state; ListSpecial marks one that matters to the list splitter. Only ASCII
+// bytes are marked, so no byte of a UTF-8 sequence is ever special.
+enum : quint8 {
+    NameSpecial = 1 << NameState,
+    CommentSpecial = 1 << CommentState,
+    AddressSpecial = 1 << AddressState,
+    ListSpecial = 0x08,
+};
+
+constexpr quint8 All = NameSpecial | CommentSpecial | AddressSpecial;
+
+constexpr auto makeSpecialTable()
+{
+    std::array<quint8, 256> table{};
+    table[0] = All; // NUL ends the address
+    table[quint8('\\')] = All | ListSpecial;
+    table[quint8('"')] = NameSpecial | AddressSpecial | ListSpecial;
+    table[quint8('(')] = NameSpecial | CommentSpecial | ListSpecial;
+    table[quint8(')')] = CommentSpecial | ListSpecial;
+    table[quint8('<')] = NameSpecial;
+    table[quint8('>')] = AddressSpecial;
+    table[quint8(',')] = NameSpecial | ListSpecial;
+    table[quint8(';')] = ListSpecial;
+    return table;
+}
+
+constexpr std::array<quint8, 256> specialTable = makeSpecialTable();
+
+inline bool isSpecialIn(ParserState state, char c)
+{
+    return specialTable[quint8(c)] & (1 << state);
+}
+
+inline bool isListSpecial(char16_t c)
+{
+    return c < 0x80 && (specialTable[c] & ListSpecial);
+}
 
 } // namespace
 
@@ -55,7 +97,11 @@ EmailParseResult parseAddressParts(QByteArrayView address, QByteArray &displayNa
     bool stoppedAtComma = false;
 
     // A NUL byte ends the address as the end of the data does.
-    for (; p != end && *p != '\0'; ++p) {
+    for (; p != end; ++p) {
+        while (!isSpecialIn(state, *p) && ++p != end) {
+        }
+        if (p == end || *p == '\0')
+            break;
         const char c = *p;
         if (c == '\\') {
             // quoted-pair (RFC 5322 section 3.2.1): the backslash and the
@@ -159,6 +205,8 @@ QStringList splitAddressList(QStringView text, SplitRest *rest)
 
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = data[i].unicode();
+        if (!isListSpecial(c))
+            continue;
         switch (c) {
         case u'"':
             // Quotes inside comments do not count.
