@@ -6,10 +6,12 @@
 // subjects, UTF-8 "B" words, ISO-8859-1 "Q" words, runs of adjacent words and
 // folded lines. After the runs the throughput ratios are printed.
 
+// GMime first: glib names members "signals", which Qt defines as a macro.
+#include <gmime/gmime.h>
+
 #include <tarsin/codecs.h>
 
 #include <benchmark/benchmark.h>
-#include <gmime/gmime.h>
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
@@ -212,8 +214,12 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
             const auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end() && run.run_type == Run::RT_Iteration)
-                rates[run.benchmark_name()] = it->second.value;
+            if (it == run.counters.end())
+                continue;
+            // With --benchmark_repetitions the median stands for the runs.
+            if (run.run_type == Run::RT_Iteration
+                || (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"))
+                rates[run.run_name.str()] = it->second.value;
         }
     }
 

@@ -18,6 +18,8 @@
 
 #include "codecs/base64codec_p.h"
 
+#include <QtCore/QtEndian>
+
 #include <cstring>
 
 namespace Tarsin {
@@ -78,6 +80,96 @@ inline void encodeGroup(const uchar *s, char *d)
     std::memcpy(d, groupTables.pairs + 2 * (v >> 12), 2);
     std::memcpy(d + 2, groupTables.pairs + 2 * (v & 0xFFF), 2);
 }
+
+// Two groups: six input bytes, read as the top 48 bits of eight. The caller
+// makes sure that eight bytes are readable.
+inline void encodeTwoGroups(const uchar *s, char *d)
+{
+    const quint64 v = qFromBigEndian<quint64>(s);
+    const auto pair = [](quint64 bits) -> quint64 {
+        return qFromLittleEndian<quint16>(groupTables.pairs + 2 * (bits & 0xFFF));
+    };
+    // One store of eight characters, the first at the lowest address.
+    qToLittleEndian<quint64>(pair(v >> 52) | pair(v >> 40) << 16 | pair(v >> 28) << 32
+                                 | pair(v >> 16) << 48,
+                             d);
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#  define TARSIN_BASE64_SSSE3 1
+#  include <immintrin.h>
+
+// Four groups at a time with SSSE3, for x86 processors that have it (nearly
+// all since 2006; the x86-64 baseline does not promise it, so it is checked
+// at run time).
+//
+// The bytes of each group are spread over a 32-bit lane so that two 16-bit
+// multiplications move its four 6-bit values into the lane's four bytes; a
+// 16-entry shuffle table then adds the offset from each value to its
+// character in the alphabet.
+__attribute__((target("ssse3"))) inline __m128i encodeBlockSsse3(const uchar *s)
+{
+    const __m128i spread = _mm_set_epi8(10, 11, 9, 10, 7, 8, 6, 7, 4, 5, 3, 4, 1, 2, 0, 1);
+    const __m128i offsets = _mm_setr_epi8(71, -4, -4, -4, -4, -4, -4, -4, -4, -4, -4, -19, -16,
+                                          65, 0, 0);
+    const __m128i in = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s)),
+                                        spread);
+    // Values 0 (bits 15-10 of the low word) and 2 (bits 11-6 of the high
+    // word) down to bytes 0 and 2; values 1 and 3 up to bytes 1 and 3.
+    const __m128i ac = _mm_mulhi_epu16(_mm_and_si128(in, _mm_set1_epi32(0x0fc0fc00)),
+                                       _mm_set1_epi32(0x04000040));
+    const __m128i bd = _mm_mullo_epi16(_mm_and_si128(in, _mm_set1_epi32(0x003f03f0)),
+                                       _mm_set1_epi32(0x01000010));
+    const __m128i values = _mm_or_si128(ac, bd);
+    // Offset index: 0 for "a"-"z", 1-10 for digits, 11 "+", 12 "/", 13 "A"-"Z".
+    __m128i index = _mm_subs_epu8(values, _mm_set1_epi8(51));
+    const __m128i upper = _mm_cmpgt_epi8(_mm_set1_epi8(26), values);
+    index = _mm_or_si128(index, _mm_and_si128(upper, _mm_set1_epi8(13)));
+    return _mm_add_epi8(_mm_shuffle_epi8(offsets, index), values);
+}
+
+// Encodes blocks of four groups while 16 bytes are readable (a block uses
+// 12) and the destination holds the block and a line break. A line break
+// inside a block goes after the group that completes the line, as the byte
+// loop writes it: in front of the first character of a further group.
+__attribute__((target("ssse3"))) void encodeBlocksSsse3(const uchar *&s, const uchar *sEnd,
+                                                        char *&d, const char *dEnd,
+                                                        quint32 *groupsOnLine, bool crlf)
+{
+    const qsizetype lineEnd = crlf ? 2 : 1;
+    while (sEnd - s >= 16) {
+        const quint32 before = groupsOnLine ? groupsPerLine - *groupsOnLine : 4;
+        if (before >= 4) {
+            if (dEnd - d < 16)
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(d), encodeBlockSsse3(s));
+            d += 16;
+            if (groupsOnLine)
+                *groupsOnLine += 4;
+        } else {
+            if (dEnd - d < 16 + lineEnd)
+                break;
+            alignas(16) char chars[16];
+            _mm_store_si128(reinterpret_cast<__m128i *>(chars), encodeBlockSsse3(s));
+            const qsizetype head = 4 * before;
+            std::memcpy(d, chars, size_t(head));
+            d += head;
+            if (crlf)
+                *d++ = '\r';
+            *d++ = '\n';
+            std::memcpy(d, chars + head, size_t(16 - head));
+            d += 16 - head;
+            *groupsOnLine = 4 - before;
+        }
+        s += 12;
+    }
+}
+
+bool haveSsse3()
+{
+    return __builtin_cpu_supports("ssse3");
+}
+#endif
 
 } // namespace
 
@@ -143,6 +235,12 @@ void Base64Encoder::encodeGroups(const char *&scursor, const char *const send, c
     char *d = dcursor;
     const bool crlf = newline() == Codec::NewlineCRLF;
 
+#ifdef TARSIN_BASE64_SSSE3
+    if (haveSsse3())
+        encodeBlocksSsse3(s, sEnd, d, dend, lineBreaks ? &mWrittenPacketsOnThisLine : nullptr, crlf);
+#endif
+
+    // The rest, and everything where SSSE3 is missing, a line at a time.
     for (;;) {
         qsizetype groups = (sEnd - s) / 3;
         if (groups == 0)
@@ -162,7 +260,13 @@ void Base64Encoder::encodeGroups(const char *&scursor, const char *const send, c
         groups = qMin<qsizetype>(groups, (dend - d) / 4);
         if (groups == 0)
             break;
-        for (qsizetype i = 0; i < groups; ++i) {
+        qsizetype i = 0;
+        for (; i + 2 <= groups && sEnd - s >= 8; i += 2) {
+            encodeTwoGroups(s, d);
+            s += 6;
+            d += 8;
+        }
+        for (; i < groups; ++i) {
             encodeGroup(s, d);
             s += 3;
             d += 4;

@@ -98,6 +98,38 @@ bool isWellFormedUtf8(const uchar *p, const uchar *const end)
     return true;
 }
 
+struct Contents {
+    bool equalsSign = false; // an "=" that might start a word
+    bool highBytes = false;  // a byte above 127
+};
+
+// One pass, eight bytes at a time: bytes equal to "=" show up as zero bytes
+// of word XOR 0x3D3D..., found with the usual has-zero-byte test.
+Contents scanContents(const char *p, const char *const end)
+{
+    constexpr quint64 ones = Q_UINT64_C(0x0101010101010101);
+    constexpr quint64 highs = Q_UINT64_C(0x8080808080808080);
+    constexpr quint64 equals = Q_UINT64_C(0x3D3D3D3D3D3D3D3D);
+    quint64 high = 0;
+    while (end - p >= 8) {
+        quint64 word;
+        memcpy(&word, p, 8);
+        const quint64 x = word ^ equals;
+        if ((x - ones) & ~x & highs)
+            return {true, true}; // the caller scans again anyway
+        high |= word;
+        p += 8;
+    }
+    Contents contents;
+    for (; p != end; ++p) {
+        high |= uchar(*p);
+        if (*p == '=')
+            return {true, true};
+    }
+    contents.highBytes = (high & highs) != 0;
+    return contents;
+}
+
 // A converter for a charset name taken from the input, which is not
 // NUL-terminated there.
 QStringDecoder converterFor(QByteArrayView name)
@@ -159,10 +191,14 @@ QString HeaderValueDecoder::run()
 {
     if (m_begin == m_end)
         return QString();
-    if (m_path == Rfc2047DecodePath::Fast
-        && !memchr(m_begin, '=', size_t(m_end - m_begin))) {
-        // No word can start: the output is the input.
-        return finalText(QByteArrayView(m_begin, m_end - m_begin));
+    if (m_path == Rfc2047DecodePath::Fast) {
+        const Contents contents = scanContents(m_begin, m_end);
+        if (!contents.equalsSign) {
+            // No word can start: the output is the input. ASCII cannot
+            // convert to U+FFFD, so the test for it is left out.
+            const QByteArrayView input(m_begin, m_end - m_begin);
+            return contents.highBytes ? finalText(input) : QString::fromLatin1(input);
+        }
     }
     m_out.reserve((m_end - m_begin) + (m_end - m_begin) / 2 + 16);
     if (m_path == Rfc2047DecodePath::Fast)
