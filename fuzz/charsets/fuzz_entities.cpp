@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     for (const QChar c : text) {
         const QString entity = VelCharsets::toEntity(c);
-        TARSIN_FUZZ_CHECK(VelCharsets::fromEntity(entity) == c);
+        // fromEntity takes the reference without its ";".
+        TARSIN_FUZZ_CHECK(entity.endsWith(QLatin1Char(';')));
+        TARSIN_FUZZ_CHECK(VelCharsets::fromEntity(QStringView(entity).chopped(1)) == c);
         TARSIN_FUZZ_CHECK(c.isNull() || VelCharsets::resolveEntities(entity) == QString(c));
     }
     return 0;

@@ -55,9 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     decodeMailtoUrl(url);
     decodeMailtoUrl(QUrl(text));
 
-    // A valid single address keeps its address through normalisation.
-    if (valid == Valid && entries.size() == 1 && !extracted.isEmpty())
+    // A valid single address (no list separators) keeps its address through
+    // normalisation.
+    const bool single = !text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char(';'));
+    if (valid == Valid && single && entries.size() == 1 && !extracted.isEmpty())
         TARSIN_FUZZ_CHECK(encoded.contains(toIdn(extracted)) || decoded.contains(fromIdn(extracted)));
-    (void)decoded;
     return 0;
 }
