@@ -480,7 +480,8 @@ QString decodeRFC2047String(QByteArrayView src, QByteArray *usedCharset,
 QString decodeRFC2047String(QStringView src)
 {
     const QByteArray utf8 = src.toUtf8();
-    return decodeRFC2047StringWithPath(Rfc2047DecodePath::Fast, utf8, nullptr,
+    QByteArray usedCharset; // discarded
+    return decodeRFC2047StringWithPath(Rfc2047DecodePath::Fast, utf8, &usedCharset,
                                        QByteArrayLiteral("UTF-8"), WordCharsetFirst);
 }
 
