@@ -87,6 +87,22 @@ void BM_Encode_Tarsin(benchmark::State &state)
 }
 BENCHMARK(BM_Encode_Tarsin);
 
+// The pointer form into a buffer that is kept, as GMime is measured.
+void BM_Encode_TarsinIntoBuffer(benchmark::State &state)
+{
+    const QByteArray &in = textInput();
+    const Tarsin::QuotedPrintableCodec codec;
+    QByteArray out(codec.maxEncodedSizeFor(in.size(), Tarsin::Codec::NewlineLF), Qt::Uninitialized);
+    for (auto _ : state) {
+        const char *s = in.constData();
+        char *d = out.data();
+        codec.encode(s, s + in.size(), d, out.constData() + out.size(), Tarsin::Codec::NewlineLF);
+        benchmark::DoNotOptimize(d);
+    }
+    state.SetBytesProcessed(state.iterations() * in.size());
+}
+BENCHMARK(BM_Encode_TarsinIntoBuffer);
+
 void BM_Encode_TarsinByteLoop(benchmark::State &state)
 {
     const QByteArray &in = textInput();
@@ -134,6 +150,21 @@ void BM_Decode_Tarsin(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * in.size());
 }
 BENCHMARK(BM_Decode_Tarsin);
+
+void BM_Decode_TarsinIntoBuffer(benchmark::State &state)
+{
+    const QByteArray &in = encodedInput();
+    const Tarsin::QuotedPrintableCodec codec;
+    QByteArray out(codec.maxDecodedSizeFor(in.size(), Tarsin::Codec::NewlineLF), Qt::Uninitialized);
+    for (auto _ : state) {
+        const char *s = in.constData();
+        char *d = out.data();
+        codec.decode(s, s + in.size(), d, out.constData() + out.size(), Tarsin::Codec::NewlineLF);
+        benchmark::DoNotOptimize(d);
+    }
+    state.SetBytesProcessed(state.iterations() * in.size());
+}
+BENCHMARK(BM_Decode_TarsinIntoBuffer);
 
 void BM_Decode_TarsinByteLoop(benchmark::State &state)
 {

@@ -132,6 +132,90 @@ inline bool isLineStartSensitive(uchar c)
     return c == '-' || c == '.' || c == 'F';
 }
 
+// The decoder's fast loop, for the plain text state only. Copies bytes that
+// need nothing and decodes complete escapes, soft line breaks and CR LF
+// whose bytes are all in the source; stops at anything else, which the byte
+// loop then takes. No step writes more bytes than it consumes, so a budget of
+// the smaller of source and room is worked through without further checks
+// of the destination.
+template<bool Underscore>
+void decodePlainText(const uchar *&scursor, const uchar *const se, uchar *&dcursor,
+                     const uchar *const de, const uchar escape)
+{
+    const uchar *s = scursor;
+    uchar *d = dcursor;
+    const quint8 mask = SpecialCR | (escape == '%' ? SpecialPercent : SpecialEquals)
+        | (Underscore ? SpecialUnderscore : 0);
+
+    for (;;) {
+        const qsizetype budget = std::min(qsizetype(se - s), qsizetype(de - d));
+        if (budget <= 0)
+            break;
+        const uchar *const stop = s + budget;
+        while (s < stop) {
+            if (stop - s >= 8) {
+                // Eight bytes at once (the room is there); the bytes before
+                // the first special one count, and that one goes on below.
+                quint64 v;
+                std::memcpy(&v, s, 8);
+                quint64 special = hasByte(v, escape) | hasByte(v, '\r');
+                if (Underscore)
+                    special |= hasByte(v, '_');
+                std::memcpy(d, &v, 8);
+                const int plain = firstFlaggedByte(special);
+                s += plain;
+                d += plain;
+                if (plain == 8)
+                    continue;
+            }
+
+            const uchar c = *s;
+            if (!(decoderSpecial[c] & mask)) {
+                *d++ = c;
+                ++s;
+                continue;
+            }
+            if (c == escape) {
+                // Escapes come in runs (a UTF-8 sequence is two to four).
+                const uchar *const first = s;
+                while (s < stop && se - s >= 3 && s[0] == escape) {
+                    const quint8 hi = hexValue[s[1]];
+                    const quint8 lo = hexValue[s[2]];
+                    if ((hi | lo) >= 16)
+                        break;
+                    *d++ = uchar(hi << 4 | lo);
+                    s += 3;
+                }
+                if (s != first)
+                    continue;
+                if (se - s >= 3 && s[1] == '\r' && s[2] == '\n') { // soft line break, CR LF
+                    s += 3;
+                    continue;
+                }
+                if (se - s >= 2 && s[1] == '\n') { // soft line break, LF
+                    s += 2;
+                    continue;
+                }
+                goto done;
+            }
+            if (c == '\r') {
+                if (se - s >= 2 && s[1] == '\n') {
+                    *d++ = '\n';
+                    s += 2;
+                    continue;
+                }
+                goto done;
+            }
+            // "_" under the underscore rule
+            *d++ = ' ';
+            ++s;
+        }
+    }
+done:
+    scursor = s;
+    dcursor = d;
+}
+
 } // namespace
 
 qsizetype QuotedPrintableCodec::maxEncodedSizeFor(qsizetype insize, NewlineType newline) const
@@ -414,91 +498,17 @@ bool QuotedPrintableEncoder::finish(char *&dcursor, const char *const dend)
 // Decoder
 //
 
-quint8 QuotedPrintableDecoder::specialMask() const
-{
-    quint8 mask = SpecialCR | (mEscapeChar == '%' ? SpecialPercent : SpecialEquals);
-    if (mQEncoding)
-        mask |= SpecialUnderscore;
-    return mask;
-}
-
 void QuotedPrintableDecoder::decodeDirect(const char *&scursor, const char *const send,
                                           char *&dcursor, const char *const dend)
 {
-    // Plain text state only. Copies bytes that need nothing, and decodes
-    // complete escapes, soft line breaks and CR LF whose bytes are all in
-    // the source; anything else goes back to the byte loop. No step writes
-    // more bytes than it consumes, so a budget of the smaller of source and
-    // room is worked through without further checks of the destination.
     const uchar *s = reinterpret_cast<const uchar *>(scursor);
-    const uchar *const se = reinterpret_cast<const uchar *>(send);
     uchar *d = reinterpret_cast<uchar *>(dcursor);
-    const uchar *const de = reinterpret_cast<const uchar *>(dend);
-    const quint8 mask = specialMask();
-    const uchar escape = uchar(mEscapeChar);
-    const uchar underscore = mQEncoding ? '_' : '\r'; // looked for in runs of eight
-
-    for (;;) {
-        const qsizetype budget = std::min(qsizetype(se - s), qsizetype(de - d));
-        if (budget <= 0)
-            break;
-        const uchar *const stop = s + budget;
-        while (s < stop) {
-            if (stop - s >= 8) {
-                // Eight bytes at once; the room is there (no step writes
-                // more than it consumes). Bytes before the first special
-                // one are copied, and that one goes on below.
-                quint64 v;
-                std::memcpy(&v, s, 8);
-                const quint64 special = hasByte(v, escape) | hasByte(v, '\r') | hasByte(v, underscore);
-                std::memcpy(d, &v, 8);
-                const int plain = firstFlaggedByte(special);
-                s += plain;
-                d += plain;
-                if (plain == 8)
-                    continue;
-            }
-
-            const uchar c = *s;
-            if (!(decoderSpecial[c] & mask)) {
-                *d++ = c;
-                ++s;
-                continue;
-            }
-            if (c == escape) {
-                if (se - s >= 3) {
-                    const quint8 hi = hexValue[s[1]];
-                    const quint8 lo = hexValue[s[2]];
-                    if ((hi | lo) < 16) {
-                        *d++ = uchar(hi << 4 | lo);
-                        s += 3;
-                        continue;
-                    }
-                    if (s[1] == '\r' && s[2] == '\n') { // soft line break, CR LF
-                        s += 3;
-                        continue;
-                    }
-                }
-                if (se - s >= 2 && s[1] == '\n') { // soft line break, LF
-                    s += 2;
-                    continue;
-                }
-                goto done;
-            }
-            if (c == '\r') {
-                if (se - s >= 2 && s[1] == '\n') {
-                    *d++ = '\n';
-                    s += 2;
-                    continue;
-                }
-                goto done;
-            }
-            // "_" under the underscore rule
-            *d++ = ' ';
-            ++s;
-        }
-    }
-done:
+    if (mQEncoding)
+        decodePlainText<true>(s, reinterpret_cast<const uchar *>(send), d,
+                              reinterpret_cast<const uchar *>(dend), uchar(mEscapeChar));
+    else
+        decodePlainText<false>(s, reinterpret_cast<const uchar *>(send), d,
+                               reinterpret_cast<const uchar *>(dend), uchar(mEscapeChar));
     scursor = reinterpret_cast<const char *>(s);
     dcursor = reinterpret_cast<char *>(d);
 }

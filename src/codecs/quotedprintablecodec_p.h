@@ -98,7 +98,6 @@ public:
     void setFastPathEnabled(bool enabled) { mFastPath = enabled; }
 
 private:
-    quint8 specialMask() const;
     // Writes or records one byte of plain text; needs one byte of room.
     void decodeText(uchar c, char *&dcursor);
     // Plain-text state only: copies and decodes while every byte of a step
