@@ -119,6 +119,7 @@ private Q_SLOTS:
     void encodeBoundHolds();
     void decode_data();
     void decode();
+    void encoderFinishIsFinal();
     void decoderFinishWithoutRoom();
     void crlfDecoderWarns();
     void encoderFastPathMatchesPlain();
@@ -226,7 +227,8 @@ void tst_QuotedPrintableCodec::encodeBoundHolds()
     // breaks, and every byte a line end.
     const QuotedPrintableCodec codec;
     const QByteArray inputs[] = {QByteArray(1000, '\xff'), QByteArray(1000, '\n'),
-                                 QByteArray(24, '\xff'), QByteArray(26, '='), QByteArray(1, ' ')};
+                                 QByteArray(24, '\xff'), QByteArray(26, '='), QByteArray(1, ' '),
+                                 QByteArray(1, '\xe9')};
     for (const QByteArray &input : inputs) {
         for (const auto nl : {Codec::NewlineLF, Codec::NewlineCRLF}) {
             QByteArray out(codec.maxEncodedSizeFor(input.size(), nl), Qt::Uninitialized);
@@ -285,6 +287,25 @@ void tst_QuotedPrintableCodec::decode()
     QCOMPARE(decodeStreaming(input, 1, 1, false), expected);
 }
 
+void tst_QuotedPrintableCodec::encoderFinishIsFinal()
+{
+    // After finish() the encoder takes no more input. The space ended the
+    // input, so it was encoded.
+    QuotedPrintableEncoder enc(Codec::NewlineLF);
+    const char input[] = "ab c";
+    const char *s = input;
+    char out[16];
+    char *d = out;
+    QVERIFY(enc.encode(s, input + 3, d, out + sizeof out));
+    QVERIFY(enc.finish(d, out + sizeof out));
+    QCOMPARE(QByteArray(out, int(d - out)), QByteArray("ab=20"));
+    const char *const before = s;
+    QVERIFY(enc.encode(s, input + 4, d, out + sizeof out));
+    QCOMPARE(s - before, 0);
+    QVERIFY(enc.finish(d, out + sizeof out));
+    QCOMPARE(QByteArray(out, int(d - out)), QByteArray("ab=20"));
+}
+
 void tst_QuotedPrintableCodec::decoderFinishWithoutRoom()
 {
     const QuotedPrintableCodec codec;
@@ -298,7 +319,7 @@ void tst_QuotedPrintableCodec::decoderFinishWithoutRoom()
     // The escape and its digit are pending; no room, nothing written.
     char *full = out + 1;
     QVERIFY(!dec->finish(full, out + 1));
-    QCOMPARE(full, out + 1);
+    QCOMPARE(full - out, 1);
     QVERIFY(!dec->finish(d, out + 2));
     QVERIFY(dec->finish(d, out + 4));
     QCOMPARE(QByteArray(out, int(d - out)), QByteArray("x=4"));
