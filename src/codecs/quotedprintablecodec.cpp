@@ -15,6 +15,8 @@
 // escape character before LF or CR LF is a soft line break; hex digits may be
 // upper or lower case; a broken escape is written out as it stood, except
 // that a second escape character starts a new escape ("==41" gives "=A").
+// An escape with one digit cut off by a CR without LF is written out too,
+// and the CR vanishes as elsewhere ("=4", CR, "x" gives "=4x").
 //
 // Both directions have a byte-at-a-time loop that defines the output and a
 // faster loop that runs where the state is plain (nothing read ahead,
@@ -26,7 +28,6 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QtAlgorithms>
-#include <QtCore/QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -77,31 +78,12 @@ constexpr std::array<quint8, 256> makeHexValues()
 }
 constexpr std::array<quint8, 256> hexValue = makeHexValues();
 
-// Decoder bytes that are not simply copied in plain text; a decoder looks at
-// the bits that apply to its settings.
-enum : quint8 {
-    SpecialEquals = 0x01,     // escape character of quoted-printable and "Q"
-    SpecialPercent = 0x02,    // escape character of RFC 2231
-    SpecialCR = 0x04,         // dropped, or half of CR LF
-    SpecialUnderscore = 0x08, // a space under the "Q" underscore rule
-};
-
-constexpr std::array<quint8, 256> makeDecoderSpecials()
-{
-    std::array<quint8, 256> t{};
-    t['='] = SpecialEquals;
-    t['%'] = SpecialPercent;
-    t['\r'] = SpecialCR;
-    t['_'] = SpecialUnderscore;
-    return t;
-}
-constexpr std::array<quint8, 256> decoderSpecial = makeDecoderSpecials();
-
 // Tests on eight bytes at once (nonzero when true).
 constexpr quint64 lowBits = 0x0101010101010101ULL;
 constexpr quint64 highBits = 0x8080808080808080ULL;
-// Some byte of v is below n (n at most 128; bytes with the high bit set may
-// also give true, which only sends them to the byte-wise code).
+// Sets the high bit of the bytes of v that are below n (n at most 128). A
+// borrow from a flagged byte may flag bytes above it too, so only the lowest
+// flagged byte is sure; that is the only one looked at.
 inline quint64 hasByteBelow(quint64 v, uchar n)
 {
     return (v - lowBits * n) & ~v & highBits;
@@ -111,10 +93,9 @@ inline quint64 hasByte(quint64 v, uchar b)
     return hasByteBelow(v ^ (lowBits * b), 1);
 }
 
-// Index of the first byte (in memory order) whose high bit is set in flags
-// as the tests above set it, 8 for none. Where the lowest flagged byte is
-// not simply the lowest bit, 0 unless flags is 0: the byte-wise code then
-// takes over.
+// Index (in memory order) of the first byte flagged by the tests above, 8
+// for none. On big-endian machines, where the first byte is the highest, it
+// gives 0 unless nothing is flagged, and the byte-wise code takes over.
 inline int firstFlaggedByte(quint64 flags)
 {
     if (!flags)
@@ -144,8 +125,6 @@ void decodePlainText(const uchar *&scursor, const uchar *const se, uchar *&dcurs
 {
     const uchar *s = scursor;
     uchar *d = dcursor;
-    const quint8 mask = SpecialCR | (escape == '%' ? SpecialPercent : SpecialEquals)
-        | (Underscore ? SpecialUnderscore : 0);
 
     for (;;) {
         const qsizetype budget = std::min(qsizetype(se - s), qsizetype(de - d));
@@ -170,7 +149,7 @@ void decodePlainText(const uchar *&scursor, const uchar *const se, uchar *&dcurs
             }
 
             const uchar c = *s;
-            if (!(decoderSpecial[c] & mask)) {
+            if (c != escape && c != '\r' && !(Underscore && c == '_')) {
                 *d++ = c;
                 ++s;
                 continue;

@@ -58,8 +58,8 @@ private:
     void fillInputBuffer(const char *&scursor, const char *const send);
     bool processNextChar();
     void createOutputBuffer(char *&dcursor, const char *const dend);
-    // The same steps straight from the source while the ring is empty, four
-    // source bytes are in sight and eight bytes of room are left.
+    // The same decisions straight from the source while the ring is empty,
+    // four source bytes are in sight and the room holds the longest step.
     void encodeDirect(const char *&scursor, const char *const send, char *&dcursor,
                       const char *const dend);
     int ringCount() const { return (mInputBufferWriteCursor - mInputBufferReadCursor) & 15; }
