@@ -1,8 +1,9 @@
 // Quoted-printable throughput: 1 MiB of realistic mail text (ASCII prose
 // with about 10% of its bytes in UTF-8 sequences, LF lines of up to 72
 // characters) encoded, and its encoded form decoded, by Tarsin and, on the
-// same bytes in the same run, by GMime 3's step functions. Tarsin's byte
-// loop (fast loops off) is measured too, to show what the fast loops give.
+// same bytes in the same run, by GMime 3's step functions. Tarsin is also
+// measured streaming in 4 KiB pieces, and with its byte loop alone (fast
+// loops off) to show what the fast loops give.
 // Figures are MB/s of input; the table at the end gives Tarsin's one-shot
 // form relative to each of the others.
 
@@ -15,6 +16,7 @@
 
 #include <QtCore/QByteArray>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -74,6 +76,36 @@ const QByteArray &encodedInput()
     return data;
 }
 
+// Streaming as the tarsin tool does it: 4 KiB of input at a time into a
+// 4 KiB output buffer, calling again while the buffer fills.
+template<typename Step, typename Finish>
+qsizetype streamIn4KiB(const QByteArray &in, Step step, Finish finish)
+{
+    constexpr qsizetype chunk = 4096;
+    char out[chunk];
+    qsizetype written = 0;
+    for (qsizetype pos = 0; pos < in.size(); pos += chunk) {
+        const char *s = in.constData() + pos;
+        const char *const se = s + std::min(chunk, in.size() - pos);
+        for (;;) {
+            char *d = out;
+            const bool done = step(s, se, d, out + chunk);
+            written += d - out;
+            benchmark::DoNotOptimize(out[0]);
+            if (done)
+                break;
+        }
+    }
+    for (;;) {
+        char *d = out;
+        const bool done = finish(d, out + chunk);
+        written += d - out;
+        if (done)
+            break;
+    }
+    return written;
+}
+
 // Encoding
 
 void BM_Encode_Tarsin(benchmark::State &state)
@@ -102,6 +134,20 @@ void BM_Encode_TarsinIntoBuffer(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * in.size());
 }
 BENCHMARK(BM_Encode_TarsinIntoBuffer);
+
+void BM_Encode_TarsinStreaming4KiB(benchmark::State &state)
+{
+    const QByteArray &in = textInput();
+    for (auto _ : state) {
+        Tarsin::QuotedPrintableEncoder enc(Tarsin::Codec::NewlineLF);
+        const qsizetype n = streamIn4KiB(
+            in, [&](const char *&s, const char *se, char *&d, const char *de) { return enc.encode(s, se, d, de); },
+            [&](char *&d, const char *de) { return enc.finish(d, de); });
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetBytesProcessed(state.iterations() * in.size());
+}
+BENCHMARK(BM_Encode_TarsinStreaming4KiB);
 
 void BM_Encode_TarsinByteLoop(benchmark::State &state)
 {
@@ -165,6 +211,20 @@ void BM_Decode_TarsinIntoBuffer(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * in.size());
 }
 BENCHMARK(BM_Decode_TarsinIntoBuffer);
+
+void BM_Decode_TarsinStreaming4KiB(benchmark::State &state)
+{
+    const QByteArray &in = encodedInput();
+    for (auto _ : state) {
+        Tarsin::QuotedPrintableDecoder dec(Tarsin::Codec::NewlineLF);
+        const qsizetype n = streamIn4KiB(
+            in, [&](const char *&s, const char *se, char *&d, const char *de) { return dec.decode(s, se, d, de); },
+            [&](char *&d, const char *de) { return dec.finish(d, de); });
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetBytesProcessed(state.iterations() * in.size());
+}
+BENCHMARK(BM_Decode_TarsinStreaming4KiB);
 
 void BM_Decode_TarsinByteLoop(benchmark::State &state)
 {

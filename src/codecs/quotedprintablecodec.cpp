@@ -408,6 +408,32 @@ void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *cons
     mCurrentLineLength = uchar(lineLength);
 }
 
+void QuotedPrintableEncoder::drainRingDirect(const char *&scursor, const char *const send,
+                                             char *&dcursor, const char *const dend)
+{
+    // Without a line end in the ring, the ring's bytes followed by the source
+    // are the input as it came, so the direct loop can take the ring's bytes
+    // from a copy of both. A CR LF across the two takes one source byte.
+    if (send - scursor < 3)
+        return;
+    const int k = ringCount();
+    char joined[15 + 3];
+    for (int i = 0; i < k; ++i)
+        joined[i] = mInputBuffer[(mInputBufferReadCursor + i) & 15];
+    std::memcpy(joined + k, scursor, 3);
+
+    const char *s = joined;
+    encodeDirect(s, joined + k + 3, dcursor, dend); // stops after the ring's bytes
+    const int used = int(s - joined);
+    if (used >= k) {
+        mInputBufferReadCursor = mInputBufferWriteCursor;
+        mSawCR = false;
+        scursor += used - k;
+    } else {
+        mInputBufferReadCursor = uchar(mInputBufferReadCursor + used);
+    }
+}
+
 bool QuotedPrintableEncoder::encode(const char *&scursor, const char *const send,
                                     char *&dcursor, const char *const dend)
 {
@@ -419,10 +445,14 @@ bool QuotedPrintableEncoder::encode(const char *&scursor, const char *const send
         if (!flushOutputBuffer(dcursor, dend))
             return scursor == send;
 
-        if (mFastPath && ringCount() == 0 && !mSawLineEnd && !mSawCR) {
-            encodeDirect(scursor, send, dcursor, dend);
-            if (scursor == send || dcursor == dend)
-                break;
+        if (mFastPath && !mSawLineEnd) {
+            if (ringCount() != 0)
+                drainRingDirect(scursor, send, dcursor, dend);
+            if (ringCount() == 0 && !mSawCR) {
+                encodeDirect(scursor, send, dcursor, dend);
+                if (scursor == send || dcursor == dend)
+                    break;
+            }
         }
 
         fillInputBuffer(scursor, send);

@@ -62,6 +62,9 @@ private:
     // four source bytes are in sight and the room holds the longest step.
     void encodeDirect(const char *&scursor, const char *const send, char *&dcursor,
                       const char *const dend);
+    // Empties the ring that way where it holds no line end.
+    void drainRingDirect(const char *&scursor, const char *const send, char *&dcursor,
+                         const char *const dend);
     int ringCount() const { return (mInputBufferWriteCursor - mInputBufferReadCursor) & 15; }
 
     char mInputBuffer[16];
