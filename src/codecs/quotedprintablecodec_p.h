@@ -42,13 +42,25 @@ public:
     void setFastPathEnabled(bool enabled) { mFastPath = enabled; }
 
 private:
-    // Decisions for the byte being emitted.
-    enum Decision : quint8 { NeverEncode = 0, EncodeAtLineStart = 1, AlwaysEncode = 2 };
+    // How the byte being emitted is written.
+    enum Decision : quint8 {
+        NeverEncode = 0,       // as it is
+        EncodeAtLineStart = 1, // as "=XX" when it is the first character of an output line
+        AlwaysEncode = 2,      // as "=XX"
+    };
 
+    static Decision classify(uchar c, bool lastOfLine);
+    static int lineLimit(Decision decision, bool lastOfLine);
+
+    // The byte-at-a-time steps: read ahead into the ring, take and classify
+    // the next byte of the ring, emit it (through write(), so a step that
+    // meets a full destination completes in the overflow buffer).
     void fillInputBuffer(const char *&scursor, const char *const send);
     bool processNextChar();
     void createOutputBuffer(char *&dcursor, const char *const dend);
-    void copyPlainRun(const char *&scursor, const char *const send, char *&dcursor,
+    // The same steps straight from the source while the ring is empty, four
+    // source bytes are in sight and eight bytes of room are left.
+    void encodeDirect(const char *&scursor, const char *const send, char *&dcursor,
                       const char *const dend);
     int ringCount() const { return (mInputBufferWriteCursor - mInputBufferReadCursor) & 15; }
 
@@ -86,18 +98,25 @@ public:
     void setFastPathEnabled(bool enabled) { mFastPath = enabled; }
 
 private:
-    void copyPlainRun(const char *&scursor, const char *const send, char *&dcursor,
+    quint8 specialMask() const;
+    // Writes or records one byte of plain text; needs one byte of room.
+    void decodeText(uchar c, char *&dcursor);
+    // Plain-text state only: copies and decodes while every byte of a step
+    // is in sight, and hands back to the byte loop for anything else.
+    void decodeDirect(const char *&scursor, const char *const send, char *&dcursor,
                       const char *const dend);
 
     const char mEscapeChar;
     const bool mQEncoding;        // the underscore rule
-    uchar mBadChar = 0;           // the byte that broke an escape; 0 for none
+    uchar mBadChar = 0;           // the byte that broke an escape
     uchar mAccu = 0;              // held digit's value, in the high nibble
     char mLastChar = 0;           // the held digit as it was written
     bool mInsideHexChar = false;  // the escape character has been read
     bool mFlushing = false;       // a broken escape is being written out
     bool mExpectLF = false;       // a CR has been read
     bool mHaveAccu = false;       // a first hex digit is held
+    bool mHaveBadChar = false;    // mBadChar is set (it may be NUL)
+    bool mBadCharIsText = false;  // mBadChar came after a CR and is ordinary text
     bool mFastPath = true;
 };
 
