@@ -210,7 +210,7 @@ void tst_Base64Codec::streamingPieces()
     const char *more = "abc";
     const char *m = more;
     QVERIFY(encoder.encode(m, m + 3, d, buffer + sizeof buffer));
-    QCOMPARE(m, more);
+    QVERIFY(m == more);
 }
 
 void tst_Base64Codec::overflowIntoFinish()
