@@ -25,6 +25,11 @@
 
 #include <cstring>
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#  define TARSIN_BASE64_SSSE3 1
+#  include <immintrin.h>
+#endif
+
 namespace Tarsin {
 
 namespace {
@@ -98,10 +103,7 @@ inline void encodeTwoGroups(const uchar *s, char *d)
                              d);
 }
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#  define TARSIN_BASE64_SSSE3 1
-#  include <immintrin.h>
-
+#ifdef TARSIN_BASE64_SSSE3
 // Four groups at a time with SSSE3, for x86 processors that have it (nearly
 // all since 2006; the x86-64 baseline does not promise it, so it is checked
 // at run time).
