@@ -25,6 +25,8 @@
 #include "codecs/quotedprintablecodec_p.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QtAlgorithms>
+#include <QtCore/QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -94,6 +96,35 @@ constexpr std::array<quint8, 256> makeDecoderSpecials()
     return t;
 }
 constexpr std::array<quint8, 256> decoderSpecial = makeDecoderSpecials();
+
+// Tests on eight bytes at once (nonzero when true).
+constexpr quint64 lowBits = 0x0101010101010101ULL;
+constexpr quint64 highBits = 0x8080808080808080ULL;
+// Some byte of v is below n (n at most 128; bytes with the high bit set may
+// also give true, which only sends them to the byte-wise code).
+inline quint64 hasByteBelow(quint64 v, uchar n)
+{
+    return (v - lowBits * n) & ~v & highBits;
+}
+inline quint64 hasByte(quint64 v, uchar b)
+{
+    return hasByteBelow(v ^ (lowBits * b), 1);
+}
+
+// Index of the first byte (in memory order) whose high bit is set in flags
+// as the tests above set it, 8 for none. Where the lowest flagged byte is
+// not simply the lowest bit, 0 unless flags is 0: the byte-wise code then
+// takes over.
+inline int firstFlaggedByte(quint64 flags)
+{
+    if (!flags)
+        return 8;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    return int(qCountTrailingZeroBits(flags) / 8);
+#else
+    return 0;
+#endif
+}
 
 inline bool isLineStartSensitive(uchar c)
 {
@@ -220,61 +251,93 @@ void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *cons
 {
     // Works on the source directly instead of through the ring: with four
     // bytes in sight a byte's line end is known just as the ring would know
-    // it, and eight bytes of room hold the longest step ("=", CR LF, "=XX").
+    // it. No input byte gives more than six output bytes ("=", CR LF, "=XX"),
+    // so a budget of input bytes is worked through without further checks.
     const uchar *s = reinterpret_cast<const uchar *>(scursor);
     const uchar *const se = reinterpret_cast<const uchar *>(send);
     char *d = dcursor;
     const bool crlf = newline() == Codec::NewlineCRLF;
     int lineLength = mCurrentLineLength;
 
-    while (se - s >= 4 && dend - d >= 8) {
-        // A run of literals, none the last of its line, within the line limit.
-        if (lineLength > 0) {
-            const qsizetype n = std::min({qsizetype(se - s) - 1, qsizetype(dend - d),
-                                          qsizetype(75 - lineLength)});
-            const uchar *p = s;
-            const uchar *const pe = s + n;
-            while (p != pe && encoderClass[p[0]] == Literal && encoderClass[p[1]] != LineBreak)
-                ++p;
-            if (p != s) {
-                const size_t len = size_t(p - s);
-                std::memcpy(d, s, len);
-                d += len;
-                s = p;
-                lineLength += int(len);
+    for (;;) {
+        const qsizetype budget = std::min(qsizetype(se - s) - 3, qsizetype(dend - d) / 6);
+        if (budget <= 0)
+            break;
+        const uchar *const stop = s + budget;
+        while (s < stop) {
+            // Eight literals at once, none of them at a line start, none
+            // the last of its line, all within the line limit.
+            if (lineLength > 0 && lineLength <= 75 - 8 && stop - s >= 8) {
+                // The budget leaves room for 48 bytes. Of the literals before
+                // the first other byte, all but one that a line end follows.
+                quint64 v;
+                std::memcpy(&v, s, 8);
+                const quint64 other = hasByteBelow(v, 0x20) | (v & highBits) | hasByte(v, '=')
+                    | hasByte(v, 0x7f);
+                std::memcpy(d, &v, 8);
+                int literals = firstFlaggedByte(other);
+                if (literals > 0 && encoderClass[s[literals]] == LineBreak)
+                    --literals;
+                s += literals;
+                d += literals;
+                lineLength += literals;
+                if (literals == 8)
+                    continue;
+            }
+
+            const uchar c = s[0];
+            const quint8 cls = encoderClass[c];
+            if (cls == Literal) {
+                // Not at a line start ("-", "." and "F"), not the last of
+                // its line (whitespace), and no soft break due.
+                if (lineLength > 0 && lineLength <= 74 && encoderClass[s[1]] != LineBreak) {
+                    *d++ = char(c);
+                    ++s;
+                    ++lineLength;
+                    continue;
+                }
+            } else if (cls == Escaped) {
+                if (lineLength <= 72) { // room for "=XX" whatever follows
+                    d[0] = '=';
+                    d[1] = hexDigits[c >> 4];
+                    d[2] = hexDigits[c & 0x0f];
+                    d += 3;
+                    ++s;
+                    lineLength += 3;
+                    continue;
+                }
+            } else if (c == '\n' || s[1] == '\n') {
+                // LF or CR LF: a hard line end.
+                s += c == '\n' ? 1 : 2;
+                if (crlf)
+                    *d++ = '\r';
+                *d++ = '\n';
+                lineLength = 0;
                 continue;
             }
-        }
 
-        const uchar c = s[0];
-        if (c == '\n' || (c == '\r' && s[1] == '\n')) {
-            s += c == '\n' ? 1 : 2;
-            if (crlf)
-                *d++ = '\r';
-            *d++ = '\n';
-            lineLength = 0;
-            continue;
+            // Everything else, as the byte loop does it.
+            const bool lastOfLine = s[1] == '\n' || (s[1] == '\r' && s[2] == '\n');
+            const Decision decision = classify(c, lastOfLine);
+            if (lineLength > lineLimit(decision, lastOfLine)) {
+                *d++ = '=';
+                if (crlf)
+                    *d++ = '\r';
+                *d++ = '\n';
+                lineLength = 0;
+            }
+            if (decision == NeverEncode || (decision == EncodeAtLineStart && lineLength != 0)) {
+                *d++ = char(c);
+                lineLength += 1;
+            } else {
+                d[0] = '=';
+                d[1] = hexDigits[c >> 4];
+                d[2] = hexDigits[c & 0x0f];
+                d += 3;
+                lineLength += 3;
+            }
+            ++s;
         }
-
-        const bool lastOfLine = s[1] == '\n' || (s[1] == '\r' && s[2] == '\n');
-        const Decision decision = classify(c, lastOfLine);
-        if (lineLength > lineLimit(decision, lastOfLine)) {
-            *d++ = '=';
-            if (crlf)
-                *d++ = '\r';
-            *d++ = '\n';
-            lineLength = 0;
-        }
-        if (decision == NeverEncode || (decision == EncodeAtLineStart && lineLength != 0)) {
-            *d++ = char(c);
-            lineLength += 1;
-        } else {
-            *d++ = '=';
-            *d++ = hexDigits[c >> 4];
-            *d++ = hexDigits[c & 0x0f];
-            lineLength += 3;
-        }
-        ++s;
     }
 
     scursor = reinterpret_cast<const char *>(s);
@@ -364,54 +427,78 @@ void QuotedPrintableDecoder::decodeDirect(const char *&scursor, const char *cons
 {
     // Plain text state only. Copies bytes that need nothing, and decodes
     // complete escapes, soft line breaks and CR LF whose bytes are all in
-    // the source; anything else goes back to the byte loop.
+    // the source; anything else goes back to the byte loop. No step writes
+    // more bytes than it consumes, so a budget of the smaller of source and
+    // room is worked through without further checks of the destination.
     const uchar *s = reinterpret_cast<const uchar *>(scursor);
     const uchar *const se = reinterpret_cast<const uchar *>(send);
     uchar *d = reinterpret_cast<uchar *>(dcursor);
     const uchar *const de = reinterpret_cast<const uchar *>(dend);
     const quint8 mask = specialMask();
     const uchar escape = uchar(mEscapeChar);
+    const uchar underscore = mQEncoding ? '_' : '\r'; // looked for in runs of eight
 
-    while (s != se && d != de) {
-        const uchar c = *s;
-        if (!(decoderSpecial[c] & mask)) {
-            *d++ = c;
+    for (;;) {
+        const qsizetype budget = std::min(qsizetype(se - s), qsizetype(de - d));
+        if (budget <= 0)
+            break;
+        const uchar *const stop = s + budget;
+        while (s < stop) {
+            if (stop - s >= 8) {
+                // Eight bytes at once; the room is there (no step writes
+                // more than it consumes). Bytes before the first special
+                // one are copied, and that one goes on below.
+                quint64 v;
+                std::memcpy(&v, s, 8);
+                const quint64 special = hasByte(v, escape) | hasByte(v, '\r') | hasByte(v, underscore);
+                std::memcpy(d, &v, 8);
+                const int plain = firstFlaggedByte(special);
+                s += plain;
+                d += plain;
+                if (plain == 8)
+                    continue;
+            }
+
+            const uchar c = *s;
+            if (!(decoderSpecial[c] & mask)) {
+                *d++ = c;
+                ++s;
+                continue;
+            }
+            if (c == escape) {
+                if (se - s >= 3) {
+                    const quint8 hi = hexValue[s[1]];
+                    const quint8 lo = hexValue[s[2]];
+                    if ((hi | lo) < 16) {
+                        *d++ = uchar(hi << 4 | lo);
+                        s += 3;
+                        continue;
+                    }
+                    if (s[1] == '\r' && s[2] == '\n') { // soft line break, CR LF
+                        s += 3;
+                        continue;
+                    }
+                }
+                if (se - s >= 2 && s[1] == '\n') { // soft line break, LF
+                    s += 2;
+                    continue;
+                }
+                goto done;
+            }
+            if (c == '\r') {
+                if (se - s >= 2 && s[1] == '\n') {
+                    *d++ = '\n';
+                    s += 2;
+                    continue;
+                }
+                goto done;
+            }
+            // "_" under the underscore rule
+            *d++ = ' ';
             ++s;
-            continue;
         }
-        if (c == escape) {
-            if (se - s >= 3) {
-                const quint8 hi = hexValue[s[1]];
-                const quint8 lo = hexValue[s[2]];
-                if ((hi | lo) < 16) {
-                    *d++ = uchar(hi << 4 | lo);
-                    s += 3;
-                    continue;
-                }
-                if (s[1] == '\r' && s[2] == '\n') { // soft line break, CR LF
-                    s += 3;
-                    continue;
-                }
-            }
-            if (se - s >= 2 && s[1] == '\n') { // soft line break, LF
-                s += 2;
-                continue;
-            }
-            break;
-        }
-        if (c == '\r') {
-            if (se - s >= 2 && s[1] == '\n') {
-                *d++ = '\n';
-                s += 2;
-                continue;
-            }
-            break;
-        }
-        // "_" under the underscore rule
-        *d++ = ' ';
-        ++s;
     }
-
+done:
     scursor = reinterpret_cast<const char *>(s);
     dcursor = reinterpret_cast<char *>(d);
 }
