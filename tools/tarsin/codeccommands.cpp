@@ -248,10 +248,10 @@ int runCodecs(const QStringList &args)
 QList<Command> codecCommands()
 {
     return {
-        {"encode", "Encode a file with a transfer codec (base64, quoted-printable, ...)", runEncode},
-        {"decode", "Decode a file with a transfer codec", runDecode},
-        {"base45-decode", "Decode base45 text (RFC 9285)", runBase45Decode},
-        {"codecs", "List the codec names", runCodecs},
+        {"encode", "encode a file with a transfer codec: base64, quoted-printable, ...", runEncode},
+        {"decode", "decode a file with a transfer codec, uuencode included", runDecode},
+        {"base45-decode", "decode base45 text (RFC 9285)", runBase45Decode},
+        {"codecs", "list the names of the transfer codecs", runCodecs},
     };
 }
 
