@@ -92,17 +92,27 @@ void tst_CliCodecs::roundTripThroughPipe()
     QStringList encodeArgs{QStringLiteral("encode"), codec, dataFile};
     if (crlf)
         encodeArgs.insert(1, QStringLiteral("--crlf"));
-    QProcess encoder, decoder;
-    encoder.setStandardOutputProcess(&decoder);
-    encoder.start(QStringLiteral(TARSIN_TOOL), encodeArgs);
-    decoder.start(QStringLiteral(TARSIN_TOOL), {QStringLiteral("decode"), codec});
-    // Waiting for the decoder reads its output, which lets the pipe flow.
-    QVERIFY(decoder.waitForFinished(60000));
-    QVERIFY(encoder.waitForFinished(60000));
-    QCOMPARE(encoder.exitCode(), 0);
-    QCOMPARE(decoder.exitCode(), 0);
-    QCOMPARE(decoder.readAllStandardError(), QByteArray());
-    QCOMPARE(decoder.readAllStandardOutput(), expected);
+
+    // A shell pipeline, as a user types it; the encoder's status goes to a file.
+    const auto quoted = [](const QString &word) {
+        return QLatin1Char('\'') + word + QLatin1Char('\'');
+    };
+    const QString tool = quoted(QStringLiteral(TARSIN_TOOL));
+    const QString statusFile = dir.filePath(QStringLiteral("encode-status"));
+    QString encodeCommand = tool;
+    for (const QString &word : encodeArgs)
+        encodeCommand += QLatin1Char(' ') + quoted(word);
+    const QString pipeline = QStringLiteral("{ %1; echo $? > %2; } | %3 decode %4")
+                                 .arg(encodeCommand, quoted(statusFile), tool, quoted(codec));
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), pipeline});
+    QVERIFY2(shell.waitForFinished(120000), qPrintable(shell.errorString()));
+    QCOMPARE(shell.exitCode(), 0);
+    QCOMPARE(shell.readAllStandardError(), QByteArray());
+    QCOMPARE(shell.readAllStandardOutput(), expected);
+    QFile status(statusFile);
+    QVERIFY(status.open(QIODevice::ReadOnly));
+    QCOMPARE(status.readAll(), QByteArray("0\n"));
 
     // The streamed encoding is byte for byte the one-shot one.
     const Result encoded = runTool(encodeArgs);
