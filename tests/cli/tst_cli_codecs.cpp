@@ -2,6 +2,8 @@
 // real files larger than the tool's buffers, pipes between two processes,
 // and the exit status and message of each kind of bad use.
 
+#include "clitool.h"
+
 #include <tarsin/codecs.h>
 
 #include <QtCore/QProcess>
@@ -21,7 +23,7 @@ struct Result {
 Result runTool(const QStringList &arguments, const QByteArray &input = QByteArray())
 {
     QProcess process;
-    process.start(QStringLiteral(TARSIN_TOOL), arguments);
+    process.start(tarsinTool(), arguments);
     if (!process.waitForStarted())
         return {};
     process.write(input);
@@ -97,7 +99,7 @@ void tst_CliCodecs::roundTripThroughPipe()
     const auto quoted = [](const QString &word) {
         return QLatin1Char('\'') + word + QLatin1Char('\'');
     };
-    const QString tool = quoted(QStringLiteral(TARSIN_TOOL));
+    const QString tool = quoted(tarsinTool());
     const QString statusFile = dir.filePath(QStringLiteral("encode-status"));
     QString encodeCommand = tool;
     for (const QString &word : encodeArgs)
