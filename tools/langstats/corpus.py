@@ -46,7 +46,9 @@ Usage from the shell (UTF-8 on stdout; convert with iconv for fixtures)::
 
 ``--part`` is train, heldout or all (default all); ``--source`` help, l10n or
 all (default all); ``--max-bytes`` stops after that many UTF-8 bytes, at a
-document or line boundary.
+document or line boundary; ``--dense F`` keeps only the lines in which at
+least the fraction F of the characters are non-ASCII (to skip untranslated
+English).
 """
 
 import argparse
@@ -253,6 +255,7 @@ def main(argv=None):
     ap.add_argument("--part", choices=("train", "heldout", "all"), default="all")
     ap.add_argument("--source", choices=("help", "l10n", "all"), default="all")
     ap.add_argument("--max-bytes", type=int, default=0)
+    ap.add_argument("--dense", type=float, default=0.0, metavar="F")
     ap.add_argument("--stats", action="store_true",
                     help="print documents and characters per language and part")
     args = ap.parse_args(argv)
@@ -276,7 +279,14 @@ def main(argv=None):
             continue
         written = 0
         for doc in documents(lang, args.part, sources):
-            data = (doc.text + "\n\n").encode("utf-8")
+            body = doc.text
+            if args.dense > 0:
+                body = "\n".join(
+                    line for line in body.split("\n")
+                    if sum(1 for c in line if ord(c) >= 0x80) >= args.dense * len(line))
+                if not body:
+                    continue
+            data = (body + "\n\n").encode("utf-8")
             if args.max_bytes and written + len(data) > args.max_bytes:
                 # finish on a line boundary
                 rest = data[:args.max_bytes - written]
