@@ -55,11 +55,6 @@ private:
     static constexpr bool hasContext = !std::is_same<Context, NoContextAnalysis>::value;
 
     bool gotEnoughData() const;
-    void handleOneChar(const char *str, unsigned int charLen)
-    {
-        mContext.handleOneChar(str, charLen);
-        mDistribution.handleOneChar(str, charLen);
-    }
 
     std::unique_ptr<ExpandedStateMachine> mCodingSM;
     const char *mName;
