@@ -20,7 +20,7 @@ constexpr float shortcutThreshold = 0.95f;
 
 template <class Distribution, class Context>
 dxMultiByteProber<Distribution, Context>::dxMultiByteProber(const ExpandedStateMachineModel *model,
-                                                                      const char *name)
+                                                            const char *name)
     : mCodingSM(new ExpandedStateMachine(model))
     , mName(name)
 {
@@ -61,7 +61,7 @@ float dxMultiByteProber<Distribution, Context>::confidence()
 
 template <class Distribution, class Context>
 ProbingState dxMultiByteProber<Distribution, Context>::handleData(const char *data,
-                                                                       unsigned int length)
+                                                                  unsigned int length)
 {
     if (length == 0)
         return mState;

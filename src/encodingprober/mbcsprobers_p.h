@@ -56,6 +56,7 @@ private:
 
     bool gotEnoughData() const;
 
+    // The encoding's coding state machine (owned), on the expanded tables.
     std::unique_ptr<ExpandedStateMachine> mCodingSM;
     const char *mName;
     ProbingState mState = Undecided;
