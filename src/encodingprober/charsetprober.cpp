@@ -1,0 +1,135 @@
+// Input filters of the probers. They run once per chunk before any prober
+// looks at the bytes; their buffers are the only allocation while data is
+// processed. A word is a run of ASCII letters (A-Z, a-z) and high bytes
+// (0x80-0xFF); every other byte is a delimiter and is never copied.
+
+#include "encodingprober/charsetprober_p.h"
+
+#include <cstdlib>
+
+namespace velencodingprober {
+
+namespace {
+
+inline bool isHighByte(unsigned char c)
+{
+    return c >= 0x80;
+}
+
+inline bool isAsciiLetter(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// malloc(0) may legally return null; ask for one byte so that an empty chunk
+// still yields a buffer.
+char *allocateFilterBuffer(unsigned int length)
+{
+    return static_cast<char *>(std::malloc(length ? length : 1));
+}
+
+} // namespace
+
+bool dxCharSetProber::keepAfterHighByte(const char *input, unsigned int length, char **output,
+                                        unsigned int *outputLength)
+{
+    char *out = allocateFilterBuffer(length);
+    *output = out;
+    *outputLength = 0;
+    if (!out)
+        return false;
+
+    const auto *in = reinterpret_cast<const unsigned char *>(input);
+    unsigned int n = 0;
+    bool keepNext = true;
+    for (unsigned int i = 0; i < length; ++i) {
+        const unsigned char c = in[i];
+        if (isHighByte(c)) {
+            out[n++] = char(c);
+            keepNext = true;
+        } else if (keepNext) {
+            out[n++] = char(c);
+            keepNext = false;
+        }
+    }
+    *outputLength = n;
+    return true;
+}
+
+bool dxCharSetProber::filterHighByteWords(const char *input, unsigned int length, char **output,
+                                          unsigned int *outputLength)
+{
+    char *out = allocateFilterBuffer(length);
+    *output = out;
+    *outputLength = 0;
+    if (!out)
+        return false;
+
+    const auto *in = reinterpret_cast<const unsigned char *>(input);
+    unsigned int n = 0;
+    unsigned int wordStart = 0;
+    bool wordHasHighByte = false;
+    for (unsigned int i = 0; i < length; ++i) {
+        const unsigned char c = in[i];
+        if (isHighByte(c)) {
+            wordHasHighByte = true;
+            continue;
+        }
+        if (isAsciiLetter(c))
+            continue;
+        // A delimiter ends the current word, which spans [wordStart, i). The
+        // word and its space are never longer than the word and its
+        // delimiter, so the output stays within the input's length.
+        if (wordHasHighByte && i > wordStart) {
+            for (unsigned int k = wordStart; k < i; ++k)
+                out[n++] = char(in[k]);
+            out[n++] = ' ';
+        }
+        wordStart = i + 1;
+        wordHasHighByte = false;
+    }
+    if (wordHasHighByte) {
+        for (unsigned int k = wordStart; k < length; ++k)
+            out[n++] = char(in[k]);
+    }
+    *outputLength = n;
+    return true;
+}
+
+bool dxCharSetProber::filterOutsideTags(const char *input, unsigned int length, char **output,
+                                        unsigned int *outputLength)
+{
+    char *out = allocateFilterBuffer(length);
+    *output = out;
+    *outputLength = 0;
+    if (!out)
+        return false;
+
+    const auto *in = reinterpret_cast<const unsigned char *>(input);
+    unsigned int n = 0;
+    unsigned int wordStart = 0;
+    bool inTag = false;
+    for (unsigned int i = 0; i < length; ++i) {
+        const unsigned char c = in[i];
+        if (isHighByte(c) || isAsciiLetter(c))
+            continue;
+        if (c == '>')
+            inTag = false;
+        else if (c == '<')
+            inTag = true;
+        if (i > wordStart && !inTag) {
+            for (unsigned int k = wordStart; k < i; ++k)
+                out[n++] = char(in[k]);
+            out[n++] = ' ';
+        }
+        wordStart = i + 1;
+    }
+    if (!inTag) {
+        for (unsigned int k = wordStart; k < length; ++k)
+            out[n++] = char(in[k]);
+    }
+    *outputLength = n;
+    return true;
+}
+
+} // namespace velencodingprober
