@@ -39,6 +39,15 @@ bool parseArguments(QCommandLineParser &parser, const QStringList &args, int *ex
     return true;
 }
 
+namespace {
+
+QString inputName(const QString &fileName)
+{
+    return fileName.isEmpty() ? QStringLiteral("standard input") : fileName;
+}
+
+} // namespace
+
 std::unique_ptr<QFile> openInput(const QString &fileName)
 {
     auto file = std::make_unique<QFile>();
@@ -50,12 +59,18 @@ std::unique_ptr<QFile> openInput(const QString &fileName)
         ok = file->open(QIODevice::ReadOnly);
     }
     if (!ok) {
-        printError(QStringLiteral("cannot read %1: %2")
-                       .arg(fileName.isEmpty() ? QStringLiteral("standard input") : fileName,
-                            file->errorString()));
+        printError(QStringLiteral("cannot read %1: %2").arg(inputName(fileName), file->errorString()));
         return nullptr;
     }
     return file;
+}
+
+qint64 readChunk(QFile &input, const QString &fileName, char *buffer, qint64 size)
+{
+    const qint64 n = input.read(buffer, size);
+    if (n < 0)
+        printError(QStringLiteral("cannot read %1: %2").arg(inputName(fileName), input.errorString()));
+    return n;
 }
 
 bool readInput(const QString &fileName, QByteArray *contents)
@@ -66,13 +81,9 @@ bool readInput(const QString &fileName, QByteArray *contents)
     contents->clear();
     char buffer[65536];
     for (;;) {
-        const qint64 n = file->read(buffer, sizeof buffer);
-        if (n < 0) {
-            printError(QStringLiteral("cannot read %1: %2")
-                           .arg(fileName.isEmpty() ? QStringLiteral("standard input") : fileName,
-                                file->errorString()));
+        const qint64 n = readChunk(*file, fileName, buffer, sizeof buffer);
+        if (n < 0)
             return false;
-        }
         if (n == 0)
             return true;
         contents->append(buffer, n);

@@ -25,6 +25,10 @@ bool parseArguments(QCommandLineParser &parser, const QStringList &args, int *ex
 // Returns null after printing "cannot read NAME: REASON".
 std::unique_ptr<QFile> openInput(const QString &fileName);
 
+// Reads up to size bytes of an input opened by openInput(). Returns the
+// count (0 at the end), or -1 after printing "cannot read NAME: REASON".
+qint64 readChunk(QFile &input, const QString &fileName, char *buffer, qint64 size);
+
 // Reads a whole input as openInput() does; false after an error message.
 bool readInput(const QString &fileName, QByteArray *contents);
 

@@ -77,13 +77,9 @@ int stream(Streamer &streamer, Step step, const QString &fileName)
     bool ended = false; // a decoder saw the end of its data (base64 padding, uuencode "end")
 
     for (;;) {
-        const qint64 n = input->read(in.get(), chunkSize);
-        if (n < 0) {
-            printError(QStringLiteral("cannot read %1: %2")
-                           .arg(fileName.isEmpty() ? QStringLiteral("standard input") : fileName,
-                                input->errorString()));
+        const qint64 n = readChunk(*input, fileName, in.get(), chunkSize);
+        if (n < 0)
             return ExitFailure;
-        }
         if (n == 0)
             break;
         const char *s = in.get();
@@ -204,13 +200,9 @@ int runBase45Decode(const QStringList &args)
     QByteArray pending;
     const auto buffer = std::make_unique<char[]>(chunkSize);
     for (;;) {
-        const qint64 n = input->read(buffer.get(), chunkSize);
-        if (n < 0) {
-            printError(QStringLiteral("cannot read %1: %2")
-                           .arg(fileName.isEmpty() ? QStringLiteral("standard input") : fileName,
-                                input->errorString()));
+        const qint64 n = readChunk(*input, fileName, buffer.get(), chunkSize);
+        if (n < 0)
             return ExitFailure;
-        }
         if (n == 0)
             break;
         pending.append(buffer.get(), n);
