@@ -3,6 +3,10 @@
 // its first byte. The no-break space A0 counts as ASCII: it is common in
 // text that is otherwise plain ASCII, in windows-1252 and ISO-8859-1 alike.
 //
+// The HZ opening "~{" may straddle two chunks; the '~' that ended the
+// previous chunk is then given to the escape prober before the new chunk, as
+// the HZ machine needs both bytes.
+//
 // Pure ASCII records "UTF-8" (confidence 0.99): ASCII is valid UTF-8. That
 // answer only holds while the input stays ASCII; entering the high-byte stage
 // discards it, so that the three probers' best guess answers from then on.
@@ -58,12 +62,17 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
     if (length > 0)
         mGotData = true;
 
+    // Set when this chunk begins with the '{' of a "~{" whose '~' ended the
+    // previous chunk: the escape prober must see that '~' too.
+    bool tildeInPreviousChunk = false;
     const auto *bytes = reinterpret_cast<const unsigned char *>(data);
     for (unsigned int i = 0; i < length; ++i) {
         const unsigned char b = bytes[i];
         if (b < 0x80 || b == NoBreakSpace) {
-            if (mInputKind == AsciiOnly && (b == Esc || (b == '{' && mLastChar == '~')))
+            if (mInputKind == AsciiOnly && (b == Esc || (b == '{' && mLastChar == '~'))) {
                 mInputKind = EscapeSequences;
+                tildeInPreviousChunk = b == '{' && i == 0;
+            }
             mLastChar = b;
         } else if (mInputKind != HighBytes) {
             mInputKind = HighBytes;
@@ -83,6 +92,8 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
     case EscapeSequences: {
         if (!mEscCharSetProber)
             mEscCharSetProber = new dxEscCharSetProber;
+        if (tildeInPreviousChunk)
+            mEscCharSetProber->handleData("~", 1);
         const ProbingState st = mEscCharSetProber->handleData(data, length);
         if (st == Detected) {
             mDone = true;
