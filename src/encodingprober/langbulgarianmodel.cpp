@@ -7,9 +7,10 @@
 //     python3 tools/langstats/gen_sbcs_models.py
 //
 // Orders 1 to 59: the Bulgarian letters ranked by their count in the corpus,
-// 1 the most frequent; 64 and above: rarer letters, letters of other
-// languages and scripts, marks. 252: ASCII digits; 253: punctuation,
-// symbols and spaces; 254: CR and LF; 255: controls and undefined bytes.
+// 1 the most frequent; 64 to 249: rarer letters, letters of other
+// languages and scripts, marks, then symbols. 252: ASCII digits;
+// 253: ASCII symbols, punctuation, spaces and format characters;
+// 254: CR and LF; 255: controls and undefined bytes.
 // Pair categories: the 512 most frequent pairs of two letters of order
 // below 64 are 3, the next 512 are 2, other pairs seen 1, unseen pairs 0.
 // The corpus has only 960 distinct pairs, so 64 entries of category 2
@@ -44,7 +45,7 @@ constexpr quint8 iso88595BulgarianModelOrders[256] = {
      38,  28,  37,  47,  43,  53,  49,  46,  52,  51,  57, 131, 132, 133,  58,  56, // C0
       1,  18,   9,  21,  12,   2,  24,  13,   3,  23,  11,  10,  15,   5,   6,  14, // D0
       7,   8,   4,  19,  27,  35,  22,  20,  33,  26,  16, 134,  55, 135,  44,  17, // E0
-    253, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 253, 148, 149, // F0
+    153, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 253, 148, 149, // F0
 };
 
 // windows-1251, decoded with Python's cp1251 codec
@@ -57,10 +58,10 @@ constexpr quint8 win1251BulgarianModelOrders[256] = {
      75, 109,  66,  72,  69,  80,  99,  95,  91, 100, 114, 253, 253, 253, 253, 253, // 50
     253,  77, 105,  84,  98,  73,  92, 107, 102,  82, 113, 110,  89,  93,  86,  83, // 60
      94, 115,  76,  85,  78,  96, 108, 106, 103, 111, 112, 253, 253, 253, 253, 253, // 70
-    118, 119, 253, 138, 253, 253, 253, 253, 253, 253, 125, 253, 126, 128, 127, 130, // 80
-    137, 253, 253, 253, 253, 253, 253, 253, 255, 253, 144, 253, 145, 147, 146, 149, // 90
-    253, 129, 148, 124, 253, 150, 253, 253, 117, 253, 120, 253, 253, 253, 253, 123, // A0
-    253, 253, 122, 141, 151, 116, 253, 253, 136, 253, 139, 253, 143, 121, 140, 142, // B0
+    118, 119, 253, 138, 253, 253, 253, 253, 160, 253, 125, 253, 126, 128, 127, 130, // 80
+    137, 253, 253, 253, 253, 253, 253, 253, 255, 161, 144, 253, 145, 147, 146, 149, // 90
+    253, 129, 148, 124, 155, 150, 156, 253, 117, 154, 120, 253, 157, 253, 158, 123, // A0
+    152, 159, 122, 141, 151, 116, 253, 253, 136, 153, 139, 253, 143, 121, 140, 142, // B0
      41,  42,  30,  45,  36,  48,  54,  34,  29,  59,  39,  50,  40,  31,  32,  25, // C0
      38,  28,  37,  47,  43,  53,  49,  46,  52,  51,  57, 131, 132, 133,  58,  56, // D0
       1,  18,   9,  21,  12,   2,  24,  13,   3,  23,  11,  10,  15,   5,   6,  14, // E0

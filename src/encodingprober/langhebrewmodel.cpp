@@ -7,9 +7,10 @@
 //     python3 tools/langstats/gen_sbcs_models.py
 //
 // Orders 1 to 27: the Hebrew letters ranked by their count in the corpus,
-// 1 the most frequent; 64 and above: rarer letters, letters of other
-// languages and scripts, marks. 252: ASCII digits; 253: punctuation,
-// symbols and spaces; 254: CR and LF; 255: controls and undefined bytes.
+// 1 the most frequent; 64 to 249: rarer letters, letters of other
+// languages and scripts, marks, then symbols. 252: ASCII digits;
+// 253: ASCII symbols, punctuation, spaces and format characters;
+// 254: CR and LF; 255: controls and undefined bytes.
 // Pair categories: the 512 most frequent pairs of two letters of order
 // below 64 are 3, the next 512 are 2, other pairs seen 1, unseen pairs 0.
 // The corpus has only 536 distinct pairs, so 488 entries of category 2
@@ -37,10 +38,10 @@ constexpr quint8 win1255HebrewModelOrders[256] = {
      74, 106,  66,  73,  69,  77,  93,  98,  90,  95, 112, 253, 253, 253, 253, 253, // 50
     253,  79, 105,  88, 102,  76,  96, 101, 107,  83, 113, 111,  92,  91,  82,  85, // 60
      94, 115,  80,  87,  81,  99, 109, 110, 104, 108, 114, 253, 253, 253, 253, 253, // 70
-    253, 255, 253, 118, 253, 253, 253, 253, 119, 253, 255, 253, 255, 255, 255, 255, // 80
-    255, 253, 253, 253, 253, 253, 253, 253, 253, 253, 255, 253, 255, 255, 255, 255, // 90
-    253, 253, 253, 253, 253, 253, 253, 253, 253, 253, 253, 253, 253, 253, 253, 253, // A0
-    253, 253, 253, 253, 253, 117, 253, 253, 253, 253, 253, 253, 253, 253, 253, 253, // B0
+    161, 255, 253, 118, 253, 253, 253, 253, 119, 253, 255, 253, 255, 255, 255, 255, // 80
+    255, 253, 253, 253, 253, 253, 253, 253, 159, 162, 255, 253, 255, 255, 255, 255, // 90
+    253, 253, 144, 145, 160, 146, 147, 253, 148, 140, 138, 253, 149, 253, 150, 151, // A0
+    139, 152, 141, 153, 154, 117, 253, 253, 155, 156, 143, 253, 157, 158, 142, 253, // B0
     120, 121, 122, 123, 124, 125, 126, 127, 128, 116, 255, 129, 130, 131, 253, 132, // C0
     253, 133, 134, 253, 135, 136, 137, 253, 253, 255, 255, 255, 255, 255, 255, 255, // D0
       8,  10,  19,  17,   3,   1,  25,  16,  21,   2,  24,  20,   7,  18,   6,  23, // E0

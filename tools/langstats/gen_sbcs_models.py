@@ -17,17 +17,23 @@ to 63.  Every other letter or mark that one of the language's code pages can
 encode (rarer letters of the script, letters of other Cyrillic languages,
 the ASCII letters, Hebrew points) takes the orders from 64 upwards in the
 same ranking, so a character has the same order in every map of a language.
+After them come the symbols and numbers of the high halves (box drawing,
+currency and mathematical signs, superscript digits), ranked alike; those
+that find no order below 249 share 249.  Symbols count as characters that
+are not frequent letters: a code page that reads another code page's
+letters as box drawing or signs loses confidence, while punctuation is
+neutral.
 
 Byte classes.  Each byte of a code page is decoded with Python's codec for
 it (these agree with iconv on every byte but x-mac-cyrillic FF, a currency
 sign either way) and given:
 
-    the order of its character     letters and marks, as above
+    the order of its character     letters, marks, high symbols, as above
     252                            ASCII digits 0x30-0x39
     253                            ASCII punctuation and symbols (0x20-0x2F,
                                    0x3A-0x40, 0x5B-0x60, 0x7B-0x7F) and the
-                                   high bytes that are not letters or marks
-                                   (punctuation, symbols, spaces, numbers)
+                                   high punctuation, spaces and format
+                                   characters (soft hyphen, direction marks)
     254                            the line breaks 0x0A and 0x0D
     255                            the other controls 0x00-0x1F, the C1
                                    controls, and bytes the code page leaves
@@ -65,6 +71,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import corpus  # noqa: E402
 
 FREQUENT = 63
+LAST_OTHER = 249
 POSITIVE = 512
 COMMON = 512
 
@@ -127,6 +134,11 @@ def is_letter_or_mark(ch):
     return unicodedata.category(ch)[0] in "LM"
 
 
+def is_symbol(ch):
+    """Symbols and numbers other than the ASCII digits: counted as characters."""
+    return unicodedata.category(ch)[0] in "SN" and ord(ch) >= 0x80
+
+
 def rank_characters(language, counts):
     """Returns {character: order} for the letters and marks of the language."""
     script = language["script"]
@@ -143,11 +155,12 @@ def rank_characters(language, counts):
     frequent = letters[:FREQUENT]
     rest = sorted((ch for ch in union if is_letter_or_mark(ch) and ch not in frequent),
                   key=key)
+    symbols = sorted((ch for ch in union if is_symbol(ch)), key=key)
     orders = {ch: i + 1 for i, ch in enumerate(frequent)}
-    for i, ch in enumerate(rest):
-        orders[ch] = 64 + i
-    if 64 + len(rest) > 250:
-        raise SystemExit("%s: too many characters for orders below 250" % language["name"])
+    if 64 + len(rest) > LAST_OTHER:
+        raise SystemExit("%s: too many letters for orders below 250" % language["name"])
+    for i, ch in enumerate(rest + symbols):
+        orders[ch] = min(64 + i, LAST_OTHER)
     return orders, len(frequent)
 
 
@@ -167,7 +180,7 @@ def char_to_order(codec, orders):
             value = 255
         elif ch in orders:
             value = orders[ch]
-        else:
+        else:  # punctuation, spaces, format characters
             value = 253
         table.append(value)
     return table
@@ -255,9 +268,10 @@ def generate(language, output):
     out.append("//")
     out.append("// Orders 1 to %d: the %s letters ranked by their count in the corpus,"
                % (frequent_count, name))
-    out.append("// 1 the most frequent; 64 and above: rarer letters, letters of other")
-    out.append("// languages and scripts, marks. 252: ASCII digits; 253: punctuation,")
-    out.append("// symbols and spaces; 254: CR and LF; 255: controls and undefined bytes.")
+    out.append("// 1 the most frequent; 64 to 249: rarer letters, letters of other")
+    out.append("// languages and scripts, marks, then symbols. 252: ASCII digits;")
+    out.append("// 253: ASCII symbols, punctuation, spaces and format characters;")
+    out.append("// 254: CR and LF; 255: controls and undefined bytes.")
     out.append("// Pair categories: the 512 most frequent pairs of two letters of order")
     out.append("// below 64 are 3, the next 512 are 2, other pairs seen 1, unseen pairs 0.")
     if filled:
