@@ -106,6 +106,7 @@ private Q_SLOTS:
     void chunkBoundaries_data();
     void chunkBoundaries();
     void splitCharacter();
+    void heldOutHiraganaPairs();
     void illegalByte_data();
     void illegalByte();
     void gb18030FourByteSequence();
@@ -217,6 +218,25 @@ void tst_MbcsProbers::splitCharacter()
     japanese.handleData("\xc4", 1);
     QCOMPARE(japanese.distributionAnalysis().totalChars(), 2u);
     QCOMPARE(japanese.contextAnalysis().totalPairs(), 1u);
+}
+
+// Text that the pair table was not made from still has hardly any pair of
+// category 0, in either Japanese encoding.
+void tst_MbcsProbers::heldOutHiraganaPairs()
+{
+    const QByteArray sjis = fixture("mbcs-ja.shift_jis.txt");
+    dxSJISProber sjisProber;
+    sjisProber.handleData(sjis.constData(), unsigned(sjis.size()));
+    const QByteArray eucjp = fixture("mbcs-ja.euc-jp.txt");
+    dxEUCJPProber eucjpProber;
+    eucjpProber.handleData(eucjp.constData(), unsigned(eucjp.size()));
+
+    const JapaneseContextAnalysis &a = sjisProber.contextAnalysis();
+    const JapaneseContextAnalysis &b = eucjpProber.contextAnalysis();
+    QVERIFY(a.gotEnoughData());
+    QCOMPARE(a.totalPairs(), b.totalPairs());
+    QCOMPARE(a.pairCount(0), b.pairCount(0));
+    QVERIFY2(a.confidence() > 0.95f, qPrintable(QString::number(a.confidence())));
 }
 
 void tst_MbcsProbers::illegalByte_data()

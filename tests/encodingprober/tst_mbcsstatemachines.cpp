@@ -1,7 +1,7 @@
 // The coding state machines of Big5, EUC-KR, GB18030, Shift_JIS and EUC-JP:
-// legal and illegal sequences, character lengths, and every two-byte
-// sequence that starts with a high byte against the encodings' byte
-// structure.
+// legal and illegal sequences, character lengths, every two-byte sequence
+// against the encodings' byte structure, and the expanded machines that the
+// probers run against the packed models.
 
 #include "encodingprober/mbcsstatemachinemodels_p.h"
 
@@ -12,6 +12,17 @@ using namespace velencodingprober;
 namespace {
 
 enum Model { Big5, EUCKR, GB18030, SJIS, EUCJP };
+
+const ExpandedStateMachineModel *expandedFor(int model)
+{
+    switch (model) {
+    case Big5: return &Big5ExpandedModel;
+    case EUCKR: return &EUCKRExpandedModel;
+    case GB18030: return &GB18030ExpandedModel;
+    case SJIS: return &SJISExpandedModel;
+    default: return &EUCJPExpandedModel;
+    }
+}
 
 const StateMachineModel *modelFor(int model)
 {
@@ -107,6 +118,8 @@ private Q_SLOTS:
     void everyTwoByteSequence_data();
     void everyTwoByteSequence();
     void names();
+    void expandedMatchesPacked_data();
+    void expandedMatchesPacked();
 };
 
 void tst_MbcsStateMachines::sequences_data()
@@ -237,6 +250,49 @@ void tst_MbcsStateMachines::names()
     QCOMPARE(CodingStateMachine(&GB18030SMModel).codingStateMachineName(), "GB18030");
     QCOMPARE(CodingStateMachine(&SJISSMModel).codingStateMachineName(), "Shift_JIS");
     QCOMPARE(CodingStateMachine(&EUCJPSMModel).codingStateMachineName(), "EUC-JP");
+}
+
+void tst_MbcsStateMachines::expandedMatchesPacked_data()
+{
+    everyTwoByteSequence_data();
+}
+
+// Every (state, byte) entry of the expanded tables against the packed model,
+// then both machines side by side on a random stream.
+void tst_MbcsStateMachines::expandedMatchesPacked()
+{
+    QFETCH(int, model);
+    const StateMachineModel &packed = *modelFor(model);
+    const ExpandedStateMachineModel &expanded = *expandedFor(model);
+    QCOMPARE(expanded.model, &packed);
+
+    // The packed state table has stateCount rows: no entry leads further.
+    for (quint32 state = 0; state < expanded.stateCount; ++state) {
+        for (quint32 b = 0; b < 256; ++b) {
+            const quint32 cls = packed.classTable.at(b);
+            QCOMPARE(quint32(expanded.next[state * 256 + b]),
+                     packed.stateTable.at(state * packed.classCount + cls));
+            QVERIFY(expanded.next[state * 256 + b] < expanded.stateCount);
+            if (state == 0)
+                QCOMPARE(quint32(expanded.charLengths[b]), packed.charLengths[cls]);
+        }
+    }
+
+    // Bytes biased to high values, so that long runs stay legal.
+    QRandomGenerator random(model + 1);
+    CodingStateMachine reference(&packed);
+    ExpandedStateMachine fast(&expanded);
+    for (int i = 0; i < 200000; ++i) {
+        const char byte = char(random.bounded(4) ? 0x80 + random.bounded(128) : random.bounded(128));
+        const MachineState want = reference.nextState(byte);
+        QCOMPARE(fast.nextState(byte), want);
+        QCOMPARE(fast.currentCharLength(), reference.currentCharLength());
+        if (want == Error || want == Accept) {
+            reference.reset();
+            fast.reset();
+        }
+    }
+    QCOMPARE(fast.codingStateMachineName(), packed.name);
 }
 
 QTEST_APPLESS_MAIN(tst_MbcsStateMachines)
