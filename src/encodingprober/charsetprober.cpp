@@ -6,6 +6,7 @@
 #include "encodingprober/charsetprober_p.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace velencodingprober {
 
@@ -81,16 +82,16 @@ bool dxCharSetProber::filterHighByteWords(const char *input, unsigned int length
         // word and its space are never longer than the word and its
         // delimiter, so the output stays within the input's length.
         if (wordHasHighByte && i > wordStart) {
-            for (unsigned int k = wordStart; k < i; ++k)
-                out[n++] = char(in[k]);
+            std::memcpy(out + n, in + wordStart, i - wordStart);
+            n += i - wordStart;
             out[n++] = ' ';
         }
         wordStart = i + 1;
         wordHasHighByte = false;
     }
     if (wordHasHighByte) {
-        for (unsigned int k = wordStart; k < length; ++k)
-            out[n++] = char(in[k]);
+        std::memcpy(out + n, in + wordStart, length - wordStart);
+        n += length - wordStart;
     }
     *outputLength = n;
     return true;
@@ -118,15 +119,15 @@ bool dxCharSetProber::filterOutsideTags(const char *input, unsigned int length, 
         else if (c == '<')
             inTag = true;
         if (i > wordStart && !inTag) {
-            for (unsigned int k = wordStart; k < i; ++k)
-                out[n++] = char(in[k]);
+            std::memcpy(out + n, in + wordStart, i - wordStart);
+            n += i - wordStart;
             out[n++] = ' ';
         }
         wordStart = i + 1;
     }
     if (!inTag) {
-        for (unsigned int k = wordStart; k < length; ++k)
-            out[n++] = char(in[k]);
+        std::memcpy(out + n, in + wordStart, length - wordStart);
+        n += length - wordStart;
     }
     *outputLength = n;
     return true;

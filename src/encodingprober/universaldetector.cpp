@@ -65,8 +65,11 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
     // Set when this chunk begins with the '{' of a "~{" whose '~' ended the
     // previous chunk: the escape prober must see that '~' too.
     bool tildeInPreviousChunk = false;
+    // Once in the last stage nothing can change the classification, and the
+    // last character only matters for leaving AsciiOnly.
     const auto *bytes = reinterpret_cast<const unsigned char *>(data);
-    for (unsigned int i = 0; i < length; ++i) {
+    const unsigned int classified = mInputKind == HighBytes ? 0 : length;
+    for (unsigned int i = 0; i < classified; ++i) {
         const unsigned char b = bytes[i];
         if (b < 0x80 || b == NoBreakSpace) {
             if (mInputKind == AsciiOnly && (b == Esc || (b == '{' && mLastChar == '~'))) {
@@ -74,7 +77,7 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
                 tildeInPreviousChunk = b == '{' && i == 0;
             }
             mLastChar = b;
-        } else if (mInputKind != HighBytes) {
+        } else { // the first high byte
             mInputKind = HighBytes;
             mDetectedCharset = nullptr; // the pure-ASCII "UTF-8" no longer holds
             delete mEscCharSetProber;
@@ -85,6 +88,7 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
                 mCharSetProbers[1] = new dxSBCSGroupProber;
             if (!mCharSetProbers[2])
                 mCharSetProbers[2] = new dxLatin1Prober;
+            break;
         }
     }
 
