@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-lists=scripts/packages.txt
+lists="scripts/packages.txt scripts/packages-armhf.txt"
 [ "${1:-}" = --dev ] && lists="$lists scripts/packages-dev.txt"
 packages=$(cat $lists | grep -v '^#' | xargs)
 missing=()
@@ -15,6 +15,8 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
     sudo=""
     [ "$(id -u)" -eq 0 ] || sudo=sudo
+    # The cross build's target libraries come through dpkg's multiarch.
+    dpkg --print-foreign-architectures | grep -qx armhf || $sudo dpkg --add-architecture armhf
     echo "Installing: ${missing[*]}"
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

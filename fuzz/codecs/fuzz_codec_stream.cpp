@@ -1,0 +1,120 @@
+// Every registry codec's streaming encoder and decoder, fed in chunks of a
+// fuzzer-chosen size into destination windows of a fuzzer-chosen size, must
+// give exactly the one-shot result, stay within the codec's size bound,
+// never write past a window and never stall. Round trips through the
+// encodings that have an encoder must give the input back.
+
+#include "../fuzzsupport.h"
+
+#include <tarsin/codecs.h>
+
+#include <memory>
+
+namespace {
+
+using Tarsin::Codec;
+
+constexpr const char *codecNames[] = {"b", "base64", "q", "quoted-printable", "x-mesk-rfc2231", "x-uuencode"};
+constexpr char canary = '\xa5';
+constexpr int canaryBytes = 8;
+
+// Drives one streaming object through the cursor contract: each chunk is fed
+// until it is consumed, with a fresh window whenever the last one filled.
+template <typename Object, typename Step>
+QByteArray runStreaming(Object &object, Step step, QByteArrayView input, unsigned chunk, unsigned room)
+{
+    QByteArray out;
+    QByteArray window(int(room) + canaryBytes, canary);
+    // Each call either consumes input, writes output or reports the data's
+    // end; a bounded number of calls catches a decoder that spins.
+    qsizetype callsLeft = 4 * (input.size() + 16) * 8 + 64;
+
+    auto drain = [&](char *start, char *d) {
+        out.append(start, d - start);
+        for (int i = 0; i < canaryBytes; ++i)
+            TARSIN_FUZZ_CHECK(window.at(int(room) + i) == canary);
+    };
+
+    const char *s = input.data();
+    const char *const end = s + input.size();
+    while (s != end) {
+        const char *chunkEnd = end - s > qsizetype(chunk) ? s + chunk : end;
+        for (;;) {
+            TARSIN_FUZZ_CHECK(--callsLeft > 0);
+            char *start = window.data();
+            char *d = start;
+            const char *before = s;
+            const bool done = step(object, s, chunkEnd, d, start + room);
+            TARSIN_FUZZ_CHECK(s >= before && s <= chunkEnd);
+            TARSIN_FUZZ_CHECK(d >= start && d <= start + room);
+            drain(start, d);
+            if (done) {
+                // A decoder that recognised the end of its data may leave
+                // input over; it will not decode it.
+                s = chunkEnd;
+                break;
+            }
+        }
+    }
+    for (;;) {
+        TARSIN_FUZZ_CHECK(--callsLeft > 0);
+        char *start = window.data();
+        char *d = start;
+        const bool done = object.finish(d, start + room);
+        TARSIN_FUZZ_CHECK(d >= start && d <= start + room);
+        drain(start, d);
+        if (done)
+            break;
+    }
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    TarsinFuzz::quietMessages();
+    TarsinFuzz::Input in(data, size);
+    const char *name = codecNames[in.take(0, 5)];
+    const unsigned chunk = in.take(1, 64);
+    const unsigned room = in.take(1, 64);
+    const auto newline = in.take(0, 1) ? Codec::NewlineCRLF : Codec::NewlineLF;
+    const QByteArrayView payload = in.rest();
+
+    const Codec *codec = Codec::codecForName(name);
+    TARSIN_FUZZ_CHECK(codec);
+
+    // Decoding
+    const QByteArray decoded = codec->decode(payload, newline);
+    TARSIN_FUZZ_CHECK(decoded.size() <= codec->maxDecodedSizeFor(payload.size(), newline));
+    {
+        std::unique_ptr<Tarsin::Decoder> decoder(codec->makeDecoder(newline));
+        TARSIN_FUZZ_CHECK(decoder);
+        const QByteArray streamed = runStreaming(
+            *decoder,
+            [](Tarsin::Decoder &dec, const char *&s, const char *e, char *&d, const char *de) {
+                return dec.decode(s, e, d, de);
+            },
+            payload, chunk, room);
+        TARSIN_FUZZ_CHECK(streamed == decoded);
+    }
+
+    // Encoding, where the codec has an encoder
+    std::unique_ptr<Tarsin::Encoder> encoder(codec->makeEncoder(newline));
+    if (!encoder)
+        return 0;
+    const QByteArray encoded = codec->encode(payload, newline);
+    TARSIN_FUZZ_CHECK(encoded.size() <= codec->maxEncodedSizeFor(payload.size(), newline));
+    const QByteArray streamed = runStreaming(
+        *encoder,
+        [](Tarsin::Encoder &enc, const char *&s, const char *e, char *&d, const char *de) {
+            return enc.encode(s, e, d, de);
+        },
+        payload, chunk, room);
+    TARSIN_FUZZ_CHECK(streamed == encoded);
+
+    // With LF line ends every encoding gives its input back.
+    if (newline == Codec::NewlineLF)
+        TARSIN_FUZZ_CHECK(codec->decode(encoded, newline) == payload);
+    return 0;
+}

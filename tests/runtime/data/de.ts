@@ -1,0 +1,9 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>TranslationLoaderTest</name>
+    <message><source>catalogue</source><translation>de</translation></message>
+    <message><source>only-de</source><translation>de</translation></message>
+</context>
+</TS>
