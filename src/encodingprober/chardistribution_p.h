@@ -39,6 +39,9 @@ public:
     // share: 0.01 with no data, at most 0.99.
     float confidence() const;
 
+    quint32 totalChars() const { return mTotalChars; }
+    quint32 frequentChars() const { return mFreqChars; }
+
     // True once more than 256 characters were counted.
     bool gotEnoughData() const { return mTotalChars > enoughDataThreshold; }
 

@@ -39,6 +39,9 @@ public:
     // The share of pairs seen in Japanese text, or -1 with 4 pairs or fewer.
     float confidence() const;
 
+    quint32 totalPairs() const { return mTotalRel; }
+    quint32 pairCount(int category) const { return mRelSample[category]; }
+
     // True once more than 100 pairs were counted.
     bool gotEnoughData() const { return mTotalRel > enoughRelThreshold; }
 

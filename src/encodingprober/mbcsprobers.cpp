@@ -19,9 +19,9 @@ constexpr float shortcutThreshold = 0.95f;
 } // namespace
 
 template <class Distribution, class Context>
-dxMultiByteProber<Distribution, Context>::dxMultiByteProber(const StateMachineModel *model,
+dxMultiByteProber<Distribution, Context>::dxMultiByteProber(const ExpandedStateMachineModel *model,
                                                                       const char *name)
-    : mCodingSM(new CodingStateMachine(model))
+    : mCodingSM(new ExpandedStateMachine(model))
     , mName(name)
 {
     reset();
@@ -66,7 +66,9 @@ ProbingState dxMultiByteProber<Distribution, Context>::handleData(const char *da
     if (length == 0)
         return mState;
 
-    CodingStateMachine &sm = *mCodingSM;
+    // The machine runs as a local copy, which the compiler keeps in
+    // registers: its state need not go to memory after every byte.
+    ExpandedStateMachine sm = *mCodingSM;
     for (unsigned int i = 0; i < length; ++i) {
         const MachineState st = sm.nextState(data[i]);
         if (st == Start) {
@@ -87,6 +89,7 @@ ProbingState dxMultiByteProber<Distribution, Context>::handleData(const char *da
             break;
         }
     }
+    *mCodingSM = sm;
     mLastChar[0] = data[length - 1];
 
     if (mState == Undecided && gotEnoughData() && confidence() > shortcutThreshold)
@@ -101,28 +104,28 @@ template class dxMultiByteProber<SJISDistributionAnalysis, SJISContextAnalysis>;
 template class dxMultiByteProber<EUCJPDistributionAnalysis, EUCJPContextAnalysis>;
 
 dxBig5Prober::dxBig5Prober()
-    : dxMultiByteProber(&Big5SMModel, "Big5")
+    : dxMultiByteProber(&Big5ExpandedModel, "Big5")
 {
 }
 
 dxEUCKRProber::dxEUCKRProber()
-    : dxMultiByteProber(&EUCKRSMModel, "EUC-KR")
+    : dxMultiByteProber(&EUCKRExpandedModel, "EUC-KR")
 {
 }
 
 // GB18030 is reported in lower case; the model's name field is not used.
 dxGB18030Prober::dxGB18030Prober()
-    : dxMultiByteProber(&GB18030SMModel, "gb18030")
+    : dxMultiByteProber(&GB18030ExpandedModel, "gb18030")
 {
 }
 
 dxSJISProber::dxSJISProber()
-    : dxMultiByteProber(&SJISSMModel, "Shift_JIS")
+    : dxMultiByteProber(&SJISExpandedModel, "Shift_JIS")
 {
 }
 
 dxEUCJPProber::dxEUCJPProber()
-    : dxMultiByteProber(&EUCJPSMModel, "EUC-JP")
+    : dxMultiByteProber(&EUCJPExpandedModel, "EUC-JP")
 {
 }
 

@@ -18,7 +18,7 @@
 
 #include "encodingprober/chardistribution_p.h"
 #include "encodingprober/charsetprober_p.h"
-#include "encodingprober/codingstatemachine_p.h"
+#include "encodingprober/expandedstatemachine_p.h"
 #include "encodingprober/jpcontextanalysis_p.h"
 
 #include <memory>
@@ -49,7 +49,7 @@ public:
     const Context &contextAnalysis() const { return mContext; }
 
 protected:
-    dxMultiByteProber(const StateMachineModel *model, const char *name);
+    dxMultiByteProber(const ExpandedStateMachineModel *model, const char *name);
 
 private:
     static constexpr bool hasContext = !std::is_same<Context, NoContextAnalysis>::value;
@@ -61,7 +61,7 @@ private:
         mDistribution.handleOneChar(str, charLen);
     }
 
-    std::unique_ptr<CodingStateMachine> mCodingSM;
+    std::unique_ptr<ExpandedStateMachine> mCodingSM;
     const char *mName;
     ProbingState mState = Undecided;
     Distribution mDistribution;

@@ -6,7 +6,9 @@
 // table with one row per state and one column per class (rows: Start, Error,
 // Accept, then the model's intermediate states; Error and Accept are final).
 // The tables are written unpacked and packed at compile time; see
-// codingstatemachine_p.h for the format.
+// codingstatemachine_p.h for the format. The probers run each model expanded
+// to one byte per (state, byte) entry (expandedstatemachine_p.h), built at
+// compile time from the same unpacked tables.
 //
 // The models are lenient where real text is: they check the byte structure
 // of each encoding, not whether a code point is assigned. SO, SI and ESC
@@ -14,6 +16,8 @@
 // escape-sequence encodings instead.
 
 #include "encodingprober/mbcsstatemachinemodels_p.h"
+
+#include "encodingprober/expandedstatemachine_p.h"
 
 namespace velencodingprober {
 
@@ -50,6 +54,7 @@ constexpr quint32 Big5CharLengths[5] = {0, 1, 1, 2, 0};
 static_assert(allBelow(Big5Classes, 5) && allBelow(Big5States, 4), "entry outside the model");
 constexpr auto Big5ClassWords = packNibbles(Big5Classes);
 constexpr auto Big5StateWords = packNibbles(Big5States);
+constexpr auto Big5Expanded = expandTables<4, 5>(Big5Classes, Big5States, Big5CharLengths);
 
 // EUC-JP: JIS X 0208 as two bytes 0xA1 to 0xFE; SS2 (0x8E) and a byte 0xA1 to
 // 0xDF for half-width katakana; SS3 (0x8F) and two bytes 0xA1 to 0xFE for
@@ -84,6 +89,7 @@ constexpr quint32 EUCJPCharLengths[6] = {2, 2, 2, 3, 1, 0};
 static_assert(allBelow(EUCJPClasses, 6) && allBelow(EUCJPStates, 6), "entry outside the model");
 constexpr auto EUCJPClassWords = packNibbles(EUCJPClasses);
 constexpr auto EUCJPStateWords = packNibbles(EUCJPStates);
+constexpr auto EUCJPExpanded = expandTables<6, 6>(EUCJPClasses, EUCJPStates, EUCJPCharLengths);
 
 // EUC-KR: KS X 1001 as two bytes 0xA1 to 0xFE. Lead bytes 0xAD to 0xAF and
 // 0xC9 are unassigned rows and illegal; 0x80 to 0xA0 begin no character.
@@ -115,6 +121,7 @@ constexpr quint32 EUCKRCharLengths[4] = {0, 1, 2, 0};
 static_assert(allBelow(EUCKRClasses, 4) && allBelow(EUCKRStates, 4), "entry outside the model");
 constexpr auto EUCKRClassWords = packNibbles(EUCKRClasses);
 constexpr auto EUCKRStateWords = packNibbles(EUCKRStates);
+constexpr auto EUCKRExpanded = expandTables<4, 4>(EUCKRClasses, EUCKRStates, EUCKRCharLengths);
 
 // GB18030: two-byte characters, a lead byte 0x81 to 0xFE and a trail byte
 // 0x40 to 0x7E or 0x80 to 0xFE; four-byte characters, lead, digit 0x30 to
@@ -150,6 +157,7 @@ constexpr quint32 GB18030CharLengths[7] = {0, 1, 1, 1, 1, 1, 2};
 static_assert(allBelow(GB18030Classes, 7) && allBelow(GB18030States, 6), "entry outside the model");
 constexpr auto GB18030ClassWords = packNibbles(GB18030Classes);
 constexpr auto GB18030StateWords = packNibbles(GB18030States);
+constexpr auto GB18030Expanded = expandTables<6, 7>(GB18030Classes, GB18030States, GB18030CharLengths);
 
 // Shift_JIS: lead bytes 0x81 to 0x9F and 0xE0 to 0xEC with a trail byte 0x40
 // to 0xFC (not 0x7F); single bytes 0xA0 to 0xDF are half-width katakana.
@@ -183,6 +191,7 @@ constexpr quint32 SJISCharLengths[6] = {0, 1, 1, 2, 0, 0};
 static_assert(allBelow(SJISClasses, 6) && allBelow(SJISStates, 4), "entry outside the model");
 constexpr auto SJISClassWords = packNibbles(SJISClasses);
 constexpr auto SJISStateWords = packNibbles(SJISStates);
+constexpr auto SJISExpanded = expandTables<4, 6>(SJISClasses, SJISStates, SJISCharLengths);
 
 } // namespace
 
@@ -224,6 +233,41 @@ const StateMachineModel SJISSMModel = {
     SJISStateWords.table(),
     SJISCharLengths,
     "Shift_JIS",
+};
+
+const ExpandedStateMachineModel Big5ExpandedModel = {
+    Big5Expanded.next,
+    Big5Expanded.charLengths,
+    4,
+    &Big5SMModel,
+};
+
+const ExpandedStateMachineModel EUCJPExpandedModel = {
+    EUCJPExpanded.next,
+    EUCJPExpanded.charLengths,
+    6,
+    &EUCJPSMModel,
+};
+
+const ExpandedStateMachineModel EUCKRExpandedModel = {
+    EUCKRExpanded.next,
+    EUCKRExpanded.charLengths,
+    4,
+    &EUCKRSMModel,
+};
+
+const ExpandedStateMachineModel GB18030ExpandedModel = {
+    GB18030Expanded.next,
+    GB18030Expanded.charLengths,
+    6,
+    &GB18030SMModel,
+};
+
+const ExpandedStateMachineModel SJISExpandedModel = {
+    SJISExpanded.next,
+    SJISExpanded.charLengths,
+    4,
+    &SJISSMModel,
 };
 
 } // namespace velencodingprober

@@ -5,6 +5,7 @@
 #define TARSIN_ENCODINGPROBER_MBCSSTATEMACHINEMODELS_P_H
 
 #include "encodingprober/codingstatemachine_p.h"
+#include "encodingprober/expandedstatemachine_p.h"
 
 namespace velencodingprober {
 
@@ -13,6 +14,13 @@ extern const StateMachineModel EUCJPSMModel;   // "EUC-JP", 6 classes
 extern const StateMachineModel EUCKRSMModel;   // "EUC-KR", 4 classes
 extern const StateMachineModel GB18030SMModel; // "GB18030", 7 classes
 extern const StateMachineModel SJISSMModel;    // "Shift_JIS", 6 classes
+
+// The same models expanded, for the probers.
+extern const ExpandedStateMachineModel Big5ExpandedModel;
+extern const ExpandedStateMachineModel EUCJPExpandedModel;
+extern const ExpandedStateMachineModel EUCKRExpandedModel;
+extern const ExpandedStateMachineModel GB18030ExpandedModel;
+extern const ExpandedStateMachineModel SJISExpandedModel;
 
 } // namespace velencodingprober
 
