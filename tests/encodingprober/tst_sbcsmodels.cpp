@@ -126,20 +126,22 @@ void tst_SbcsModels::orderMap()
             QVERIFY2(order >= 64 && order < 250, where);
         } else {
             const QChar c = decodeByte(info.model->name, b);
+            // No character of the code page: a C1 control or a byte it leaves
+            // undefined (Qt's ICU tables map some of those to the Latin-1
+            // character of the same value).
+            const bool noCharacter = c.isNull() || c == QChar::ReplacementCharacter
+                || c.category() == QChar::Other_Control || c.unicode() == b;
             if (order < FrequentOrders) {
                 QVERIFY2(c.isLetter() && c.script() == info.script, where);
             } else if (order < NonCharacterOrders) {
-                QVERIFY2(!c.isNull() && (c.isLetterOrNumber() || c.isMark() || c.isSymbol()),
-                         where);
-            } else if (order == 253) {
-                QVERIFY2(c.isPunct() || c.isSpace() || c.category() == QChar::Other_Format,
+                // Other letters, marks and symbols count as characters, and
+                // so do bytes that text in this code page never holds.
+                QVERIFY2(c.isLetterOrNumber() || c.isMark() || c.isSymbol()
+                             || (order == 249 && noCharacter),
                          where);
             } else {
-                // Undefined in the code page (Qt's ICU tables map some of
-                // those bytes to the Latin-1 character of the same value).
-                QVERIFY2(order == 255, where);
-                QVERIFY2(c.isNull() || c == QChar::ReplacementCharacter
-                             || c.category() == QChar::Other_Control || c.unicode() == b,
+                QVERIFY2(order == 253, where);
+                QVERIFY2(c.isPunct() || c.isSpace() || c.category() == QChar::Other_Format,
                          where);
             }
         }

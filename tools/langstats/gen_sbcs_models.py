@@ -35,9 +35,14 @@ sign either way) and given:
                                    high punctuation, spaces and format
                                    characters (soft hyphen, direction marks)
     254                            the line breaks 0x0A and 0x0D
-    255                            the other controls 0x00-0x1F, the C1
-                                   controls, and bytes the code page leaves
-                                   undefined
+    255                            the other controls 0x00-0x1F
+    249                            the C1 controls and the bytes the code
+                                   page leaves undefined
+
+The high bytes that are no character of the code page count as characters
+that are not frequent letters, like the symbols: text in which they occur
+is in another code page, so they lower the confidence instead of passing
+unseen.
 
 Pairs.  Two consecutive characters of the corpus whose orders are both
 below 64 form a pair (the probers count exactly these).  The pairs seen are
@@ -177,7 +182,7 @@ def char_to_order(codec, orders):
         elif b in ASCII_PUNCTUATION:
             value = 253
         elif ch is None or len(ch) != 1 or unicodedata.category(ch) in ("Cc", "Cn"):
-            value = 255
+            value = LAST_OTHER  # a C1 control or undefined: no text uses it
         elif ch in orders:
             value = orders[ch]
         else:  # punctuation, spaces, format characters
@@ -271,7 +276,9 @@ def generate(language, output):
     out.append("// 1 the most frequent; 64 to 249: rarer letters, letters of other")
     out.append("// languages and scripts, marks, then symbols. 252: ASCII digits;")
     out.append("// 253: ASCII symbols, punctuation, spaces and format characters;")
-    out.append("// 254: CR and LF; 255: controls and undefined bytes.")
+    out.append("// 254: CR and LF; 255: the controls 00-1F. The C1 controls and undefined")
+    out.append("// bytes share 249 with the rarest symbols: they count as characters that")
+    out.append("// are not frequent letters.")
     out.append("// Pair categories: the 512 most frequent pairs of two letters of order")
     out.append("// below 64 are 3, the next 512 are 2, other pairs seen 1, unseen pairs 0.")
     if filled:
