@@ -134,9 +134,10 @@ void tst_SbcsModels::orderMap()
             if (order < FrequentOrders) {
                 QVERIFY2(c.isLetter() && c.script() == info.script, where);
             } else if (order < NonCharacterOrders) {
-                // Other letters, marks and symbols count as characters, and
-                // so do bytes that text in this code page never holds.
-                QVERIFY2(c.isLetterOrNumber() || c.isMark() || c.isSymbol()
+                // Other letters, marks, symbols and the punctuation that the
+                // language hardly uses count as characters, and so do bytes
+                // that text in this code page never holds.
+                QVERIFY2(c.isLetterOrNumber() || c.isMark() || c.isSymbol() || c.isPunct()
                              || (order == 249 && noCharacter),
                          where);
             } else {

@@ -18,11 +18,14 @@ encode (rarer letters of the script, letters of other Cyrillic languages,
 the ASCII letters, Hebrew points) takes the orders from 64 upwards in the
 same ranking, so a character has the same order in every map of a language.
 After them come the symbols and numbers of the high halves (box drawing,
-currency and mathematical signs, superscript digits), ranked alike; those
-that find no order below 249 share 249.  Symbols count as characters that
-are not frequent letters: a code page that reads another code page's
-letters as box drawing or signs loses confidence, while punctuation is
-neutral.
+currency and mathematical signs, superscript digits) and the high
+punctuation that the language's text hardly uses (less than once per
+million characters of the corpus, such as the pilcrow or the per-mille
+sign), ranked alike; those that find no order below 249 share 249.  These
+count as characters that are not frequent letters: a code page that reads
+another code page's letters as box drawing or signs loses confidence, while
+the punctuation the language uses (quotes, dashes, the ellipsis) and spaces
+are neutral.
 
 Byte classes.  Each byte of a code page is decoded with Python's codec for
 it (these agree with iconv on every byte but x-mac-cyrillic FF, a currency
@@ -32,8 +35,9 @@ sign either way) and given:
     252                            ASCII digits 0x30-0x39
     253                            ASCII punctuation and symbols (0x20-0x2F,
                                    0x3A-0x40, 0x5B-0x60, 0x7B-0x7F) and the
-                                   high punctuation, spaces and format
-                                   characters (soft hyphen, direction marks)
+                                   high punctuation that the language uses,
+                                   spaces and format characters (soft
+                                   hyphen, direction marks)
     254                            the line breaks 0x0A and 0x0D
     255                            the other controls 0x00-0x1F
     249                            the C1 controls and the bytes the code
@@ -139,9 +143,16 @@ def is_letter_or_mark(ch):
     return unicodedata.category(ch)[0] in "LM"
 
 
-def is_symbol(ch):
-    """Symbols and numbers other than the ASCII digits: counted as characters."""
-    return unicodedata.category(ch)[0] in "SN" and ord(ch) >= 0x80
+def is_symbol(ch, counts, size):
+    """High characters counted as characters although they are no letters:
+    symbols and numbers, and punctuation that the language's text hardly
+    uses (less than once per million characters of the corpus)."""
+    if ord(ch) < 0x80:
+        return False
+    category = unicodedata.category(ch)
+    if category[0] in "SN":
+        return True
+    return category[0] == "P" and counts.get(ch, 0) * 1000000 < size
 
 
 def rank_characters(language, counts):
@@ -160,7 +171,8 @@ def rank_characters(language, counts):
     frequent = letters[:FREQUENT]
     rest = sorted((ch for ch in union if is_letter_or_mark(ch) and ch not in frequent),
                   key=key)
-    symbols = sorted((ch for ch in union if is_symbol(ch)), key=key)
+    size = sum(counts.values())
+    symbols = sorted((ch for ch in union if is_symbol(ch, counts, size)), key=key)
     orders = {ch: i + 1 for i, ch in enumerate(frequent)}
     if 64 + len(rest) > LAST_OTHER:
         raise SystemExit("%s: too many letters for orders below 250" % language["name"])
