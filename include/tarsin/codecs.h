@@ -31,8 +31,6 @@ public:
         NewlineCRLF = 1, // a line end is CR followed by LF
     };
 
-    virtual ~Codec();
-
     // Upper bound on the bytes that encoding insize input bytes produces,
     // final line end and padding included.
     virtual qsizetype maxEncodedSizeFor(qsizetype insize, NewlineType newline = NewlineLF) const = 0;
@@ -63,6 +61,8 @@ public:
     // The registry name: "base64", "b", "q", "quoted-printable",
     // "x-mesk-rfc2231" or "x-uuencode". A static string.
     virtual const char *name() const = 0;
+
+    virtual ~Codec();
 
     // The registry's codec for name, matched without regard to case; null
     // (after a warning) when the name is unknown. The caller must not delete it.

@@ -18,11 +18,14 @@ encode (rarer letters of the script, letters of other Cyrillic languages,
 the ASCII letters, Hebrew points) takes the orders from 64 upwards in the
 same ranking, so a character has the same order in every map of a language.
 After them come the symbols and numbers of the high halves (box drawing,
-currency and mathematical signs, superscript digits), ranked alike; those
-that find no order below 249 share 249.  Symbols count as characters that
-are not frequent letters: a code page that reads another code page's
-letters as box drawing or signs loses confidence, while punctuation is
-neutral.
+currency and mathematical signs, superscript digits) and the high
+punctuation that the language's text hardly uses (less than once per
+million characters of the corpus, such as the pilcrow or the per-mille
+sign), ranked alike; those that find no order below 249 share 249.  These
+count as characters that are not frequent letters: a code page that reads
+another code page's letters as box drawing or signs loses confidence, while
+the punctuation the language uses (quotes, dashes, the ellipsis) and spaces
+are neutral.
 
 Byte classes.  Each byte of a code page is decoded with Python's codec for
 it (these agree with iconv on every byte but x-mac-cyrillic FF, a currency
@@ -32,12 +35,18 @@ sign either way) and given:
     252                            ASCII digits 0x30-0x39
     253                            ASCII punctuation and symbols (0x20-0x2F,
                                    0x3A-0x40, 0x5B-0x60, 0x7B-0x7F) and the
-                                   high punctuation, spaces and format
-                                   characters (soft hyphen, direction marks)
+                                   high punctuation that the language uses,
+                                   spaces and format characters (soft
+                                   hyphen, direction marks)
     254                            the line breaks 0x0A and 0x0D
-    255                            the other controls 0x00-0x1F, the C1
-                                   controls, and bytes the code page leaves
-                                   undefined
+    255                            the other controls 0x00-0x1F
+    249                            the C1 controls and the bytes the code
+                                   page leaves undefined
+
+The high bytes that are no character of the code page count as characters
+that are not frequent letters, like the symbols: text in which they occur
+is in another code page, so they lower the confidence instead of passing
+unseen.
 
 Pairs.  Two consecutive characters of the corpus whose orders are both
 below 64 form a pair (the probers count exactly these).  The pairs seen are
@@ -65,6 +74,7 @@ import collections
 import os
 import subprocess
 import sys
+import textwrap
 import unicodedata
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -134,9 +144,16 @@ def is_letter_or_mark(ch):
     return unicodedata.category(ch)[0] in "LM"
 
 
-def is_symbol(ch):
-    """Symbols and numbers other than the ASCII digits: counted as characters."""
-    return unicodedata.category(ch)[0] in "SN" and ord(ch) >= 0x80
+def is_symbol(ch, counts, size):
+    """High characters counted as characters although they are no letters:
+    symbols and numbers, and punctuation that the language's text hardly
+    uses (less than once per million characters of the corpus)."""
+    if ord(ch) < 0x80:
+        return False
+    category = unicodedata.category(ch)
+    if category[0] in "SN":
+        return True
+    return category[0] == "P" and counts.get(ch, 0) * 1000000 < size
 
 
 def rank_characters(language, counts):
@@ -155,7 +172,8 @@ def rank_characters(language, counts):
     frequent = letters[:FREQUENT]
     rest = sorted((ch for ch in union if is_letter_or_mark(ch) and ch not in frequent),
                   key=key)
-    symbols = sorted((ch for ch in union if is_symbol(ch)), key=key)
+    size = sum(counts.values())
+    symbols = sorted((ch for ch in union if is_symbol(ch, counts, size)), key=key)
     orders = {ch: i + 1 for i, ch in enumerate(frequent)}
     if 64 + len(rest) > LAST_OTHER:
         raise SystemExit("%s: too many letters for orders below 250" % language["name"])
@@ -177,7 +195,7 @@ def char_to_order(codec, orders):
         elif b in ASCII_PUNCTUATION:
             value = 253
         elif ch is None or len(ch) != 1 or unicodedata.category(ch) in ("Cc", "Cn"):
-            value = 255
+            value = LAST_OTHER  # a C1 control or undefined: no text uses it
         elif ch in orders:
             value = orders[ch]
         else:  # punctuation, spaces, format characters
@@ -256,10 +274,10 @@ def generate(language, output):
 
     name = language["name"]
     out = []
-    out.append("// %s language model of the single-byte probers: the frequency order of"
-               % name)
-    out.append("// every byte in %s, and the letter-pair categories."
-               % ", ".join(p[0] for p in language["pages"]))
+    title = ("%s language model of the single-byte probers: the frequency order of every"
+             " byte in %s, and the letter-pair categories."
+             % (name, ", ".join(p[0] for p in language["pages"])))
+    out.extend("// " + line for line in textwrap.wrap(title, 76))
     out.append("//")
     out.append("// Generated by tools/langstats/gen_sbcs_models.py; do not edit by hand.")
     out.append("// Regenerate from the source tree's root, with the corpus packages named")
@@ -271,7 +289,9 @@ def generate(language, output):
     out.append("// 1 the most frequent; 64 to 249: rarer letters, letters of other")
     out.append("// languages and scripts, marks, then symbols. 252: ASCII digits;")
     out.append("// 253: ASCII symbols, punctuation, spaces and format characters;")
-    out.append("// 254: CR and LF; 255: controls and undefined bytes.")
+    out.append("// 254: CR and LF; 255: the controls 00-1F. The C1 controls and undefined")
+    out.append("// bytes share 249 with the rarest symbols: they count as characters that")
+    out.append("// are not frequent letters.")
     out.append("// Pair categories: the 512 most frequent pairs of two letters of order")
     out.append("// below 64 are 3, the next 512 are 2, other pairs seen 1, unseen pairs 0.")
     if filled:

@@ -1,10 +1,175 @@
+// tarsin header: RFC 2047 encoded words in header values.
+//
+//   tarsin header decode [--default-charset NAME] [--default-only] [--show-charset] [TEXT...]
+//   tarsin header encode [--charset NAME] TEXT...
+//
+// decode prints each TEXT, or each line of standard input, decoded to UTF-8;
+// with --show-charset the line starts with the used charset ("-" for none)
+// and a tab. encode prints each TEXT as header bytes with at most one encoded
+// word.
+
+#include "cliutil.h"
 #include "command.h"
+
+#include <tarsin/codecs.h>
+
+#include <QtCore/QStringConverter>
 
 namespace TarsinCli {
 
+namespace {
+
+QString headerUsage()
+{
+    return QStringLiteral("usage: tarsin header decode [--default-charset NAME] [--default-only] "
+                          "[--show-charset] [TEXT...]\n"
+                          "       tarsin header encode [--charset NAME] TEXT...");
+}
+
+// Standard input as raw lines: header bytes need not be UTF-8, so they are
+// not decoded on the way in.
+bool inputLines(QList<QByteArray> *lines)
+{
+    QByteArray all;
+    if (!readInput(QString(), &all))
+        return false;
+    *lines = all.split('\n');
+    if (!lines->isEmpty() && lines->constLast().isEmpty())
+        lines->removeLast();
+    for (QByteArray &line : *lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    return true;
+}
+
+bool knownCharset(const QString &name)
+{
+    return QStringDecoder(name.toLatin1().constData()).isValid();
+}
+
+int runDecode(const QStringList &args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Decodes the RFC 2047 encoded words in each TEXT, or in each line of standard input,\n"
+        "and prints the text in UTF-8. With --show-charset each line starts with the charset\n"
+        "the words used (\"-\" for none) and a tab."));
+    const QCommandLineOption defaultCharset(
+        QStringLiteral("default-charset"),
+        QStringLiteral("Charset for words whose own charset is unknown (default UTF-8)."),
+        QStringLiteral("NAME"), QStringLiteral("UTF-8"));
+    const QCommandLineOption defaultOnly(
+        QStringLiteral("default-only"),
+        QStringLiteral("Convert every word with the default charset, whatever it names."));
+    const QCommandLineOption showCharset(QStringLiteral("show-charset"),
+                                         QStringLiteral("Print the used charset before the text."));
+    parser.addOptions({defaultCharset, defaultOnly, showCharset});
+    parser.addPositionalArgument(QStringLiteral("TEXT"),
+                                 QStringLiteral("Header values (default: lines of standard input)."),
+                                 QStringLiteral("[TEXT...]"));
+    int exitCode;
+    if (!parseArguments(parser, args, &exitCode))
+        return exitCode;
+
+    const QString charsetName = parser.value(defaultCharset);
+    if (!knownCharset(charsetName)) {
+        printError(QStringLiteral("unknown charset '%1'").arg(charsetName));
+        return ExitFailure;
+    }
+    const QByteArray charset = charsetName.toLatin1();
+    const Tarsin::CharsetOption option =
+        parser.isSet(defaultOnly) ? Tarsin::DefaultCharsetOnly : Tarsin::WordCharsetFirst;
+
+    QList<QByteArray> values;
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty()) {
+        if (!inputLines(&values))
+            return ExitFailure;
+    } else {
+        for (const QString &text : positional)
+            values.append(text.toUtf8());
+    }
+
+    for (const QByteArray &value : std::as_const(values)) {
+        QByteArray used;
+        const QString text = Tarsin::decodeRFC2047String(value, &used, charset, option);
+        QString line;
+        if (parser.isSet(showCharset))
+            line = (used.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(used))
+                   + QLatin1Char('\t');
+        line += text;
+        if (!writeLine(line))
+            return ExitFailure;
+    }
+    return ExitOk;
+}
+
+int runEncode(const QStringList &args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Encodes each TEXT for a mail or news header: the stretch holding non-ASCII\n"
+        "characters becomes one RFC 2047 encoded word (\"Q\" for ISO 8859 charsets, else \"B\").\n"
+        "Text the charset cannot represent is encoded in UTF-8."));
+    const QCommandLineOption charsetOption(QStringLiteral("charset"),
+                                           QStringLiteral("Charset of the word (default UTF-8)."),
+                                           QStringLiteral("NAME"), QStringLiteral("UTF-8"));
+    parser.addOption(charsetOption);
+    parser.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("Header texts."),
+                                 QStringLiteral("TEXT..."));
+    int exitCode;
+    if (!parseArguments(parser, args, &exitCode))
+        return exitCode;
+
+    const QString charsetName = parser.value(charsetOption);
+    if (!knownCharset(charsetName)) {
+        printError(QStringLiteral("unknown charset '%1'").arg(charsetName));
+        return ExitFailure;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty()) {
+        printError(QStringLiteral("no TEXT given (see '%1 --help')").arg(args.value(0)));
+        return ExitFailure;
+    }
+    const QByteArray charset = charsetName.toLatin1();
+    for (const QString &text : positional) {
+        if (!writeOutput(Tarsin::encodeRFC2047String(text, charset) + '\n'))
+            return ExitFailure;
+    }
+    return ExitOk;
+}
+
+int runHeader(const QStringList &args)
+{
+    const QString action = args.value(1);
+    QStringList rest = args.mid(2);
+    if (action == QLatin1String("decode")) {
+        rest.prepend(QStringLiteral("tarsin header decode"));
+        return runDecode(rest);
+    }
+    if (action == QLatin1String("encode")) {
+        rest.prepend(QStringLiteral("tarsin header encode"));
+        return runEncode(rest);
+    }
+    if (action == QLatin1String("--help") || action == QLatin1String("-h")) {
+        writeLine(headerUsage());
+        return ExitOk;
+    }
+    if (action.isEmpty())
+        printError(QStringLiteral("header: missing action 'decode' or 'encode'"));
+    else
+        printError(QStringLiteral("header: unknown action '%1'; use 'decode' or 'encode'").arg(action));
+    return ExitFailure;
+}
+
+} // namespace
+
 QList<Command> headerCommands()
 {
-    return {};
+    return {
+        {"header", "decode or encode RFC 2047 encoded words in header values", runHeader},
+    };
 }
 
 } // namespace TarsinCli

@@ -1,0 +1,490 @@
+// Base64, the MIME content transfer encoding of RFC 2045 section 6.8, with the
+// alphabet of RFC 4648 section 4, and the RFC 2047 section 4.1 "B" encoding,
+// which is the same on a single line without line ends.
+//
+// Encoding writes 19 groups of four characters (76 characters) a line and ends
+// the output with a line end, also for empty input; "b" writes one line and no
+// line end. Decoding is lenient, as RFC 2045 asks ("all line breaks or other
+// characters not found in Table 1 must be ignored"): every byte outside the
+// alphabet is skipped, an incomplete final group keeps its whole bytes, and
+// the first "=" ends the data: nothing after it is decoded.
+//
+// Each step is written twice: a byte-at-a-time loop that defines the output
+// and a loop over whole groups used while the destination has room for a
+// group. The group loop starts only where the byte loop is at a group
+// boundary with nothing buffered, and stops where the byte loop would behave
+// differently (a byte outside the alphabet, a line break without room), so
+// both give the same bytes and leave the cursors at the same places.
+
+#include "codecs/base64codec_p.h"
+
+#include <QtCore/QtEndian>
+
+#include <cstring>
+
+namespace Tarsin {
+
+namespace {
+
+constexpr char base64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Value of each 7-bit byte in the alphabet; 64 for every other byte, "="
+// included. Bytes with the high bit set are never looked up.
+constexpr uchar noValue = 64;
+constexpr uchar base64DecMap[128] = {
+    64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, // 0x00
+    64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, // 0x10
+    64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 62, 64, 64, 64, 63, // 0x20  + /
+    52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 64, 64, 64, 64, 64, 64, // 0x30  0-9 =
+    64,  0,  1,  2,  3,  4,  5,  6,  7,  8,  9, 10, 11, 12, 13, 14, // 0x40  A-O
+    15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 64, 64, 64, 64, 64, // 0x50  P-Z
+    64, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, // 0x60  a-o
+    41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 64, 64, 64, 64, 64, // 0x70  p-z
+};
+
+// RFC 2045 section 6.8: at most 76 characters, that is 19 groups, a line.
+constexpr quint32 groupsPerLine = 19;
+
+// Tables for the group loops, derived from the two above at compile time.
+//
+// pairs: the two characters for each 12-bit value, so three input bytes
+// (24 bits) become four characters with two look-ups.
+//
+// quad[k][c]: the 6-bit value of character c at position k of a group,
+// shifted into its place in the group's 24 bits; an OR of the four entries is
+// the group's three bytes. Characters outside the alphabet (and bytes with the
+// high bit set) have the bit 0x80000000, which survives the OR and sends the
+// group to the byte loop.
+struct GroupTables {
+    char pairs[4096 * 2];
+    quint32 quad[4][256];
+
+    constexpr GroupTables() : pairs(), quad()
+    {
+        for (int v = 0; v < 4096; ++v) {
+            pairs[2 * v] = base64Alphabet[v >> 6];
+            pairs[2 * v + 1] = base64Alphabet[v & 0x3F];
+        }
+        for (int c = 0; c < 256; ++c) {
+            const quint32 value = c < 128 ? base64DecMap[c] : noValue;
+            for (int k = 0; k < 4; ++k)
+                quad[k][c] = value == noValue ? 0x80000000u : value << (6 * (3 - k));
+        }
+    }
+};
+constexpr GroupTables groupTables;
+
+inline void encodeGroup(const uchar *s, char *d)
+{
+    const quint32 v = quint32(s[0]) << 16 | quint32(s[1]) << 8 | s[2];
+    std::memcpy(d, groupTables.pairs + 2 * (v >> 12), 2);
+    std::memcpy(d + 2, groupTables.pairs + 2 * (v & 0xFFF), 2);
+}
+
+// Two groups: six input bytes, read as the top 48 bits of eight. The caller
+// makes sure that eight bytes are readable.
+inline void encodeTwoGroups(const uchar *s, char *d)
+{
+    const quint64 v = qFromBigEndian<quint64>(s);
+    const auto pair = [](quint64 bits) -> quint64 {
+        return qFromLittleEndian<quint16>(groupTables.pairs + 2 * (bits & 0xFFF));
+    };
+    // One store of eight characters, the first at the lowest address.
+    qToLittleEndian<quint64>(pair(v >> 52) | pair(v >> 40) << 16 | pair(v >> 28) << 32
+                                 | pair(v >> 16) << 48,
+                             d);
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#  define TARSIN_BASE64_SSSE3 1
+#  include <immintrin.h>
+
+// Four groups at a time with SSSE3, for x86 processors that have it (nearly
+// all since 2006; the x86-64 baseline does not promise it, so it is checked
+// at run time).
+//
+// The bytes of each group are spread over a 32-bit lane so that two 16-bit
+// multiplications move its four 6-bit values into the lane's four bytes; a
+// 16-entry shuffle table then adds the offset from each value to its
+// character in the alphabet.
+__attribute__((target("ssse3"))) inline __m128i encodeBlockSsse3(const uchar *s)
+{
+    const __m128i spread = _mm_set_epi8(10, 11, 9, 10, 7, 8, 6, 7, 4, 5, 3, 4, 1, 2, 0, 1);
+    const __m128i offsets = _mm_setr_epi8(71, -4, -4, -4, -4, -4, -4, -4, -4, -4, -4, -19, -16,
+                                          65, 0, 0);
+    const __m128i in = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s)),
+                                        spread);
+    // Values 0 (bits 15-10 of the low word) and 2 (bits 11-6 of the high
+    // word) down to bytes 0 and 2; values 1 and 3 up to bytes 1 and 3.
+    const __m128i ac = _mm_mulhi_epu16(_mm_and_si128(in, _mm_set1_epi32(0x0fc0fc00)),
+                                       _mm_set1_epi32(0x04000040));
+    const __m128i bd = _mm_mullo_epi16(_mm_and_si128(in, _mm_set1_epi32(0x003f03f0)),
+                                       _mm_set1_epi32(0x01000010));
+    const __m128i values = _mm_or_si128(ac, bd);
+    // Offset index: 0 for "a"-"z", 1-10 for digits, 11 "+", 12 "/", 13 "A"-"Z".
+    __m128i index = _mm_subs_epu8(values, _mm_set1_epi8(51));
+    const __m128i upper = _mm_cmpgt_epi8(_mm_set1_epi8(26), values);
+    index = _mm_or_si128(index, _mm_and_si128(upper, _mm_set1_epi8(13)));
+    return _mm_add_epi8(_mm_shuffle_epi8(offsets, index), values);
+}
+
+// Encodes blocks of four groups while 16 bytes are readable (a block uses
+// 12) and the destination holds the block and a line break. A line break
+// inside a block goes after the group that completes the line, as the byte
+// loop writes it: in front of the first character of a further group.
+__attribute__((target("ssse3"))) void encodeBlocksSsse3(const uchar *&s, const uchar *sEnd,
+                                                        char *&d, const char *dEnd,
+                                                        quint32 *groupsOnLine, bool crlf)
+{
+    const qsizetype lineEnd = crlf ? 2 : 1;
+    while (sEnd - s >= 16) {
+        const quint32 before = groupsOnLine ? groupsPerLine - *groupsOnLine : 4;
+        if (before >= 4) {
+            if (dEnd - d < 16)
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(d), encodeBlockSsse3(s));
+            d += 16;
+            if (groupsOnLine)
+                *groupsOnLine += 4;
+        } else {
+            if (dEnd - d < 16 + lineEnd)
+                break;
+            alignas(16) char chars[16];
+            _mm_store_si128(reinterpret_cast<__m128i *>(chars), encodeBlockSsse3(s));
+            const qsizetype head = 4 * before;
+            std::memcpy(d, chars, size_t(head));
+            d += head;
+            if (crlf)
+                *d++ = '\r';
+            *d++ = '\n';
+            std::memcpy(d, chars + head, size_t(16 - head));
+            d += 16 - head;
+            *groupsOnLine = 4 - before;
+        }
+        s += 12;
+    }
+}
+
+bool haveSsse3()
+{
+    return __builtin_cpu_supports("ssse3");
+}
+#endif
+
+} // namespace
+
+// Codecs
+
+qsizetype Base64Codec::maxEncodedSizeFor(qsizetype insize, NewlineType newline) const
+{
+    // All groups, plus a line end after each full line a further group can
+    // follow, plus the final line end. One line end too many when the number
+    // of groups is a positive multiple of 19.
+    const qsizetype lineEnd = newline == NewlineCRLF ? 2 : 1;
+    return 4 * ((insize + 2) / 3) + ((insize + 2) / 57 + 1) * lineEnd;
+}
+
+qsizetype Base64Codec::maxDecodedSizeFor(qsizetype insize, NewlineType newline) const
+{
+    const qsizetype result = ((insize + 3) / 4) * 3;
+    return newline == NewlineCRLF ? 2 * result : result;
+}
+
+Encoder *Base64Codec::makeEncoder(NewlineType newline) const
+{
+    return new Base64Encoder(newline);
+}
+
+Decoder *Base64Codec::makeDecoder(NewlineType newline) const
+{
+    return new Base64Decoder(newline);
+}
+
+const char *Base64Codec::name() const
+{
+    return "base64";
+}
+
+qsizetype Rfc2047BEncodingCodec::maxEncodedSizeFor(qsizetype insize, NewlineType) const
+{
+    return 4 * ((insize + 2) / 3);
+}
+
+qsizetype Rfc2047BEncodingCodec::maxDecodedSizeFor(qsizetype insize, NewlineType) const
+{
+    return ((insize + 3) / 4) * 3;
+}
+
+Encoder *Rfc2047BEncodingCodec::makeEncoder(NewlineType newline) const
+{
+    return new Rfc2047BEncodingEncoder(newline);
+}
+
+const char *Rfc2047BEncodingCodec::name() const
+{
+    return "b";
+}
+
+// Encoders
+
+void Base64Encoder::encodeGroups(const char *&scursor, const char *const send, char *&dcursor,
+                                 const char *const dend, bool lineBreaks)
+{
+    const uchar *s = reinterpret_cast<const uchar *>(scursor);
+    const uchar *const sEnd = reinterpret_cast<const uchar *>(send);
+    char *d = dcursor;
+    const bool crlf = newline() == Codec::NewlineCRLF;
+
+#ifdef TARSIN_BASE64_SSSE3
+    if (haveSsse3())
+        encodeBlocksSsse3(s, sEnd, d, dend, lineBreaks ? &mWrittenPacketsOnThisLine : nullptr, crlf);
+#endif
+
+    // The rest, and everything where SSSE3 is missing, a line at a time.
+    for (;;) {
+        qsizetype groups = (sEnd - s) / 3;
+        if (groups == 0)
+            break;
+        if (lineBreaks) {
+            if (mWrittenPacketsOnThisLine == groupsPerLine) {
+                // The byte loop breaks the line in front of the next group.
+                if (dend - d < (crlf ? 6 : 5))
+                    break;
+                if (crlf)
+                    *d++ = '\r';
+                *d++ = '\n';
+                mWrittenPacketsOnThisLine = 0;
+            }
+            groups = qMin<qsizetype>(groups, groupsPerLine - mWrittenPacketsOnThisLine);
+        }
+        groups = qMin<qsizetype>(groups, (dend - d) / 4);
+        if (groups == 0)
+            break;
+        qsizetype i = 0;
+        for (; i + 2 <= groups && sEnd - s >= 8; i += 2) {
+            encodeTwoGroups(s, d);
+            s += 6;
+            d += 8;
+        }
+        for (; i < groups; ++i) {
+            encodeGroup(s, d);
+            s += 3;
+            d += 4;
+        }
+        if (lineBreaks)
+            mWrittenPacketsOnThisLine += quint32(groups);
+    }
+    scursor = reinterpret_cast<const char *>(s);
+    dcursor = d;
+}
+
+bool Base64Encoder::encodeBytes(const char *&scursor, const char *const send, char *&dcursor,
+                                const char *const dend, bool lineBreaks, bool fast)
+{
+    if (mInsideFinishing)
+        return true;
+
+    while (scursor != send && dcursor != dend) {
+        // Output of the previous byte that did not fit comes first.
+        if (!flushOutputBuffer(dcursor, dend))
+            return scursor == send;
+
+        if (fast && mStepNo == 0) {
+            // When the groups filled the destination or used up the input,
+            // the byte loop would stop here too. (A destination that the
+            // flush above just filled still gets the next byte's output into
+            // the overflow buffer, as in the byte loop.)
+            const char *const before = scursor;
+            encodeGroups(scursor, send, dcursor, dend, lineBreaks);
+            if (scursor != before && (scursor == send || dcursor == dend))
+                break;
+        }
+
+        const uchar ch = uchar(*scursor++);
+
+        // Break the line in front of the first character of a further group.
+        if (lineBreaks && mStepNo == 0 && mWrittenPacketsOnThisLine == groupsPerLine) {
+            writeCRLF(dcursor, dend);
+            mWrittenPacketsOnThisLine = 0;
+        }
+
+        switch (mStepNo) {
+        case 0:
+            write(base64Alphabet[ch >> 2], dcursor, dend);
+            mNextbits = uchar((ch << 4) & 0x30);
+            break;
+        case 1:
+            write(base64Alphabet[mNextbits | ch >> 4], dcursor, dend);
+            mNextbits = uchar((ch << 2) & 0x3C);
+            break;
+        case 2:
+            write(base64Alphabet[mNextbits | ch >> 6], dcursor, dend);
+            write(base64Alphabet[ch & 0x3F], dcursor, dend);
+            mNextbits = 0;
+            if (lineBreaks)
+                ++mWrittenPacketsOnThisLine;
+            break;
+        }
+        mStepNo = (mStepNo + 1) % 3;
+    }
+
+    flushOutputBuffer(dcursor, dend);
+    return scursor == send;
+}
+
+bool Base64Encoder::finishGroup(char *&dcursor, const char *const dend, bool lineEnd)
+{
+    if (mInsideFinishing)
+        return flushOutputBuffer(dcursor, dend);
+
+    // Without room for the buffered output we start over on the next call.
+    if (!flushOutputBuffer(dcursor, dend))
+        return false;
+
+    mInsideFinishing = true;
+
+    // The last character of an incomplete group, then the padding that
+    // fills the group to four characters (RFC 4648 section 4).
+    if (mStepNo) {
+        write(base64Alphabet[mNextbits], dcursor, dend);
+        mNextbits = 0;
+    }
+    switch (mStepNo) {
+    case 1:
+        write('=', dcursor, dend);
+        write('=', dcursor, dend);
+        break;
+    case 2:
+        write('=', dcursor, dend);
+        break;
+    }
+
+    if (lineEnd)
+        writeCRLF(dcursor, dend);
+
+    return flushOutputBuffer(dcursor, dend);
+}
+
+bool Base64Encoder::encode(const char *&scursor, const char *const send, char *&dcursor,
+                           const char *const dend)
+{
+    return encodeBytes(scursor, send, dcursor, dend, true, true);
+}
+
+bool Base64Encoder::encodeByteByByte(const char *&scursor, const char *const send,
+                                     char *&dcursor, const char *const dend)
+{
+    return encodeBytes(scursor, send, dcursor, dend, true, false);
+}
+
+bool Base64Encoder::finish(char *&dcursor, const char *const dend)
+{
+    // Base64 output always ends with a line end, also for empty input.
+    return finishGroup(dcursor, dend, true);
+}
+
+bool Rfc2047BEncodingEncoder::encode(const char *&scursor, const char *const send,
+                                     char *&dcursor, const char *const dend)
+{
+    return encodeBytes(scursor, send, dcursor, dend, false, true);
+}
+
+bool Rfc2047BEncodingEncoder::encodeByteByByte(const char *&scursor, const char *const send,
+                                               char *&dcursor, const char *const dend)
+{
+    return encodeBytes(scursor, send, dcursor, dend, false, false);
+}
+
+bool Rfc2047BEncodingEncoder::finish(char *&dcursor, const char *const dend)
+{
+    // An encoded word is a single token: no line end.
+    return finishGroup(dcursor, dend, false);
+}
+
+// Decoder
+
+bool Base64Decoder::decodeBytes(const char *&scursor, const char *const send, char *&dcursor,
+                                const char *const dend, bool fast)
+{
+    while (dcursor != dend && scursor != send) {
+        if (fast && mStepNo == 0 && !mSawPadding) {
+            // Whole groups of four alphabet characters while three bytes fit.
+            const uchar *s = reinterpret_cast<const uchar *>(scursor);
+            char *d = dcursor;
+            const auto &quad = groupTables.quad;
+            while (send - reinterpret_cast<const char *>(s) >= 4 && dend - d >= 3) {
+                const quint32 v = quad[0][s[0]] | quad[1][s[1]] | quad[2][s[2]] | quad[3][s[3]];
+                if (v & 0x80000000u)
+                    break;
+                d[0] = char(v >> 16);
+                d[1] = char(v >> 8);
+                d[2] = char(v);
+                s += 4;
+                d += 3;
+            }
+            scursor = reinterpret_cast<const char *>(s);
+            dcursor = d;
+            if (dcursor == dend || scursor == send)
+                break;
+        }
+
+        const uchar ch = uchar(*scursor++);
+        if (ch & 0x80)
+            continue;
+        const uchar value = base64DecMap[ch];
+        if (value < 64) {
+            // RFC 2045 section 6.8: "=" ends the data; what follows is not
+            // decoded.
+            if (mSawPadding)
+                return true;
+            switch (mStepNo) {
+            case 0:
+                mOutbits = uchar(value << 2);
+                break;
+            case 1:
+                *dcursor++ = char(mOutbits | value >> 4);
+                mOutbits = uchar(value << 4);
+                break;
+            case 2:
+                *dcursor++ = char(mOutbits | value >> 2);
+                mOutbits = uchar(value << 6);
+                break;
+            case 3:
+                *dcursor++ = char(mOutbits | value);
+                mOutbits = 0;
+                break;
+            }
+            mStepNo = (mStepNo + 1) % 4;
+        } else if (ch == '=') {
+            mSawPadding = true;
+            // "xx=" may be followed by a second "="; anything else stops here.
+            if (mStepNo == 2) {
+                mStepNo = 3;
+                continue;
+            }
+            break;
+        }
+        // Every other byte (line ends, blanks, punctuation) is skipped.
+    }
+    return scursor == send;
+}
+
+bool Base64Decoder::decode(const char *&scursor, const char *const send, char *&dcursor,
+                           const char *const dend)
+{
+    return decodeBytes(scursor, send, dcursor, dend, true);
+}
+
+bool Base64Decoder::decodeByteByByte(const char *&scursor, const char *const send,
+                                     char *&dcursor, const char *const dend)
+{
+    return decodeBytes(scursor, send, dcursor, dend, false);
+}
+
+bool Base64Decoder::finish(char *&, const char *const)
+{
+    // The bits of an incomplete group that make no whole byte are dropped.
+    return true;
+}
+
+} // namespace Tarsin

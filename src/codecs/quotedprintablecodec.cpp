@@ -1,0 +1,561 @@
+// Quoted-printable, the MIME content transfer encoding of RFC 2045 section
+// 6.7, and the hex-escape decoder that the RFC 2047 "Q" and RFC 2231 codecs
+// share with it.
+//
+// Encoding: printable ASCII stays as it is, every other byte and "=" becomes
+// "=" and two upper-case hex digits (rule 1 and 2). Output lines hold at most
+// 76 characters, the "=" of a soft line break included (rule 5). A space or
+// TAB at the end of a line is encoded, since transports strip trailing
+// whitespace (rule 3). "-", "." and "F" are encoded where they begin an output
+// line, so that a line can never read as a MIME boundary ("--"), a lone "."
+// (the SMTP end of data) or "From " (mbox quoting). LF and CR LF in the input
+// both end a line; a lone CR is encoded as "=0D".
+//
+// Decoding is lenient: CR LF becomes LF and a CR without LF vanishes; the
+// escape character before LF or CR LF is a soft line break; hex digits may be
+// upper or lower case; a broken escape is written out as it stood, except
+// that a second escape character starts a new escape ("==41" gives "=A").
+//
+// Both directions have a byte-at-a-time loop that defines the output and a
+// faster loop that runs where the state is plain (nothing read ahead,
+// nothing half-written) and the buffers have room; the fast loops make the
+// same decisions from the same bytes and hand back to the byte loop wherever
+// that would do something they do not.
+
+#include "codecs/quotedprintablecodec_p.h"
+
+#include <QtCore/QDebug>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace Tarsin {
+
+namespace {
+
+constexpr char hexDigits[] = "0123456789ABCDEF";
+
+// Encoder byte classes.
+enum : quint8 {
+    Literal = 0,   // TAB and 32 to 126 except "=": may stay as it is
+    Escaped = 1,   // always written as "=XX"
+    LineBreak = 2, // CR or LF: ends a line or is escaped, depending on what follows
+};
+
+constexpr std::array<quint8, 256> makeEncoderClasses()
+{
+    std::array<quint8, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        if (c == '\r' || c == '\n')
+            t[c] = LineBreak;
+        else if (c == '\t' || (c >= 32 && c <= 126 && c != '='))
+            t[c] = Literal;
+        else
+            t[c] = Escaped;
+    }
+    return t;
+}
+constexpr std::array<quint8, 256> encoderClass = makeEncoderClasses();
+
+// Value of a hex digit, either case; noHex for every other byte.
+constexpr quint8 noHex = 0xff;
+constexpr std::array<quint8, 256> makeHexValues()
+{
+    std::array<quint8, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = noHex;
+    for (int c = '0'; c <= '9'; ++c)
+        t[c] = quint8(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c)
+        t[c] = quint8(c - 'A' + 10);
+    for (int c = 'a'; c <= 'f'; ++c)
+        t[c] = quint8(c - 'a' + 10);
+    return t;
+}
+constexpr std::array<quint8, 256> hexValue = makeHexValues();
+
+// Decoder bytes that are not simply copied in plain text; a decoder looks at
+// the bits that apply to its settings.
+enum : quint8 {
+    SpecialEquals = 0x01,     // escape character of quoted-printable and "Q"
+    SpecialPercent = 0x02,    // escape character of RFC 2231
+    SpecialCR = 0x04,         // dropped, or half of CR LF
+    SpecialUnderscore = 0x08, // a space under the "Q" underscore rule
+};
+
+constexpr std::array<quint8, 256> makeDecoderSpecials()
+{
+    std::array<quint8, 256> t{};
+    t['='] = SpecialEquals;
+    t['%'] = SpecialPercent;
+    t['\r'] = SpecialCR;
+    t['_'] = SpecialUnderscore;
+    return t;
+}
+constexpr std::array<quint8, 256> decoderSpecial = makeDecoderSpecials();
+
+inline bool isLineStartSensitive(uchar c)
+{
+    // "-" (MIME boundaries), "." (SMTP end of data) and "F" ("From ").
+    return c == '-' || c == '.' || c == 'F';
+}
+
+} // namespace
+
+qsizetype QuotedPrintableCodec::maxEncodedSizeFor(qsizetype insize, NewlineType newline) const
+{
+    // At most three characters a byte, and a soft line break ("=" and a line
+    // end) per 25 escaped bytes at the least.
+    return 3 * insize + (insize / 25) * (newline == NewlineCRLF ? 3 : 2);
+}
+
+qsizetype QuotedPrintableCodec::maxDecodedSizeFor(qsizetype insize, NewlineType newline) const
+{
+    return newline == NewlineLF ? insize + 2 : 2 * insize + 2;
+}
+
+Encoder *QuotedPrintableCodec::makeEncoder(NewlineType newline) const
+{
+    return new QuotedPrintableEncoder(newline);
+}
+
+Decoder *QuotedPrintableCodec::makeDecoder(NewlineType newline) const
+{
+    return new QuotedPrintableDecoder(newline, '=', false);
+}
+
+const char *QuotedPrintableCodec::name() const
+{
+    return "quoted-printable";
+}
+
+//
+// Encoder
+//
+
+QuotedPrintableEncoder::Decision QuotedPrintableEncoder::classify(uchar c, bool lastOfLine)
+{
+    if (encoderClass[c] != Literal)
+        return AlwaysEncode;
+    if (isLineStartSensitive(c))
+        return EncodeAtLineStart;
+    // RFC 2045 rule 3: whitespace must not end an encoded line.
+    if (lastOfLine && (c == ' ' || c == '\t'))
+        return AlwaysEncode;
+    return NeverEncode;
+}
+
+int QuotedPrintableEncoder::lineLimit(Decision decision, bool lastOfLine)
+{
+    // The line length above which a soft line break comes first: an escape
+    // needs three characters, a literal one, and unless the byte ends its
+    // line a soft break's "=" may still have to follow it within 76.
+    return (decision == AlwaysEncode ? 73 : 75) - (lastOfLine ? 0 : 1);
+}
+
+void QuotedPrintableEncoder::fillInputBuffer(const char *&scursor, const char *const send)
+{
+    if (mSawLineEnd)
+        return; // the ring holds a complete line; it must drain first
+
+    while (uchar(mInputBufferWriteCursor + 1) % 16 != mInputBufferReadCursor && scursor != send) {
+        const char c = *scursor++;
+        if (c == '\n') {
+            // LF and CR LF end a line; the line end itself never enters the ring.
+            if (mSawCR) {
+                mInputBufferWriteCursor = uchar(mInputBufferWriteCursor - 1);
+                mSawCR = false;
+            }
+            mSawLineEnd = true;
+            return;
+        }
+        mInputBuffer[mInputBufferWriteCursor] = c;
+        mInputBufferWriteCursor = uchar(mInputBufferWriteCursor + 1);
+        mSawCR = c == '\r';
+    }
+}
+
+bool QuotedPrintableEncoder::processNextChar()
+{
+    const int k = ringCount();
+    if (k == 0)
+        return false;
+    // Classify a byte only once three more bytes, its line end or the end of
+    // the input are known: before that it is not known whether it ends its
+    // line (a CR may still turn out to be the first half of CR LF).
+    if (!mFinishing && !mSawLineEnd && k < 4)
+        return false;
+
+    mAccu = uchar(mInputBuffer[mInputBufferReadCursor]);
+    mInputBufferReadCursor = uchar(mInputBufferReadCursor + 1);
+    mAccuNeedsEncoding = classify(mAccu, (mSawLineEnd || mFinishing) && k == 1);
+    return true;
+}
+
+void QuotedPrintableEncoder::createOutputBuffer(char *&dcursor, const char *const dend)
+{
+    const bool lastOfLine = mSawLineEnd && ringCount() == 0;
+    const Decision decision = Decision(mAccuNeedsEncoding);
+
+    if (mCurrentLineLength > lineLimit(decision, lastOfLine)) {
+        write('=', dcursor, dend);
+        writeCRLF(dcursor, dend);
+        mCurrentLineLength = 0;
+    }
+
+    if (decision == NeverEncode || (decision == EncodeAtLineStart && mCurrentLineLength != 0)) {
+        write(char(mAccu), dcursor, dend);
+        mCurrentLineLength += 1;
+    } else {
+        write('=', dcursor, dend);
+        write(hexDigits[mAccu >> 4], dcursor, dend);
+        write(hexDigits[mAccu & 0x0f], dcursor, dend);
+        mCurrentLineLength += 3;
+    }
+}
+
+void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *const send,
+                                          char *&dcursor, const char *const dend)
+{
+    // Works on the source directly instead of through the ring: with four
+    // bytes in sight a byte's line end is known just as the ring would know
+    // it, and eight bytes of room hold the longest step ("=", CR LF, "=XX").
+    const uchar *s = reinterpret_cast<const uchar *>(scursor);
+    const uchar *const se = reinterpret_cast<const uchar *>(send);
+    char *d = dcursor;
+    const bool crlf = newline() == Codec::NewlineCRLF;
+    int lineLength = mCurrentLineLength;
+
+    while (se - s >= 4 && dend - d >= 8) {
+        // A run of literals, none the last of its line, within the line limit.
+        if (lineLength > 0) {
+            const qsizetype n = std::min({qsizetype(se - s) - 1, qsizetype(dend - d),
+                                          qsizetype(75 - lineLength)});
+            const uchar *p = s;
+            const uchar *const pe = s + n;
+            while (p != pe && encoderClass[p[0]] == Literal && encoderClass[p[1]] != LineBreak)
+                ++p;
+            if (p != s) {
+                const size_t len = size_t(p - s);
+                std::memcpy(d, s, len);
+                d += len;
+                s = p;
+                lineLength += int(len);
+                continue;
+            }
+        }
+
+        const uchar c = s[0];
+        if (c == '\n' || (c == '\r' && s[1] == '\n')) {
+            s += c == '\n' ? 1 : 2;
+            if (crlf)
+                *d++ = '\r';
+            *d++ = '\n';
+            lineLength = 0;
+            continue;
+        }
+
+        const bool lastOfLine = s[1] == '\n' || (s[1] == '\r' && s[2] == '\n');
+        const Decision decision = classify(c, lastOfLine);
+        if (lineLength > lineLimit(decision, lastOfLine)) {
+            *d++ = '=';
+            if (crlf)
+                *d++ = '\r';
+            *d++ = '\n';
+            lineLength = 0;
+        }
+        if (decision == NeverEncode || (decision == EncodeAtLineStart && lineLength != 0)) {
+            *d++ = char(c);
+            lineLength += 1;
+        } else {
+            *d++ = '=';
+            *d++ = hexDigits[c >> 4];
+            *d++ = hexDigits[c & 0x0f];
+            lineLength += 3;
+        }
+        ++s;
+    }
+
+    scursor = reinterpret_cast<const char *>(s);
+    dcursor = d;
+    mCurrentLineLength = uchar(lineLength);
+}
+
+bool QuotedPrintableEncoder::encode(const char *&scursor, const char *const send,
+                                    char *&dcursor, const char *const dend)
+{
+    if (mFinishing)
+        return true;
+
+    while (scursor != send && dcursor != dend) {
+        // Bytes of the previous step come before anything new.
+        if (!flushOutputBuffer(dcursor, dend))
+            return scursor == send;
+
+        if (mFastPath && ringCount() == 0 && !mSawLineEnd && !mSawCR) {
+            encodeDirect(scursor, send, dcursor, dend);
+            if (scursor == send || dcursor == dend)
+                break;
+        }
+
+        fillInputBuffer(scursor, send);
+        if (processNextChar()) {
+            createOutputBuffer(dcursor, dend);
+        } else if (mSawLineEnd && ringCount() == 0) {
+            // The line is out; now its hard line end.
+            writeCRLF(dcursor, dend);
+            mCurrentLineLength = 0;
+            mSawLineEnd = false;
+        } else {
+            break; // waiting for more input
+        }
+    }
+
+    flushOutputBuffer(dcursor, dend);
+    return scursor == send;
+}
+
+bool QuotedPrintableEncoder::finish(char *&dcursor, const char *const dend)
+{
+    mFinishing = true;
+    if (mFinished)
+        return flushOutputBuffer(dcursor, dend);
+
+    while (dcursor != dend) {
+        if (!flushOutputBuffer(dcursor, dend))
+            return false;
+        if (processNextChar()) {
+            createOutputBuffer(dcursor, dend);
+        } else if (mSawLineEnd && ringCount() == 0) {
+            writeCRLF(dcursor, dend);
+            mCurrentLineLength = 0;
+            mSawLineEnd = false;
+        } else {
+            // No line end is added beyond those of the input.
+            mFinished = true;
+            return flushOutputBuffer(dcursor, dend);
+        }
+    }
+
+    // The destination is full; with a full destination flushOutputBuffer()
+    // only tells whether the overflow buffer is empty.
+    if (ringCount() == 0 && !mSawLineEnd && flushOutputBuffer(dcursor, dend)) {
+        mFinished = true;
+        return true;
+    }
+    return false;
+}
+
+//
+// Decoder
+//
+
+quint8 QuotedPrintableDecoder::specialMask() const
+{
+    quint8 mask = SpecialCR | (mEscapeChar == '%' ? SpecialPercent : SpecialEquals);
+    if (mQEncoding)
+        mask |= SpecialUnderscore;
+    return mask;
+}
+
+void QuotedPrintableDecoder::decodeDirect(const char *&scursor, const char *const send,
+                                          char *&dcursor, const char *const dend)
+{
+    // Plain text state only. Copies bytes that need nothing, and decodes
+    // complete escapes, soft line breaks and CR LF whose bytes are all in
+    // the source; anything else goes back to the byte loop.
+    const uchar *s = reinterpret_cast<const uchar *>(scursor);
+    const uchar *const se = reinterpret_cast<const uchar *>(send);
+    uchar *d = reinterpret_cast<uchar *>(dcursor);
+    const uchar *const de = reinterpret_cast<const uchar *>(dend);
+    const quint8 mask = specialMask();
+    const uchar escape = uchar(mEscapeChar);
+
+    while (s != se && d != de) {
+        const uchar c = *s;
+        if (!(decoderSpecial[c] & mask)) {
+            *d++ = c;
+            ++s;
+            continue;
+        }
+        if (c == escape) {
+            if (se - s >= 3) {
+                const quint8 hi = hexValue[s[1]];
+                const quint8 lo = hexValue[s[2]];
+                if ((hi | lo) < 16) {
+                    *d++ = uchar(hi << 4 | lo);
+                    s += 3;
+                    continue;
+                }
+                if (s[1] == '\r' && s[2] == '\n') { // soft line break, CR LF
+                    s += 3;
+                    continue;
+                }
+            }
+            if (se - s >= 2 && s[1] == '\n') { // soft line break, LF
+                s += 2;
+                continue;
+            }
+            break;
+        }
+        if (c == '\r') {
+            if (se - s >= 2 && s[1] == '\n') {
+                *d++ = '\n';
+                s += 2;
+                continue;
+            }
+            break;
+        }
+        // "_" under the underscore rule
+        *d++ = ' ';
+        ++s;
+    }
+
+    scursor = reinterpret_cast<const char *>(s);
+    dcursor = reinterpret_cast<char *>(d);
+}
+
+void QuotedPrintableDecoder::decodeText(uchar c, char *&dcursor)
+{
+    // The caller has checked that the destination has room.
+    if (c == uchar(mEscapeChar)) {
+        mInsideHexChar = true;
+    } else if (c == '\r') {
+        mExpectLF = true; // written as part of CR LF, or dropped
+    } else if (c == '\n') {
+        *dcursor++ = '\n';
+        mExpectLF = false;
+    } else if (c == '_' && mQEncoding) {
+        *dcursor++ = ' ';
+    } else {
+        *dcursor++ = char(c);
+    }
+}
+
+bool QuotedPrintableDecoder::decode(const char *&scursor, const char *const send,
+                                    char *&dcursor, const char *const dend)
+{
+    if (newline() == Codec::NewlineCRLF)
+        qWarning() << "CRLF output for decoders isn't yet supported!";
+
+    if (scursor == send)
+        return true;
+
+    for (;;) {
+        if (mFastPath && !mInsideHexChar && !mHaveAccu && !mFlushing && !mExpectLF) {
+            decodeDirect(scursor, send, dcursor, dend);
+            if (scursor == send)
+                return true;
+        }
+
+        if (dcursor == dend)
+            return false;
+
+        if (mFlushing) {
+            // Write out the broken escape one piece a pass, as it stood: the
+            // escape character, the held digit, then the byte that broke it.
+            if (mInsideHexChar) {
+                *dcursor++ = mEscapeChar;
+                mInsideHexChar = false;
+            } else if (mHaveAccu) {
+                *dcursor++ = mLastChar;
+                mHaveAccu = false;
+                mAccu = 0;
+            } else {
+                if (mHaveBadChar) {
+                    if (mBadCharIsText)
+                        decodeText(mBadChar, dcursor);
+                    else if (mBadChar == uchar(mEscapeChar))
+                        mInsideHexChar = true; // "==41" gives "=A"
+                    else
+                        *dcursor++ = char(mBadChar);
+                    mHaveBadChar = false;
+                    mBadCharIsText = false;
+                    mBadChar = 0;
+                }
+                mFlushing = false;
+            }
+        } else {
+            const uchar c = uchar(*scursor++);
+
+            if (mExpectLF && c != '\n') {
+                // A CR without LF: it vanishes.
+                mExpectLF = false;
+                if (mHaveAccu) {
+                    // An escape with one digit, then that CR: write the escape
+                    // as it stood and then take c as ordinary text.
+                    mInsideHexChar = true;
+                    mFlushing = true;
+                    mHaveBadChar = true;
+                    mBadCharIsText = true;
+                    mBadChar = c;
+                    if (scursor == send)
+                        return true;
+                    continue;
+                }
+                mInsideHexChar = false;
+            }
+
+            if (mInsideHexChar) {
+                const quint8 value = hexValue[c];
+                if (value != noHex) {
+                    if (mHaveAccu) {
+                        *dcursor++ = char(mAccu | value);
+                        mHaveAccu = false;
+                        mAccu = 0;
+                        mInsideHexChar = false;
+                    } else {
+                        mHaveAccu = true;
+                        mAccu = uchar(value << 4);
+                        mLastChar = char(c);
+                    }
+                } else if (c == '\r') {
+                    mExpectLF = true;
+                } else if (c == '\n' && !mHaveAccu) {
+                    // RFC 2045 rule 5: soft line break.
+                    mInsideHexChar = false;
+                    mExpectLF = false;
+                } else {
+                    mFlushing = true;
+                    mHaveBadChar = true;
+                    mBadChar = c;
+                }
+            } else {
+                decodeText(c, dcursor);
+            }
+        }
+
+        if (scursor == send)
+            return true;
+    }
+}
+
+bool QuotedPrintableDecoder::finish(char *&dcursor, const char *const dend)
+{
+    // Whatever is pending is written as it stood.
+    while ((mInsideHexChar || mHaveAccu || mFlushing) && dcursor != dend) {
+        if (mInsideHexChar) {
+            *dcursor++ = mEscapeChar;
+            mInsideHexChar = false;
+        } else if (mHaveAccu) {
+            *dcursor++ = mLastChar;
+            mHaveAccu = false;
+            mAccu = 0;
+        } else {
+            if (mHaveBadChar) {
+                if (!mBadCharIsText || mBadChar == uchar(mEscapeChar))
+                    *dcursor++ = char(mBadChar);
+                else
+                    decodeText(mBadChar, dcursor); // a final CR vanishes
+                mHaveBadChar = false;
+                mBadCharIsText = false;
+                mBadChar = 0;
+            }
+            mFlushing = false;
+        }
+    }
+    return !(mInsideHexChar || mHaveAccu || mFlushing);
+}
+
+} // namespace Tarsin

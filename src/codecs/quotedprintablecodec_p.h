@@ -1,0 +1,125 @@
+// Quoted-printable (RFC 2045 section 6.7): the codec "quoted-printable", its
+// encoder, and the hex-escape decoder that the RFC 2047 "Q" and RFC 2231
+// codecs share with it. Not installed.
+#ifndef TARSIN_QUOTEDPRINTABLECODEC_P_H
+#define TARSIN_QUOTEDPRINTABLECODEC_P_H
+
+#include <tarsin/codecs.h>
+
+namespace Tarsin {
+
+// "quoted-printable": output lines of at most 76 characters, CR LF or LF
+// line ends as asked for; decodes with escape "=" and "_" kept as it is.
+class QuotedPrintableCodec : public Codec
+{
+public:
+    qsizetype maxEncodedSizeFor(qsizetype insize, NewlineType newline = NewlineLF) const override;
+    qsizetype maxDecodedSizeFor(qsizetype insize, NewlineType newline = NewlineLF) const override;
+    Encoder *makeEncoder(NewlineType newline = NewlineLF) const override;
+    Decoder *makeDecoder(NewlineType newline = NewlineLF) const override;
+    const char *name() const override;
+};
+
+// Encodes through a 16-byte read-ahead ring: whether a byte may stay literal
+// depends on whether it ends its line, so a byte is emitted only once three
+// more bytes, its line end or the end of the input are known.
+class QuotedPrintableEncoder : public Encoder
+{
+public:
+    explicit QuotedPrintableEncoder(Codec::NewlineType newline = Codec::NewlineLF)
+        : Encoder(newline), mInputBufferReadCursor(0), mInputBufferWriteCursor(0),
+          mAccuNeedsEncoding(NeverEncode), mSawLineEnd(false), mSawCR(false), mFinishing(false),
+          mFinished(false)
+    {
+    }
+
+    bool encode(const char *&scursor, const char *const send, char *&dcursor,
+                const char *const dend) override;
+    bool finish(char *&dcursor, const char *const dend) override;
+
+    // With false, encode() runs only the byte-at-a-time reference loop
+    // (for tests that compare the two; the output is the same).
+    void setFastPathEnabled(bool enabled) { mFastPath = enabled; }
+
+private:
+    // How the byte being emitted is written.
+    enum Decision : quint8 {
+        NeverEncode = 0,       // as it is
+        EncodeAtLineStart = 1, // as "=XX" when it is the first character of an output line
+        AlwaysEncode = 2,      // as "=XX"
+    };
+
+    static Decision classify(uchar c, bool lastOfLine);
+    static int lineLimit(Decision decision, bool lastOfLine);
+
+    // The byte-at-a-time steps: read ahead into the ring, take and classify
+    // the next byte of the ring, emit it (through write(), so a step that
+    // meets a full destination completes in the overflow buffer).
+    void fillInputBuffer(const char *&scursor, const char *const send);
+    bool processNextChar();
+    void createOutputBuffer(char *&dcursor, const char *const dend);
+    // The same steps straight from the source while the ring is empty, four
+    // source bytes are in sight and eight bytes of room are left.
+    void encodeDirect(const char *&scursor, const char *const send, char *&dcursor,
+                      const char *const dend);
+    int ringCount() const { return (mInputBufferWriteCursor - mInputBufferReadCursor) & 15; }
+
+    char mInputBuffer[16];
+    uchar mCurrentLineLength = 0; // characters written on the current output line
+    uchar mAccu = 0;              // the byte being emitted
+    uchar mInputBufferReadCursor : 4;
+    uchar mInputBufferWriteCursor : 4;
+    uchar mAccuNeedsEncoding : 2;
+    bool mSawLineEnd : 1;         // an LF was read; the ring holds the rest of that line
+    bool mSawCR : 1;              // the last byte stored in the ring is a CR
+    bool mFinishing : 1;
+    bool mFinished : 1;
+    bool mFastPath = true;
+};
+
+// Decodes hex escapes introduced by an escape character ("=" for
+// quoted-printable and "Q", "%" for RFC 2231). CR LF becomes LF, an escape
+// before a line end is a soft line break, and a broken escape is written out
+// as it stood. With the underscore rule ("Q" only) "_" decodes to a space.
+class QuotedPrintableDecoder : public Decoder
+{
+public:
+    explicit QuotedPrintableDecoder(Codec::NewlineType newline = Codec::NewlineLF,
+                                    char escapeChar = '=', bool underscoreIsSpace = false)
+        : Decoder(newline), mEscapeChar(escapeChar), mQEncoding(underscoreIsSpace)
+    {
+    }
+
+    bool decode(const char *&scursor, const char *const send, char *&dcursor,
+                const char *const dend) override;
+    bool finish(char *&dcursor, const char *const dend) override;
+
+    // As for the encoder: false leaves only the byte-at-a-time loop.
+    void setFastPathEnabled(bool enabled) { mFastPath = enabled; }
+
+private:
+    quint8 specialMask() const;
+    // Writes or records one byte of plain text; needs one byte of room.
+    void decodeText(uchar c, char *&dcursor);
+    // Plain-text state only: copies and decodes while every byte of a step
+    // is in sight, and hands back to the byte loop for anything else.
+    void decodeDirect(const char *&scursor, const char *const send, char *&dcursor,
+                      const char *const dend);
+
+    const char mEscapeChar;
+    const bool mQEncoding;        // the underscore rule
+    uchar mBadChar = 0;           // the byte that broke an escape
+    uchar mAccu = 0;              // held digit's value, in the high nibble
+    char mLastChar = 0;           // the held digit as it was written
+    bool mInsideHexChar = false;  // the escape character has been read
+    bool mFlushing = false;       // a broken escape is being written out
+    bool mExpectLF = false;       // a CR has been read
+    bool mHaveAccu = false;       // a first hex digit is held
+    bool mHaveBadChar = false;    // mBadChar is set (it may be NUL)
+    bool mBadCharIsText = false;  // mBadChar came after a CR and is ordinary text
+    bool mFastPath = true;
+};
+
+} // namespace Tarsin
+
+#endif // TARSIN_QUOTEDPRINTABLECODEC_P_H

@@ -1,0 +1,151 @@
+// The codec registry: one process-wide instance of each codec, found by name
+// without regard to case, and the one-shot functions built on it.
+//
+// The registry is created in one go on the first lookup (a function-local
+// static, so concurrent first callers wait for one thread to build it) and
+// destroyed at exit, last entry first.
+
+#include <tarsin/codecs.h>
+
+#include "codecs/base64codec_p.h"
+#include "codecs/quotedprintablecodec_p.h"
+#include "codecs/rfc2047qcodec_p.h"
+#include "codecs/uucodec_p.h"
+
+#include <QtCore/QDebug>
+
+namespace Tarsin {
+
+namespace {
+
+struct RegistryEntry {
+    const char *name;
+    Codec *codec;
+};
+
+// Sorted by name in ascending byte order; the lookup relies on it.
+class CodecRegistry
+{
+public:
+    CodecRegistry()
+        : entries{
+            {"b", new Rfc2047BEncodingCodec},
+            {"base64", new Base64Codec},
+            {"q", new Rfc2047QEncodingCodec},
+            {"quoted-printable", new QuotedPrintableCodec},
+            {"x-mesk-rfc2231", new Rfc2231EncodingCodec},
+            {"x-uuencode", new UUCodec},
+        }
+    {
+    }
+
+    // Runs at exit: the codecs go in reverse table order.
+    ~CodecRegistry()
+    {
+        for (qsizetype i = count - 1; i >= 0; --i) {
+            Codec *const codec = entries[i].codec;
+            entries[i].codec = nullptr;
+            delete codec;
+        }
+    }
+
+    Q_DISABLE_COPY(CodecRegistry)
+
+    // Lower-bound binary search with qstrnicmp, which orders a proper prefix
+    // before the longer name; then a test for equality.
+    Codec *find(QByteArrayView name) const
+    {
+        const RegistryEntry *first = entries;
+        qsizetype n = count;
+        while (n > 0) {
+            const qsizetype half = n / 2;
+            const RegistryEntry *const middle = first + half;
+            if (qstrnicmp(name.data(), name.size(), middle->name) > 0) {
+                first = middle + 1;
+                n -= half + 1;
+            } else {
+                n = half;
+            }
+        }
+        if (first == entries + count || qstrnicmp(name.data(), name.size(), first->name) != 0)
+            return nullptr;
+        return first->codec;
+    }
+
+private:
+    static constexpr qsizetype count = 6;
+    RegistryEntry entries[count];
+};
+
+const CodecRegistry &registry()
+{
+    static const CodecRegistry instance;
+    return instance;
+}
+
+} // namespace
+
+Codec *Codec::codecForName(QByteArrayView name)
+{
+    Codec *const codec = registry().find(name);
+    if (!codec)
+        qWarning() << "Unknown codec \"" << name.toByteArray() << "\" requested!";
+    return codec;
+}
+
+// One-shot functions. Each looks its codec up on every call.
+
+QByteArray base64Encode(QByteArrayView in)
+{
+    return Codec::codecForName("base64")->encode(in, Codec::NewlineLF);
+}
+
+void base64Encode(QByteArrayView in, QByteArray &out, bool withCRLF)
+{
+    // Base64 lines always end with LF here, whatever withCRLF says.
+    Q_UNUSED(withCRLF);
+    out = base64Encode(in);
+}
+
+QByteArray base64Decode(QByteArrayView in)
+{
+    return Codec::codecForName("base64")->decode(in, Codec::NewlineLF);
+}
+
+void base64Decode(QByteArrayView in, QByteArray &out)
+{
+    out = base64Decode(in);
+}
+
+QByteArray quotedPrintableEncode(QByteArrayView in, bool useCRLF)
+{
+    return Codec::codecForName("quoted-printable")
+        ->encode(in, useCRLF ? Codec::NewlineCRLF : Codec::NewlineLF);
+}
+
+void quotedPrintableEncode(QByteArrayView in, QByteArray &out, bool useCRLF)
+{
+    out = quotedPrintableEncode(in, useCRLF);
+}
+
+QByteArray quotedPrintableDecode(QByteArrayView in)
+{
+    return Codec::codecForName("quoted-printable")->decode(in, Codec::NewlineLF);
+}
+
+void quotedPrintableDecode(QByteArrayView in, QByteArray &out)
+{
+    out = quotedPrintableDecode(in);
+}
+
+QByteArray uudecode(QByteArrayView in)
+{
+    return Codec::codecForName("x-uuencode")->decode(in, Codec::NewlineLF);
+}
+
+void uudecode(QByteArrayView in, QByteArray &out)
+{
+    out = uudecode(in);
+}
+
+} // namespace Tarsin

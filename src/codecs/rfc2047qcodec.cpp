@@ -1,0 +1,152 @@
+// The hex-escape encodings of header fields.
+//
+// "q" is the "Q" encoding of RFC 2047 section 4.2: a byte outside the safe
+// set becomes "=" and two upper-case hex digits, and a space is written as
+// "_" (rule 2). The safe set is what section 5 rule (3) allows in an encoded
+// word within a phrase, the most restrictive place: letters, digits and
+// "!*+-/".
+//
+// "x-mesk-rfc2231" is the percent encoding of parameter values of RFC 2231
+// section 4 (extended-other-values): "%" and two hex digits. Of the safe set
+// "*" and "/" are escaped too, since RFC 2045 counts "/" among the tspecials
+// and "*" marks the parameter name's section and charset parts; the space
+// is escaped as "%20".
+//
+// Neither writes line ends. Both decode with the quoted-printable decoder:
+// "q" with escape "=" and "_" read as a space (RFC 2047 section 4.2 rule 2),
+// "x-mesk-rfc2231" with escape "%" and "_" kept as it is, since RFC 2231
+// gives the underscore no special meaning.
+
+#include "codecs/rfc2047qcodec_p.h"
+#include "codecs/quotedprintablecodec_p.h"
+
+namespace Tarsin {
+
+namespace {
+
+constexpr char hexDigits[] = "0123456789ABCDEF";
+
+// The safe set as a bit table over byte values 0 to 127, most significant
+// bit first within each byte: "!" (0x21), "*" (0x2A), "+", "-", "/", "0" to
+// "9", "A" to "Z", "a" to "z".
+constexpr uchar eTextMap[16] = {
+    0x00, 0x00, 0x00, 0x00, 0x40, 0x35, 0xFF, 0xC0, // 0x00 to 0x3F
+    0x7F, 0xFF, 0xFF, 0xE0, 0x7F, 0xFF, 0xFF, 0xE0, // 0x40 to 0x7F
+};
+
+inline bool isSafe(uchar c)
+{
+    return c < 128 && (eTextMap[c >> 3] & (0x80 >> (c & 7)));
+}
+
+} // namespace
+
+qsizetype Rfc2047QEncodingCodec::maxEncodedSizeFor(qsizetype insize, NewlineType) const
+{
+    return 3 * insize;
+}
+
+qsizetype Rfc2047QEncodingCodec::maxDecodedSizeFor(qsizetype insize, NewlineType newline) const
+{
+    return newline == NewlineLF ? insize + 2 : 2 * insize + 2;
+}
+
+Encoder *Rfc2047QEncodingCodec::makeEncoder(NewlineType newline) const
+{
+    return new Rfc2047QEncodingEncoder(newline, '=');
+}
+
+Decoder *Rfc2047QEncodingCodec::makeDecoder(NewlineType newline) const
+{
+    return new QuotedPrintableDecoder(newline, '=', true);
+}
+
+const char *Rfc2047QEncodingCodec::name() const
+{
+    return "q";
+}
+
+qsizetype Rfc2231EncodingCodec::maxEncodedSizeFor(qsizetype insize, NewlineType) const
+{
+    return 3 * insize;
+}
+
+qsizetype Rfc2231EncodingCodec::maxDecodedSizeFor(qsizetype insize, NewlineType newline) const
+{
+    return newline == NewlineLF ? insize + 2 : 2 * insize + 2;
+}
+
+Encoder *Rfc2231EncodingCodec::makeEncoder(NewlineType newline) const
+{
+    return new Rfc2047QEncodingEncoder(newline, '%');
+}
+
+Decoder *Rfc2231EncodingCodec::makeDecoder(NewlineType newline) const
+{
+    return new QuotedPrintableDecoder(newline, '%', false);
+}
+
+const char *Rfc2231EncodingCodec::name() const
+{
+    return "x-mesk-rfc2231";
+}
+
+bool Rfc2047QEncodingEncoder::encode(const char *&scursor, const char *const send,
+                                     char *&dcursor, const char *const dend)
+{
+    if (mInsideFinishing)
+        return true;
+
+    while (scursor != send && dcursor != dend) {
+        switch (mStepNo) {
+        case 0: {
+            const uchar c = uchar(*scursor++);
+            mAccu = c;
+            bool escape;
+            if (c >= 123) // "{" and up, every byte with the high bit set included
+                escape = true;
+            else if (isSafe(c))
+                escape = mEscapeChar == '%' && (c == '*' || c == '/');
+            else if (c == ' ' && mEscapeChar == '=') {
+                *dcursor++ = '_';
+                continue;
+            } else
+                escape = true;
+
+            if (escape) {
+                *dcursor++ = mEscapeChar;
+                mStepNo = 1;
+            } else {
+                *dcursor++ = char(c);
+            }
+            break;
+        }
+        case 1:
+            *dcursor++ = hexDigits[mAccu >> 4];
+            mStepNo = 2;
+            break;
+        default:
+            *dcursor++ = hexDigits[mAccu & 0x0f];
+            mStepNo = 0;
+            break;
+        }
+    }
+    return scursor == send;
+}
+
+bool Rfc2047QEncodingEncoder::finish(char *&dcursor, const char *const dend)
+{
+    mInsideFinishing = true;
+    while (mStepNo != 0 && dcursor != dend) {
+        if (mStepNo == 1) {
+            *dcursor++ = hexDigits[mAccu >> 4];
+            mStepNo = 2;
+        } else {
+            *dcursor++ = hexDigits[mAccu & 0x0f];
+            mStepNo = 0;
+        }
+    }
+    return mStepNo == 0;
+}
+
+} // namespace Tarsin

@@ -1,0 +1,192 @@
+// Writing addresses back out in one canonical form: "name <addr-spec>",
+// with the display name quoted only where RFC 5322 section 3.2.3 needs a
+// quoted-string, internationalised domains converted between Unicode and
+// their ASCII-compatible form (IDNA, RFC 5890/5891, done by QUrl), and mailto
+// URLs (RFC 6068) carrying the mailbox as an RFC 2047 encoded word.
+//
+// Where it is lenient: entries of a list that do not parse are dropped, not
+// reported; a domain that does not convert (a space in it, a broken ACE
+// label, an address literal) is kept as it stood.
+
+#include "email/addressparser_p.h"
+
+#include <tarsin/codecs.h>
+
+#include <QtCore/QRegularExpression>
+
+namespace VelEmailAddress {
+
+namespace {
+
+// Directional formatting characters (Unicode UAX #9) that could make a
+// display name look like a different address: LRE, RLE, LRO, RLO.
+bool isDirectionalFormatting(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x202A || u == 0x202B || u == 0x202D || u == 0x202E;
+}
+
+// Characters outside atext and space that still need no quoting for the
+// user: letters, digits, space and everything from U+0080 to U+FFFF.
+constexpr char16_t quoteNeededPattern[] = u"[^ 0-9A-Za-z\\x{0080}-\\x{FFFF}]";
+static_assert(std::size(quoteNeededPattern) - 1 == 30);
+
+const QRegularExpression &quoteNeededExpression()
+{
+    // Compiled on first use under the thread-safe initialisation of a
+    // function-local static; afterwards only read. Destroyed at exit.
+    static const QRegularExpression expression = [] {
+        QRegularExpression compiled(QString::fromUtf16(quoteNeededPattern));
+        compiled.optimize();
+        return compiled;
+    }();
+    return expression;
+}
+
+// '"' + text + '"', with each '"' that is not already part of a quoted-pair
+// escaped (RFC 5322 section 3.2.4). A quoted-pair is copied as it stands, so
+// an escaped quote stays escaped once. A lone '\' at the very end is doubled:
+// copied alone it would escape the closing quote and leave the quoted string
+// open, and the address behind it would be lost on the next parse.
+QString quoted(QStringView text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    out += u'"';
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        if (c == u'\\') {
+            out += c;
+            out += i + 1 < size ? text[++i] : c;
+        } else if (c == u'"') {
+            out += u'\\';
+            out += c;
+        } else {
+            out += c;
+        }
+    }
+    out += u'"';
+    return out;
+}
+
+QString normalizeAddresses(const QString &list, bool decode)
+{
+    if (list.isEmpty())
+        return QString();
+    const QStringList entries = splitAddressList(list);
+    QStringList normalized;
+    normalized.reserve(entries.size());
+    QByteArray displayName, addrSpec, comment, usedCharset;
+    for (const QString &entry : entries) {
+        if (entry.isEmpty())
+            continue;
+        if (parseAddressParts(entry.toUtf8(), displayName, addrSpec, comment, false) != Valid)
+            continue;
+        if (decode) {
+            // RFC 2047 section 5: encoded words may stand in a display name
+            // (phrase) and in a comment, never in the addr-spec.
+            displayName = Tarsin::decodeRFC2047String(displayName, &usedCharset, QByteArray(),
+                                                      Tarsin::WordCharsetFirst)
+                              .toUtf8();
+            comment = Tarsin::decodeRFC2047String(comment, &usedCharset, QByteArray(),
+                                                  Tarsin::WordCharsetFirst)
+                          .toUtf8();
+        }
+        const QString spec = QString::fromUtf8(addrSpec);
+        normalized.append(normalizedAddress(QString::fromUtf8(displayName),
+                                            decode ? fromIdn(spec) : toIdn(spec),
+                                            QString::fromUtf8(comment)));
+    }
+    return normalized.join(QLatin1String(", "));
+}
+
+} // namespace
+
+QString normalizedAddress(const QString &displayName, const QString &addrSpec,
+                          const QString &comment)
+{
+    QString name = displayName;
+    name.removeIf(isDirectionalFormatting);
+
+    if (!name.isEmpty()) {
+        if (!comment.isEmpty())
+            return name + QLatin1String(" (") + comment + QLatin1String(") <") + addrSpec
+                   + u'>';
+        // A name that opens with a quote is taken as quoted already.
+        const QString written = name.startsWith(u'"') ? name : quoteNameIfNecessary(name);
+        return written + QLatin1String(" <") + addrSpec + u'>';
+    }
+    // Only a comment: it stands in for the display name.
+    if (!comment.isEmpty())
+        return quoteNameIfNecessary(comment) + QLatin1String(" <") + addrSpec + u'>';
+    return addrSpec;
+}
+
+QString quoteNameIfNecessary(const QString &str)
+{
+    const QRegularExpression &quoteNeeded = quoteNeededExpression();
+    if (str.isEmpty())
+        return QString();
+    if (str.startsWith(u'"') && str.endsWith(u'"')) {
+        // Already quoted: quote again with the inner quotes escaped. A lone
+        // '"' has no inner text.
+        const QStringView inner = str.size() >= 2 ? QStringView(str).sliced(1, str.size() - 2)
+                                                  : QStringView();
+        return quoted(inner);
+    }
+    if (quoteNeeded.match(str).hasMatch())
+        return quoted(str);
+    return str;
+}
+
+QString fromIdn(const QString &addrSpec)
+{
+    const qsizetype at = addrSpec.lastIndexOf(u'@');
+    if (at < 0)
+        return addrSpec;
+    const QString domain = QUrl::fromAce(QStringView(addrSpec).sliced(at + 1).toLatin1());
+    // QUrl gives an empty domain when it cannot decode one; the address must
+    // not be lost for that.
+    if (domain.isEmpty())
+        return addrSpec;
+    return addrSpec.first(at + 1) + domain;
+}
+
+QString toIdn(const QString &addrSpec)
+{
+    const qsizetype at = addrSpec.lastIndexOf(u'@');
+    if (at < 0)
+        return addrSpec;
+    const QByteArray domain = QUrl::toAce(addrSpec.sliced(at + 1));
+    if (domain.isEmpty())
+        return addrSpec;
+    return addrSpec.first(at + 1) + QString::fromLatin1(domain);
+}
+
+QString normalizeAddressesAndDecodeIdn(const QString &str)
+{
+    return normalizeAddresses(str, true);
+}
+
+QString normalizeAddressesAndEncodeIdn(const QString &str)
+{
+    return normalizeAddresses(str, false);
+}
+
+QUrl encodeMailtoUrl(const QString &mailbox)
+{
+    const QByteArray encoded = Tarsin::encodeRFC2047String(mailbox, QByteArrayLiteral("utf-8"));
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    // Decoded mode: the path is taken literally, a '%' is not an escape.
+    url.setPath(QString::fromLatin1(encoded), QUrl::DecodedMode);
+    return url;
+}
+
+QString decodeMailtoUrl(const QUrl &mailtoUrl)
+{
+    return Tarsin::decodeRFC2047String(mailtoUrl.path(QUrl::FullyDecoded));
+}
+
+} // namespace VelEmailAddress

@@ -1,0 +1,127 @@
+// Encoding of header text into one RFC 2047 encoded word.
+//
+// The text is converted to the requested charset (UTF-8 when the charset
+// cannot represent it). The stretch from the first to the last word that
+// holds a byte above 127 or an ESC (the ISO 2022 shift, RFC 1468) becomes one
+// encoded word; the ASCII words before and after it stay plain. Words are
+// separated by spaces only. ISO 8859 charsets get the "Q" encoding, in which
+// mostly-ASCII text stays readable, everything else "B" (RFC 2047 section 4).
+// The word is not split to respect the 75-character limit of RFC 2047
+// section 2; callers fold or split long values themselves.
+
+#include "headerwords/systemcharset_p.h"
+
+#include <tarsin/codecs.h>
+
+#include <QtCore/QStringConverter>
+
+namespace Tarsin {
+
+namespace {
+
+// A byte that calls for encoding: non-ASCII, or ESC.
+inline bool isMarked(uchar c)
+{
+    return c >= 128 || c == 27;
+}
+
+// RFC 2047 section 5 (3) allows more, but letters and digits are safe in
+// every position of a header.
+inline bool isQLiteral(uchar c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+void appendQEncoded(QByteArray &out, const char *begin, const char *end)
+{
+    static constexpr char hexDigits[] = "0123456789ABCDEF";
+    for (const char *p = begin; p != end; ++p) {
+        const uchar c = uchar(*p);
+        if (c == ' ') {
+            out += '_';
+        } else if (isQLiteral(c)) {
+            out += char(c);
+        } else {
+            out += '=';
+            out += hexDigits[c >> 4];
+            out += hexDigits[c & 0x0F];
+        }
+    }
+}
+
+// The position of the first space at or behind from, or the size.
+qsizetype spaceAtOrAfter(const QByteArray &bytes, qsizetype from)
+{
+    const qsizetype space = bytes.indexOf(' ', from);
+    return space < 0 ? bytes.size() : space;
+}
+
+} // namespace
+
+QByteArray encodeRFC2047String(QStringView src, const QByteArray &charset)
+{
+    QStringEncoder encoder(charset.constData());
+    QByteArray label;
+    if (encoder.isValid()) {
+        label = charset.isEmpty() ? QByteArray(encoder.name()) : charset;
+    } else {
+        encoder = QStringEncoder(QStringConverter::System);
+        label = QByteArray(encoder.name());
+    }
+    // Qt 6.4 names its system converter "Locale", which is no charset name.
+    if (qstrcmp(encoder.name(), "Locale") == 0)
+        label = realCharsetName(encoder.name());
+
+    QByteArray bytes = QByteArray(encoder.encode(src));
+    if (encoder.hasError()) {
+        label = QByteArrayLiteral("UTF-8");
+        bytes = src.toUtf8();
+    }
+
+    const bool useQ = label.contains("8859-");
+
+    // Start: behind the last space before the first marked byte.
+    qsizetype start = 0;
+    qsizetype firstMarked = -1;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar c = uchar(bytes.at(i));
+        if (c == ' ') {
+            start = i + 1;
+        } else if (isMarked(c)) {
+            firstMarked = i;
+            break;
+        }
+    }
+    if (firstMarked < 0)
+        return bytes;
+
+    // End: the first space behind the last marked byte.
+    qsizetype lastMarked = firstMarked;
+    for (qsizetype i = bytes.size() - 1; i > firstMarked; --i) {
+        if (isMarked(uchar(bytes.at(i)))) {
+            lastMarked = i;
+            break;
+        }
+    }
+    const qsizetype end = spaceAtOrAfter(bytes, lastMarked);
+
+    const qsizetype wrapped = end - start;
+    QByteArray out;
+    out.reserve(start + label.size() + 7 + (useQ ? 3 * wrapped : 4 * ((wrapped + 2) / 3))
+                + (bytes.size() - end));
+    out.append(bytes.constData(), start);
+    out += "=?";
+    out += label;
+    if (useQ) {
+        out += "?Q?";
+        appendQEncoded(out, bytes.constData() + start, bytes.constData() + end);
+    } else {
+        out += "?B?";
+        out += QByteArray::fromRawData(bytes.constData() + start, wrapped).toBase64();
+    }
+    out += "?=";
+    out.append(bytes.constData() + end, bytes.size() - end);
+    return out;
+}
+
+} // namespace Tarsin

@@ -1,0 +1,165 @@
+// tarsin address: every subcommand through the built tool, with arguments
+// and with standard input, its output and its exit status.
+#include <QtCore/QProcess>
+#include <QtTest/QTest>
+
+using namespace Qt::StringLiterals;
+
+class tst_CliAddress : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void run_data();
+    void run();
+    void badUse_data();
+    void badUse();
+};
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Result runTool(const QStringList &args, const QByteArray &input)
+{
+    QProcess process;
+    process.start(QStringLiteral(TARSIN_TOOL), QStringList{u"address"_s} + args);
+    Result result;
+    if (!process.waitForStarted())
+        return result;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30000))
+        return result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+} // namespace
+
+void tst_CliAddress::run_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<int>("exitCode");
+
+    QTest::newRow("split") << QStringList{u"split"_s, u"a@b.c, \"x, y\" <d@e.f>; g@h.i"_s}
+                           << QByteArray() << QByteArray("a@b.c\n\"x, y\" <d@e.f>\ng@h.i\n") << 0;
+    QTest::newRow("split, standard input")
+        << QStringList{u"split"_s} << QByteArray("a@b.c, d@e.f\r\ng@h.i\n")
+        << QByteArray("a@b.c\nd@e.f\ng@h.i\n") << 0;
+    QTest::newRow("parse")
+        << QStringList{u"parse"_s, u"J\u00f6rg (work) <j@e.o>"_s} << QByteArray()
+        << QByteArray("Display name: J\xc3\xb6rg\nAddress: j@e.o\nComment: work\n") << 0;
+    QTest::newRow("parse, failure gives the message")
+        << QStringList{u"parse"_s, u"Joe <j@e.o"_s} << QByteArray()
+        << QByteArray("The email address you entered is not valid because it contains an "
+                      "unclosed angle bracket.\n")
+        << 1;
+    QTest::newRow("validate, valid") << QStringList{u"validate"_s, u"Joe <j@e.o>"_s} << QByteArray()
+                                     << QByteArray("The email address you entered is valid.\n")
+                                     << 0;
+    QTest::newRow("validate, one of two invalid")
+        << QStringList{u"validate"_s} << QByteArray("j@e.o\n<@e.o>\n")
+        << QByteArray("The email address you entered is valid.\n"
+                      "The email address you entered is not valid because it does not contain a "
+                      "local part.\n")
+        << 1;
+    QTest::newRow("validate-list, bad entry")
+        << QStringList{u"validate-list"_s, u"a@b.c, alice@example.org)Alice("_s} << QByteArray()
+        << QByteArray("The email address you entered is not valid because it contains unclosed "
+                      "comments/brackets.\nBad entry: alice@example.org)Alice(\n")
+        << 1;
+    QTest::newRow("validate-list, valid")
+        << QStringList{u"validate-list"_s, u"a@b.c; d@e.f"_s} << QByteArray()
+        << QByteArray("The email address you entered is valid.\n") << 0;
+    QTest::newRow("simple, valid") << QStringList{u"simple"_s, u"joe@example.org"_s} << QByteArray()
+                                   << QByteArray("valid\n") << 0;
+    QTest::newRow("simple, invalid")
+        << QStringList{u"simple"_s, u"Joe <joe@example.org>"_s} << QByteArray()
+        << QByteArray("The email address you entered is not valid.\nIt does not seem to contain "
+                      "an actual email address, i.e. something of the form joe@example.org.\n")
+        << 1;
+    QTest::newRow("extract") << QStringList{u"extract"_s, u"\"Doe, J\" <j@d.o>"_s} << QByteArray()
+                             << QByteArray("j@d.o\n") << 0;
+    QTest::newRow("extract, list fails")
+        << QStringList{u"extract"_s, u"a@b.c, d@e.f"_s} << QByteArray()
+        << QByteArray("The email address you have entered is not valid because it contains an "
+                      "unexpected comma.\n")
+        << 1;
+    QTest::newRow("first") << QStringList{u"first"_s, u"\"Doe, J\" <j@d.o>, x@y.z"_s}
+                           << QByteArray() << QByteArray("j@d.o\n") << 0;
+    QTest::newRow("name") << QStringList{u"name"_s, u"(Joe) joe@e.o"_s} << QByteArray()
+                          << QByteArray("Address: joe@e.o\nName: Joe\n") << 0;
+    QTest::newRow("name, none") << QStringList{u"name"_s, u"joe@e.o"_s} << QByteArray()
+                                << QByteArray("Address: joe@e.o\nName: \n") << 1;
+    QTest::newRow("compare, same")
+        << QStringList{u"compare"_s, u"Joe <j@e.o>"_s, u"Ann <j@e.o>"_s} << QByteArray()
+        << QByteArray("same\n") << 0;
+    QTest::newRow("compare, names must match")
+        << QStringList{u"compare"_s, u"--match-name"_s, u"Joe <j@e.o>"_s, u"Ann <j@e.o>"_s}
+        << QByteArray() << QByteArray("different\n") << 1;
+    QTest::newRow("compare, standard input")
+        << QStringList{u"compare"_s} << QByteArray("j@e.o\nJ@e.o\n") << QByteArray("different\n")
+        << 1;
+    QTest::newRow("normalize")
+        << QStringList{u"normalize"_s,
+                       u"=?UTF-8?B?Sm9lIETDtmU=?= <joe@xn--bcher-kva.de>; (Ann) a@b.c, <x"_s}
+        << QByteArray() << QByteArray("Joe D\xc3\xb6" "e <joe@b\xc3\xbc" "cher.de>, Ann <a@b.c>\n")
+        << 0;
+    QTest::newRow("normalize --encode-idn")
+        << QStringList{u"normalize"_s, u"--encode-idn"_s, u"J\u00f6rg <j@b\u00fccher.de>"_s}
+        << QByteArray() << QByteArray("J\xc3\xb6rg <j@xn--bcher-kva.de>\n") << 0;
+    QTest::newRow("mailto encode")
+        << QStringList{u"mailto"_s, u"encode"_s, u"J\u00f6rg <j@e.o>"_s} << QByteArray()
+        << QByteArray("mailto:=%3Futf-8%3FB%3FSsO2cmc=%3F=%20%3Cj@e.o%3E\n") << 0;
+    QTest::newRow("mailto decode")
+        << QStringList{u"mailto"_s, u"decode"_s} << QByteArray("mailto:=%3Futf-8%3FB%3FSsO2cmc=%3F=%20%3Cj@e.o%3E\n")
+        << QByteArray("J\xc3\xb6rg <j@e.o>\n") << 0;
+}
+
+void tst_CliAddress::run()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, output);
+    QFETCH(int, exitCode);
+
+    const Result result = runTool(args, input);
+    QCOMPARE(result.out, output);
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.exitCode, exitCode);
+}
+
+void tst_CliAddress::badUse_data()
+{
+    QTest::addColumn<QStringList>("args");
+
+    QTest::newRow("no subcommand") << QStringList();
+    QTest::newRow("unknown subcommand") << QStringList{u"bogus"_s};
+    QTest::newRow("unknown option") << QStringList{u"split"_s, u"--bogus"_s, u"a@b.c"_s};
+    QTest::newRow("compare with one value") << QStringList{u"compare"_s, u"a@b.c"_s};
+    QTest::newRow("mailto without action") << QStringList{u"mailto"_s};
+    QTest::newRow("mailto decode of another scheme")
+        << QStringList{u"mailto"_s, u"decode"_s, u"http://example.org/"_s};
+}
+
+void tst_CliAddress::badUse()
+{
+    QFETCH(QStringList, args);
+    const Result result = runTool(args, QByteArray());
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.out, QByteArray());
+    QVERIFY(result.err.startsWith("tarsin: "));
+    QCOMPARE(result.err.count('\n'), 1);
+}
+
+QTEST_GUILESS_MAIN(tst_CliAddress)
+#include "tst_cli_address.moc"

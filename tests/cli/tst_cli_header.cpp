@@ -1,0 +1,133 @@
+// tarsin header decode / encode: arguments, standard input, options, and
+// bad use (one line on stderr, exit status 2).
+
+#include <QtCore/QProcess>
+#include <QtTest/QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run runTool(const QStringList &args, const QByteArray &input = QByteArray())
+{
+    QProcess process;
+    process.start(QStringLiteral(TARSIN_TOOL), args);
+    Run run;
+    if (!process.waitForStarted())
+        return run;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QStringList words(const char *text)
+{
+    return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class tst_CliHeader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void output_data();
+    void output();
+    void badUse_data();
+    void badUse();
+};
+
+void tst_CliHeader::output_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("decode arguments")
+        << (words("header decode") << QStringLiteral("=?ISO-8859-1?Q?caf=E9?=")
+                                   << QStringLiteral("x =?UTF-8?B?w6k=?= =?UTF-8?Q?_y?="))
+        << QByteArray() << QByteArray("caf\xc3\xa9\nx \xc3\xa9 y\n");
+    QTest::newRow("decode standard input, CR LF lines")
+        << words("header decode") << QByteArray("=?UTF-8?Q?a?=\r\nplain\n")
+        << QByteArray("a\nplain\n");
+    // Standard input is read as bytes, not as UTF-8 text.
+    QTest::newRow("decode raw latin-1 word on standard input")
+        << words("header decode --show-charset") << QByteArray("=?ISO-8859-1?Q?\xe9?=\n")
+        << QByteArray("ISO-8859-1\t\xc3\xa9\n");
+    QTest::newRow("show charset")
+        << (words("header decode --show-charset") << QStringLiteral("=?iso-8859-1?Q?a?= =?UTF-8?Q?b?=")
+                                                  << QStringLiteral("=?koi8-r?Q?=C1?=")
+                                                  << QStringLiteral("plain"))
+        << QByteArray() << QByteArray("UTF-8\tab\nKOI8-R\t\xd0\xb0\n-\tplain\n");
+    QTest::newRow("default charset only")
+        << (words("header decode --default-only --default-charset ISO-8859-1 --show-charset")
+            << QStringLiteral("=?UTF-8?Q?=C3=A9?="))
+        << QByteArray() << QByteArray("ISO-8859-1\t\xc3\x83\xc2\xa9\n");
+    QTest::newRow("default charset for unknown words")
+        << (words("header decode --default-charset windows-1252") << QStringLiteral("=?x-none?Q?=80?="))
+        << QByteArray() << QByteArray("\xe2\x82\xac\n");
+
+    QTest::newRow("encode, default UTF-8")
+        << (words("header encode") << QStringLiteral("Hello Wörld Foo") << QStringLiteral("plain"))
+        << QByteArray() << QByteArray("Hello =?UTF-8?B?V8O2cmxk?= Foo\nplain\n");
+    QTest::newRow("encode latin-1")
+        << (words("header encode --charset ISO-8859-1") << QStringLiteral("café"))
+        << QByteArray() << QByteArray("=?ISO-8859-1?Q?caf=E9?=\n");
+    QTest::newRow("encode falls back to UTF-8")
+        << (words("header encode --charset ISO-8859-1") << QStringLiteral("€"))
+        << QByteArray() << QByteArray("=?UTF-8?B?4oKs?=\n");
+}
+
+void tst_CliHeader::output()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, expected);
+    const Run run = runTool(args, input);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out, expected);
+    QCOMPARE(run.exitCode, 0);
+}
+
+void tst_CliHeader::badUse_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("no action") << words("header") << QByteArray("missing action");
+    QTest::newRow("unknown action") << words("header frobnicate") << QByteArray("unknown action 'frobnicate'");
+    QTest::newRow("unknown option") << words("header decode --bogus x") << QByteArray("bogus");
+    QTest::newRow("unknown default charset") << words("header decode --default-charset x-none abc")
+                                             << QByteArray("unknown charset 'x-none'");
+    QTest::newRow("missing option value") << words("header encode --charset")
+                                          << QByteArray("charset");
+    QTest::newRow("unknown encode charset") << words("header encode --charset x-none abc")
+                                            << QByteArray("unknown charset 'x-none'");
+    QTest::newRow("encode without text") << words("header encode") << QByteArray("no TEXT");
+}
+
+void tst_CliHeader::badUse()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, message);
+    const Run run = runTool(args);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.startsWith("tarsin: "), run.err.constData());
+    QVERIFY2(run.err.contains(message), run.err.constData());
+    QCOMPARE(run.err.count('\n'), 1);
+}
+
+QTEST_GUILESS_MAIN(tst_CliHeader)
+#include "tst_cli_header.moc"

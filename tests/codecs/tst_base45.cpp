@@ -1,0 +1,97 @@
+// Base45 decoding (RFC 9285): results and the warnings on "lumo.codecs" for
+// invalid characters and for groups whose value does not fit their bytes.
+
+#include <tarsin/codecs.h>
+
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QRegularExpression>
+#include <QtTest/QTest>
+
+class tst_Base45 : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void decode_data();
+    void decode();
+    void warningsCanBeDisabled();
+};
+
+void tst_Base45::decode_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QStringList>("warnings"); // regular expressions, in order
+
+    const QStringList none;
+    // RFC 9285 section 4.3 examples
+    QTest::newRow("AB") << QByteArray("BB8") << QByteArray("AB") << none;
+    QTest::newRow("Hello!!") << QByteArray("%69 VD92EX0") << QByteArray("Hello!!") << none;
+    QTest::newRow("base-45") << QByteArray("UJCLQE7W581") << QByteArray("base-45") << none;
+    QTest::newRow("ietf!") << QByteArray("QED8WEX0") << QByteArray("ietf!") << none;
+    // lengths
+    QTest::newRow("empty") << QByteArray() << QByteArray() << none;
+    QTest::newRow("single character") << QByteArray("B") << QByteArray() << none;
+    QTest::newRow("tail of one byte") << QByteArray("0EC72") << QByteArray("aba") << none;
+    QTest::newRow("trailing single character") << QByteArray("BB8A") << QByteArray("AB") << none;
+    QTest::newRow("largest group") << QByteArray("FGW") << QByteArray("\xff\xff") << none;
+    QTest::newRow("largest tail") << QByteArray("U5") << QByteArray("\xff") << none;
+
+    // invalid characters count as 0, one warning each
+    QTest::newRow("tilde") << QByteArray("BB~") << QByteArray("\x01\xfa")
+                           << QStringList{QStringLiteral("^invalid base45 character: ~$")};
+    QTest::newRow("lower case") << QByteArray("bb8") << QByteArray("\x3f\x48")
+                                << QStringList{QStringLiteral("^invalid base45 character: b$"),
+                                               QStringLiteral("^invalid base45 character: b$")};
+    QTest::newRow("zero byte") << QByteArray("A\0B", 3) << QByteArray("W\r")
+                               << QStringList{QStringLiteral("^invalid base45 character: \\x{0}$")};
+
+    // values out of range keep their low bits, with a warning (RFC 9285
+    // section 4 calls such groups invalid)
+    QTest::newRow("tail above 255") << QByteArray("::") << QByteArray("\x07\xe8")
+                                    << QStringList{QStringLiteral(
+                                           "^base45 group out of range: \"::\" 2024$")};
+    QTest::newRow("tail of 256") << QByteArray("V5") << QByteArray("\x01\x00", 2)
+                                 << QStringList{QStringLiteral(
+                                        "^base45 group out of range: \"V5\" 256$")};
+    QTest::newRow("group above 65535") << QByteArray(":::") << QByteArray("\x63\xf4")
+                                       << QStringList{QStringLiteral(
+                                              "^base45 group out of range: \":::\" 91124$")};
+    QTest::newRow("group of 65536") << QByteArray("BB8GGW") << QByteArray("AB\0\0", 4)
+                                    << QStringList{QStringLiteral(
+                                           "^base45 group out of range: \"GGW\" 65536$")};
+}
+
+void tst_Base45::decode()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, expected);
+    QFETCH(QStringList, warnings);
+
+    for (const QString &warning : warnings)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+    QCOMPARE(Tarsin::base45Decode(input), expected);
+}
+
+void tst_Base45::warningsCanBeDisabled()
+{
+    // The warnings go to "lumo.codecs", not to Qt's default category, so an
+    // application can switch them off with a filter rule.
+    static int seen;
+    seen = 0;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &context, const QString &) {
+            if (qstrcmp(context.category, "lumo.codecs") == 0)
+                ++seen;
+        });
+    QCOMPARE(Tarsin::base45Decode("BB~"), QByteArray("\x01\xfa"));
+    QCOMPARE(seen, 1);
+    QLoggingCategory::setFilterRules(QStringLiteral("lumo.codecs.warning=false"));
+    QCOMPARE(Tarsin::base45Decode(":::"), QByteArray("\x63\xf4"));
+    QCOMPARE(seen, 1);
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+}
+
+QTEST_APPLESS_MAIN(tst_Base45)
+#include "tst_base45.moc"

@@ -1,0 +1,401 @@
+// Quoted-printable (RFC 2045 section 6.7): encoder rules and line limits,
+// the tolerant decoder with its handling of broken escapes, and the fast
+// loops checked against the byte-at-a-time loops over random input and
+// every split.
+
+#include "codecs/quotedprintablecodec_p.h"
+
+#include <QtCore/QRandomGenerator>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+using namespace Tarsin;
+
+namespace {
+
+constexpr char canary = '\xa5';
+
+// Drives a streaming object by the cursor contract: pieces of `piece` bytes,
+// a destination of `room` bytes (with canary bytes behind it), calling again
+// while a call stops early, then finish() until it returns true.
+template<typename Step, typename Finish>
+QByteArray drive(const QByteArray &input, int piece, int room, Step step, Finish finish)
+{
+    QByteArray out;
+    QByteArray buffer(room + 8, canary);
+    int calls = 0;
+    qsizetype pos = 0;
+    const auto checkCanary = [&] {
+        if (buffer.mid(room) != QByteArray(8, canary))
+            qFatal("write past the destination end");
+    };
+    do {
+        const char *s = input.constData() + pos;
+        const char *const se = s + qMin<qsizetype>(piece, input.size() - pos);
+        for (;;) {
+            char *d = buffer.data();
+            const bool done = step(s, se, d, buffer.constData() + room);
+            checkCanary();
+            out.append(buffer.constData(), d - buffer.constData());
+            if (done)
+                break;
+            if (++calls > 100000)
+                return QByteArray("<no progress>");
+        }
+        pos = s - input.constData();
+    } while (pos < input.size());
+    for (;;) {
+        char *d = buffer.data();
+        const bool done = finish(d, buffer.constData() + room);
+        checkCanary();
+        out.append(buffer.constData(), d - buffer.constData());
+        if (done)
+            break;
+        if (++calls > 100000)
+            return QByteArray("<no progress>");
+    }
+    return out;
+}
+
+QByteArray encodeStreaming(const QByteArray &input, Codec::NewlineType nl, int piece, int room,
+                           bool fast)
+{
+    QuotedPrintableEncoder enc(nl);
+    enc.setFastPathEnabled(fast);
+    return drive(
+        input, piece, room,
+        [&](const char *&s, const char *se, char *&d, const char *de) { return enc.encode(s, se, d, de); },
+        [&](char *&d, const char *de) { return enc.finish(d, de); });
+}
+
+QByteArray decodeStreaming(const QByteArray &input, int piece, int room, bool fast)
+{
+    QuotedPrintableDecoder dec(Codec::NewlineLF, '=', false);
+    dec.setFastPathEnabled(fast);
+    return drive(
+        input, piece, room,
+        [&](const char *&s, const char *se, char *&d, const char *de) { return dec.decode(s, se, d, de); },
+        [&](char *&d, const char *de) { return dec.finish(d, de); });
+}
+
+// Random text over a small alphabet that reaches every rule: whitespace,
+// line ends, the escape character, line-start characters, 8-bit bytes.
+QByteArray randomText(QRandomGenerator &rng, const QByteArray &alphabet, int maxLength)
+{
+    QByteArray s;
+    const int n = int(rng.bounded(maxLength + 1));
+    for (int i = 0; i < n; ++i)
+        s += alphabet.at(int(rng.bounded(int(alphabet.size()))));
+    return s;
+}
+
+// Long runs of plain text, so that lines reach the soft line break.
+QByteArray randomLines(QRandomGenerator &rng)
+{
+    static const QByteArray specials("= \t\r\n-.F\xe9\xff\x01");
+    QByteArray s;
+    const int n = int(rng.bounded(400));
+    for (int i = 0; i < n; ++i) {
+        const quint32 r = rng.bounded(100);
+        if (r < 80)
+            s += char('a' + rng.bounded(26));
+        else
+            s += specials.at(int(rng.bounded(int(specials.size()))));
+    }
+    return s;
+}
+
+} // namespace
+
+class tst_QuotedPrintableCodec : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void encode_data();
+    void encode();
+    void encodedLinesFollowRfc2045();
+    void encodeBoundHolds();
+    void decode_data();
+    void decode();
+    void decoderFinishWithoutRoom();
+    void crlfDecoderWarns();
+    void encoderFastPathMatchesPlain();
+    void decoderFastPathMatchesPlain();
+    void roundTrip();
+};
+
+void tst_QuotedPrintableCodec::encode_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<bool>("crlf");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray x73(73, 'x'), x74(74, 'x'), x75(75, 'x'), x76(76, 'x');
+
+    QTest::newRow("empty") << QByteArray() << false << QByteArray();
+    // line ends
+    QTest::newRow("LF kept") << QByteArray("a\nb") << false << QByteArray("a\nb");
+    QTest::newRow("LF as CR LF") << QByteArray("a\nb") << true << QByteArray("a\r\nb");
+    QTest::newRow("CR LF as LF") << QByteArray("a\r\nb") << false << QByteArray("a\nb");
+    QTest::newRow("lone CR") << QByteArray("a\rb") << false << QByteArray("a=0Db");
+    QTest::newRow("CR at the end") << QByteArray("a\r") << false << QByteArray("a=0D");
+    QTest::newRow("CR before CR LF") << QByteArray("a\r\r\nb") << false << QByteArray("a=0D\nb");
+    // rules 1 and 2
+    QTest::newRow("equals sign") << QByteArray("x=y") << false << QByteArray("x=3Dy");
+    QTest::newRow("8-bit bytes") << QByteArray("\xe9t\xe9") << false << QByteArray("=E9t=E9");
+    QTest::newRow("single 8-bit byte") << QByteArray("\xe9") << false << QByteArray("=E9");
+    QTest::newRow("control byte") << QByteArray("a\x01" "b") << false << QByteArray("a=01b");
+    QTest::newRow("TAB inside") << QByteArray("a\tb") << false << QByteArray("a\tb");
+    // rule 3: whitespace at a line end
+    QTest::newRow("space before LF") << QByteArray("a \nb") << false << QByteArray("a=20\nb");
+    QTest::newRow("space before CR LF") << QByteArray("a \r\nb") << false << QByteArray("a=20\nb");
+    QTest::newRow("blanks at the end") << QByteArray("trail \t") << false << QByteArray("trail =09");
+    // line-start characters
+    QTest::newRow("From") << QByteArray("From x\n") << false << QByteArray("=46rom x\n");
+    QTest::newRow("dot line") << QByteArray(".\n") << false << QByteArray("=2E\n");
+    QTest::newRow("dash line") << QByteArray("-\n") << false << QByteArray("=2D\n");
+    QTest::newRow("F inside") << QByteArray("xF") << false << QByteArray("xF");
+    QTest::newRow("FFF") << QByteArray("FFF") << false << QByteArray("=46FF");
+    QTest::newRow("dot after LF") << QByteArray("a\n.b") << false << QByteArray("a\n=2Eb");
+    // rule 5: at most 76 characters a line
+    QTest::newRow("75 x") << x75 << false << x75;
+    QTest::newRow("76 x LF") << x76 + '\n' << false << x76 + '\n';
+    QTest::newRow("77 x LF") << QByteArray(77, 'x') + '\n' << false << x75 + "=\nxx\n";
+    QTest::newRow("76 x") << x76 << false << x75 + "=\nx";
+    QTest::newRow("76 x CRLF") << x76 << true << x75 + "=\r\nx";
+    QTest::newRow("80 x") << QByteArray(80, 'x') << false << x75 + "=\n" + QByteArray(5, 'x');
+    QTest::newRow("74 x 0xFF") << x74 + '\xff' << false << x74 + "=\n=FF";
+    QTest::newRow("73 x 0xFF LF") << x73 + "\xff\n" << false << x73 + "=FF\n";
+    QTest::newRow("75 x F") << x75 + 'F' << false << x75 + "=\n=46";
+    QTest::newRow("75 x dash y") << x75 + "-y" << false << x75 + "=\n=2Dy";
+    QTest::newRow("escapes only") << QByteArray(30, '\xe9') << false
+                                  << QByteArray("=E9").repeated(25) + "=\n" + QByteArray("=E9").repeated(5);
+}
+
+void tst_QuotedPrintableCodec::encode()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(bool, crlf);
+    QFETCH(QByteArray, expected);
+
+    const QuotedPrintableCodec codec;
+    const auto nl = crlf ? Codec::NewlineCRLF : Codec::NewlineLF;
+    QCOMPARE(codec.encode(input, nl), expected);
+    // One byte at a time into one byte of room: every step meets a full
+    // destination and completes through the overflow buffer.
+    QCOMPARE(encodeStreaming(input, nl, 1, 1, true), expected);
+    QCOMPARE(encodeStreaming(input, nl, 1, 1, false), expected);
+}
+
+void tst_QuotedPrintableCodec::encodedLinesFollowRfc2045()
+{
+    // No line over 76 characters, no whitespace before a line end, no line
+    // that starts with "-", "." or "F", and only "=" escapes of upper-case
+    // hex digits.
+    QRandomGenerator rng(2045);
+    const QuotedPrintableCodec codec;
+    for (int round = 0; round < 300; ++round) {
+        const QByteArray input = randomLines(rng);
+        const QByteArray out = codec.encode(input, Codec::NewlineLF);
+        const QList<QByteArray> lines = out.split('\n');
+        for (const QByteArray &line : lines) {
+            QVERIFY2(line.size() <= 76, line.constData());
+            if (!line.isEmpty()) {
+                QVERIFY2(line.back() != ' ' && line.back() != '\t', line.constData());
+                QVERIFY2(!QByteArray("-.F").contains(line.front()), line.constData());
+            }
+            for (qsizetype i = 0; i < line.size(); ++i) {
+                const uchar c = uchar(line.at(i));
+                QVERIFY(c == '\t' || (c >= 32 && c <= 126));
+                if (c == '=' && i + 1 < line.size()) {
+                    QVERIFY2(i + 2 < line.size(), line.constData());
+                    QVERIFY(QByteArray("0123456789ABCDEF").contains(line.at(i + 1)));
+                    QVERIFY(QByteArray("0123456789ABCDEF").contains(line.at(i + 2)));
+                }
+            }
+        }
+    }
+}
+
+void tst_QuotedPrintableCodec::encodeBoundHolds()
+{
+    // The worst cases for the size bound: every byte escaped, with soft
+    // breaks, and every byte a line end.
+    const QuotedPrintableCodec codec;
+    const QByteArray inputs[] = {QByteArray(1000, '\xff'), QByteArray(1000, '\n'),
+                                 QByteArray(24, '\xff'), QByteArray(26, '='), QByteArray(1, ' ')};
+    for (const QByteArray &input : inputs) {
+        for (const auto nl : {Codec::NewlineLF, Codec::NewlineCRLF}) {
+            QByteArray out(codec.maxEncodedSizeFor(input.size(), nl), Qt::Uninitialized);
+            const char *s = input.constData();
+            char *d = out.data();
+            QVERIFY(codec.encode(s, input.constData() + input.size(), d, out.constData() + out.size(), nl));
+        }
+    }
+}
+
+void tst_QuotedPrintableCodec::decode_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("escape") << QByteArray("=41") << QByteArray("A");
+    QTest::newRow("lower-case hex") << QByteArray("=e9") << QByteArray("\xe9");
+    QTest::newRow("upper-case hex") << QByteArray("=E9") << QByteArray("\xe9");
+    QTest::newRow("text and escape") << QByteArray("a=20b") << QByteArray("a b");
+    QTest::newRow("underscore kept") << QByteArray("a_b") << QByteArray("a_b");
+    QTest::newRow("8-bit and control bytes") << QByteArray("\x01\xff\x7f") << QByteArray("\x01\xff\x7f");
+    // soft line breaks and line ends
+    QTest::newRow("soft break LF") << QByteArray("ab=\ncd") << QByteArray("abcd");
+    QTest::newRow("soft break CR LF") << QByteArray("ab=\r\ncd") << QByteArray("abcd");
+    QTest::newRow("soft break only") << QByteArray("=\n") << QByteArray();
+    QTest::newRow("escape CR text") << QByteArray("a=\rb") << QByteArray("ab");
+    QTest::newRow("CR LF") << QByteArray("a\r\nb") << QByteArray("a\nb");
+    QTest::newRow("lone CR") << QByteArray("a\rb") << QByteArray("ab");
+    QTest::newRow("CR at the end") << QByteArray("a\r") << QByteArray("a");
+    // broken escapes are written out as they stood
+    QTest::newRow("bad second digit") << QByteArray("=4G") << QByteArray("=4G");
+    QTest::newRow("escape at the end") << QByteArray("=") << QByteArray("=");
+    QTest::newRow("one digit at the end") << QByteArray("a=4") << QByteArray("a=4");
+    QTest::newRow("double escape") << QByteArray("==41") << QByteArray("=A");
+    QTest::newRow("escape after escape at the end") << QByteArray("=41=") << QByteArray("A=");
+    QTest::newRow("escape space") << QByteArray("= x") << QByteArray("= x");
+    QTest::newRow("one digit LF") << QByteArray("=4\nx") << QByteArray("=4\nx");
+    QTest::newRow("one digit CR LF") << QByteArray("=4\r\nx") << QByteArray("=4\nx");
+    QTest::newRow("one digit CR text") << QByteArray("=4\rx") << QByteArray("=4x");
+    QTest::newRow("one digit CR escape") << QByteArray("=4\r=41") << QByteArray("=4A");
+    QTest::newRow("one digit CR at the end") << QByteArray("=4\r") << QByteArray("=4");
+    QTest::newRow("one digit CR CR LF") << QByteArray("=4\r\r\nx") << QByteArray("=4\nx");
+    // a NUL byte is data like any other
+    QTest::newRow("escape NUL") << QByteArray("=\0x", 3) << QByteArray("=\0x", 3);
+    QTest::newRow("one digit NUL") << QByteArray("=4\0", 3) << QByteArray("=4\0", 3);
+}
+
+void tst_QuotedPrintableCodec::decode()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, expected);
+
+    const QuotedPrintableCodec codec;
+    QCOMPARE(codec.decode(input, Codec::NewlineLF), expected);
+    QCOMPARE(decodeStreaming(input, 1, 1, true), expected);
+    QCOMPARE(decodeStreaming(input, 1, 1, false), expected);
+}
+
+void tst_QuotedPrintableCodec::decoderFinishWithoutRoom()
+{
+    const QuotedPrintableCodec codec;
+    std::unique_ptr<Decoder> dec(codec.makeDecoder(Codec::NewlineLF));
+    const char input[] = "x=4";
+    const char *s = input;
+    char out[4] = {};
+    char *d = out;
+    QVERIFY(dec->decode(s, input + 3, d, out + 4));
+    QCOMPARE(d - out, 1);
+    // The escape and its digit are pending; no room, nothing written.
+    char *full = out + 1;
+    QVERIFY(!dec->finish(full, out + 1));
+    QCOMPARE(full, out + 1);
+    QVERIFY(!dec->finish(d, out + 2));
+    QVERIFY(dec->finish(d, out + 4));
+    QCOMPARE(QByteArray(out, int(d - out)), QByteArray("x=4"));
+}
+
+void tst_QuotedPrintableCodec::crlfDecoderWarns()
+{
+    const QuotedPrintableCodec codec;
+    std::unique_ptr<Decoder> dec(codec.makeDecoder(Codec::NewlineCRLF));
+    const QByteArray input("a=41\r\nb");
+    char out[16];
+    char *d = out;
+    const char *s = input.constData();
+    // Once per call; the output keeps LF line ends.
+    QTest::ignoreMessage(QtWarningMsg, "CRLF output for decoders isn't yet supported!");
+    QVERIFY(dec->decode(s, s + 3, d, out + sizeof out));
+    QTest::ignoreMessage(QtWarningMsg, "CRLF output for decoders isn't yet supported!");
+    QVERIFY(dec->decode(s, input.constData() + input.size(), d, out + sizeof out));
+    QVERIFY(dec->finish(d, out + sizeof out));
+    QCOMPARE(QByteArray(out, int(d - out)), QByteArray("aA\nb"));
+}
+
+void tst_QuotedPrintableCodec::encoderFastPathMatchesPlain()
+{
+    // The plain byte loop, fed everything at once with ample room, is the
+    // reference; the fast loop must give the same bytes for every split of
+    // the input in two and for small pieces and rooms.
+    QRandomGenerator rng(6);
+    for (int round = 0; round < 60; ++round) {
+        const QByteArray input = round % 2 ? randomLines(rng)
+                                           : randomText(rng, "ab =\t\r\n-.F\xe9", 40);
+        for (const auto nl : {Codec::NewlineLF, Codec::NewlineCRLF}) {
+            const int big = int(input.size()) * 4 + 16;
+            const QByteArray reference = encodeStreaming(input, nl, int(input.size()) + 1, big, false);
+            QCOMPARE(QuotedPrintableCodec().encode(input, nl), reference);
+            for (int split = 0; split <= input.size(); ++split) {
+                QuotedPrintableEncoder enc(nl);
+                const QByteArray parts[] = {input.left(split), input.mid(split)};
+                QByteArray out;
+                for (const QByteArray &part : parts) {
+                    QByteArray buffer(big, canary);
+                    const char *s = part.constData();
+                    char *d = buffer.data();
+                    QVERIFY(enc.encode(s, s + part.size(), d, buffer.constData() + big));
+                    out.append(buffer.constData(), d - buffer.constData());
+                }
+                QByteArray buffer(big, canary);
+                char *d = buffer.data();
+                QVERIFY(enc.finish(d, buffer.constData() + big));
+                out.append(buffer.constData(), d - buffer.constData());
+                QCOMPARE(out, reference);
+            }
+            for (int piece = 1; piece <= 9; piece += 2)
+                for (int room = 1; room <= 12; room += 3)
+                    QCOMPARE(encodeStreaming(input, nl, piece, room, true), reference);
+        }
+    }
+}
+
+void tst_QuotedPrintableCodec::decoderFastPathMatchesPlain()
+{
+    QRandomGenerator rng(7);
+    for (int round = 0; round < 200; ++round) {
+        const QByteArray input = randomText(rng, QByteArray("=A3d\r\nx_G \t\xe9\0", 13), 48);
+        const QByteArray reference = decodeStreaming(input, int(input.size()) + 1, int(input.size()) + 8, false);
+        QCOMPARE(QuotedPrintableCodec().decode(input, Codec::NewlineLF), reference);
+        for (int split = 0; split <= input.size(); ++split) {
+            QuotedPrintableDecoder dec(Codec::NewlineLF, '=', false);
+            QByteArray out(input.size() + 8, canary);
+            char *d = out.data();
+            const char *s = input.constData();
+            QVERIFY(dec.decode(s, s + split, d, out.constData() + out.size()));
+            QVERIFY(dec.decode(s, input.constData() + input.size(), d, out.constData() + out.size()));
+            QVERIFY(dec.finish(d, out.constData() + out.size()));
+            QCOMPARE(out.left(d - out.constData()), reference);
+        }
+        for (int piece = 1; piece <= 5; ++piece)
+            for (int room = 1; room <= 5; ++room)
+                QCOMPARE(decodeStreaming(input, piece, room, true), reference);
+    }
+}
+
+void tst_QuotedPrintableCodec::roundTrip()
+{
+    // Every byte value survives, except that CR LF is a line end and comes
+    // back as LF; so the inputs hold no CR LF.
+    QRandomGenerator rng(45);
+    const QuotedPrintableCodec codec;
+    for (int round = 0; round < 200; ++round) {
+        QByteArray input(int(rng.bounded(300)), Qt::Uninitialized);
+        for (char &c : input)
+            c = char(rng.bounded(256));
+        while (input.contains("\r\n"))
+            input.replace("\r\n", "\n");
+        for (const auto nl : {Codec::NewlineLF, Codec::NewlineCRLF})
+            QCOMPARE(codec.decode(codec.encode(input, nl), Codec::NewlineLF), input);
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_QuotedPrintableCodec)
+#include "tst_quotedprintablecodec.moc"

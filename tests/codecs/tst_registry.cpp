@@ -1,0 +1,186 @@
+// The codec registry: lookup by name without regard to case, the warning for
+// unknown names, one instance per codec also when the first lookups race,
+// and the one-shot functions on top of it.
+
+#include <tarsin/codecs.h>
+
+#include <QtTest/QTest>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using namespace Tarsin;
+
+class tst_Registry : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // First: it must see the registry before anything else has built it.
+    void concurrentFirstLookup();
+    void lookup_data();
+    void lookup();
+    void unknownName_data();
+    void unknownName();
+    void uuencodeCannotEncode();
+    void oneShotFunctions();
+    void referenceForms_data();
+    void referenceForms();
+};
+
+void tst_Registry::concurrentFirstLookup()
+{
+    constexpr int threadCount = 8;
+    std::atomic<int> waiting{threadCount};
+    std::vector<const Codec *> found(threadCount);
+    std::vector<QByteArray> encoded(threadCount);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < threadCount; ++i) {
+        threads.emplace_back([&, i] {
+            // Start together, as far as a spin can arrange it.
+            --waiting;
+            while (waiting.load() > 0) {
+            }
+            found[i] = Codec::codecForName(i % 2 ? "BASE64" : "base64");
+            encoded[i] = found[i]->encode(QByteArrayView("abc"));
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    for (int i = 0; i < threadCount; ++i) {
+        QCOMPARE(found[i], found[0]);
+        QCOMPARE(encoded[i], QByteArray("YWJj\n"));
+    }
+    QCOMPARE(found[0], Codec::codecForName("base64"));
+}
+
+void tst_Registry::lookup_data()
+{
+    QTest::addColumn<QByteArray>("requested");
+    QTest::addColumn<QByteArray>("name");
+
+    QTest::newRow("base64") << QByteArray("base64") << QByteArray("base64");
+    QTest::newRow("BASE64") << QByteArray("BASE64") << QByteArray("base64");
+    QTest::newRow("Base64") << QByteArray("Base64") << QByteArray("base64");
+    QTest::newRow("b") << QByteArray("b") << QByteArray("b");
+    QTest::newRow("B") << QByteArray("B") << QByteArray("b");
+    QTest::newRow("Q") << QByteArray("Q") << QByteArray("q");
+    QTest::newRow("Quoted-Printable") << QByteArray("Quoted-Printable")
+                                      << QByteArray("quoted-printable");
+    QTest::newRow("x-mesk-rfc2231") << QByteArray("x-mesk-rfc2231") << QByteArray("x-mesk-rfc2231");
+    QTest::newRow("X-UUENCODE") << QByteArray("X-UUENCODE") << QByteArray("x-uuencode");
+}
+
+void tst_Registry::lookup()
+{
+    QFETCH(QByteArray, requested);
+    QFETCH(QByteArray, name);
+
+    const Codec *codec = Codec::codecForName(requested);
+    QVERIFY(codec);
+    QCOMPARE(QByteArray(codec->name()), name);
+    // One instance per codec.
+    QCOMPARE(Codec::codecForName(name), codec);
+    QCOMPARE(Codec::codecForName(requested), codec);
+}
+
+void tst_Registry::unknownName_data()
+{
+    QTest::addColumn<QByteArray>("requested");
+    QTest::addColumn<QByteArray>("warning");
+
+    // Qt's debug stream quotes the name and separates the items with blanks.
+    QTest::newRow("prefix of an entry") << QByteArray("base")
+                                        << QByteArray("Unknown codec \" \"base\" \" requested!");
+    QTest::newRow("trailing blank") << QByteArray("base64 ")
+                                    << QByteArray("Unknown codec \" \"base64 \" \" requested!");
+    QTest::newRow("empty") << QByteArray() << QByteArray("Unknown codec \" \"\" \" requested!");
+    QTest::newRow("after every entry") << QByteArray("zzz")
+                                       << QByteArray("Unknown codec \" \"zzz\" \" requested!");
+    QTest::newRow("between entries") << QByteArray("c")
+                                     << QByteArray("Unknown codec \" \"c\" \" requested!");
+    QTest::newRow("before every entry") << QByteArray("a")
+                                        << QByteArray("Unknown codec \" \"a\" \" requested!");
+    QTest::newRow("entry with a suffix")
+        << QByteArray("x-uuencoded") << QByteArray("Unknown codec \" \"x-uuencoded\" \" requested!");
+    QTest::newRow("NUL inside") << QByteArray("b\0", 2)
+                                << QByteArray("Unknown codec \" \"b\\x00\" \" requested!");
+}
+
+void tst_Registry::unknownName()
+{
+    QFETCH(QByteArray, requested);
+    QFETCH(QByteArray, warning);
+
+    QTest::ignoreMessage(QtWarningMsg, warning.constData());
+    QCOMPARE(Codec::codecForName(requested), nullptr);
+}
+
+void tst_Registry::uuencodeCannotEncode()
+{
+    const Codec *codec = Codec::codecForName("x-uuencode");
+    QVERIFY(codec);
+    QCOMPARE(codec->makeEncoder(), nullptr);
+
+    QTest::ignoreMessage(QtWarningMsg, "makeEncoder failed for x-uuencode");
+    QTest::ignoreMessage(QtCriticalMsg, "x-uuencode codec lies about it's mEncodedSizeFor()");
+    QCOMPARE(codec->encode(QByteArrayView("abc")), QByteArray());
+}
+
+void tst_Registry::oneShotFunctions()
+{
+    // base64: always LF line ends, the bool makes no difference.
+    const QByteArray data(58, 'x');
+    const QByteArray mime = QByteArray("eHh4").repeated(19) + "\neA==\n";
+    QCOMPARE(base64Encode(data), mime);
+    QByteArray out;
+    base64Encode(data, out, true);
+    QCOMPARE(out, mime);
+    base64Encode(data, out, false);
+    QCOMPARE(out, mime);
+    QCOMPARE(base64Decode(mime), data);
+
+    // quoted-printable: the bool selects CR LF line ends.
+    QCOMPARE(quotedPrintableEncode("a\nb", true), QByteArray("a\r\nb"));
+    QCOMPARE(quotedPrintableEncode("a\nb", false), QByteArray("a\nb"));
+    QCOMPARE(quotedPrintableDecode("=41=\nb"), QByteArray("Ab"));
+
+    QCOMPARE(uudecode("begin 644 cat.txt\n#0V%T\n`\nend\n"), QByteArray("Cat"));
+}
+
+void tst_Registry::referenceForms_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("text") << QByteArray("Caf\xc3\xa9 = 5\n");
+    QTest::newRow("uuencoded") << QByteArray("begin 644 cat.txt\n#0V%T\n`\nend\n");
+}
+
+void tst_Registry::referenceForms()
+{
+    // The referenced array ends up holding exactly the value form's result,
+    // whatever it held before.
+    QFETCH(QByteArray, input);
+    const QByteArray old("previous contents, longer than any result here");
+    QByteArray out;
+
+    out = old;
+    base64Encode(input, out, false);
+    QCOMPARE(out, base64Encode(input));
+    out = old;
+    base64Decode(input, out);
+    QCOMPARE(out, base64Decode(input));
+    out = old;
+    quotedPrintableEncode(input, out, true);
+    QCOMPARE(out, quotedPrintableEncode(input, true));
+    out = old;
+    quotedPrintableDecode(input, out);
+    QCOMPARE(out, quotedPrintableDecode(input));
+    out = old;
+    uudecode(input, out);
+    QCOMPARE(out, uudecode(input));
+}
+
+QTEST_APPLESS_MAIN(tst_Registry)
+#include "tst_registry.moc"

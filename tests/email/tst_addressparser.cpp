@@ -1,0 +1,248 @@
+// The list splitter and the address parser: entries, the three parts of an
+// address, quoting, escapes, comments and every result the parser can give.
+#include "email/addressparser_p.h"
+
+#include <QtTest/QTest>
+
+using namespace VelEmailAddress;
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(VelEmailAddress::EmailParseResult)
+Q_DECLARE_METATYPE(VelEmailAddress::SplitRest::Reason)
+
+class tst_AddressParser : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void splitAddressList_data();
+    void splitAddressList();
+    void splitRest_data();
+    void splitRest();
+    void parseAddressParts_data();
+    void parseAddressParts();
+    void splitAddressText();
+};
+
+void tst_AddressParser::splitAddressList_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("entries");
+
+    QTest::newRow("empty") << QString() << QStringList();
+    QTest::newRow("one address") << u"joe@example.org"_s << QStringList{u"joe@example.org"_s};
+    QTest::newRow("comma and semicolon")
+        << u"a@b.c, d@e.f; g@h.i"_s << QStringList{u"a@b.c"_s, u"d@e.f"_s, u"g@h.i"_s};
+    QTest::newRow("entries trimmed")
+        << u" \ta@b.c ,  d@e.f\n"_s << QStringList{u"a@b.c"_s, u"d@e.f"_s};
+    QTest::newRow("two separators in a row")
+        << u"a@b.c,;d@e.f,"_s << QStringList{u"a@b.c"_s, u"d@e.f"_s};
+    QTest::newRow("white space between separators is an empty entry")
+        << u"a@b.c, ,d@e.f"_s << QStringList{u"a@b.c"_s, QString(), u"d@e.f"_s};
+    QTest::newRow("separator in quotes")
+        << u"\"Doe, Joe; Jr\" <j@d.o>, x@y.z"_s
+        << QStringList{u"\"Doe, Joe; Jr\" <j@d.o>"_s, u"x@y.z"_s};
+    QTest::newRow("separator in nested comment")
+        << u"a@b.c (me (and, I); you), x@y.z"_s
+        << QStringList{u"a@b.c (me (and, I); you)"_s, u"x@y.z"_s};
+    QTest::newRow("quote in comment does not count")
+        << u"a@b.c (it\"s), x@y.z"_s << QStringList{u"a@b.c (it\"s)"_s, u"x@y.z"_s};
+    QTest::newRow("parenthesis in quotes does not count")
+        << u"\"a (b\" <a@b.c>, x@y.z"_s << QStringList{u"\"a (b\" <a@b.c>"_s, u"x@y.z"_s};
+    QTest::newRow("escaped separator")
+        << u"a\\,b@c.d, x@y.z"_s << QStringList{u"a\\,b@c.d"_s, u"x@y.z"_s};
+    QTest::newRow("escaped quote")
+        << u"\"a\\\", b\" <x@y.z>, q@r.s"_s << QStringList{u"\"a\\\", b\" <x@y.z>"_s, u"q@r.s"_s};
+    QTest::newRow("unmatched ) ends the list")
+        << u"a@b.c, d@e.f) g, h@i.j"_s << QStringList{u"a@b.c"_s};
+    QTest::newRow("open quote drops the last entry")
+        << u"a@b.c, \"d, e@f.g"_s << QStringList{u"a@b.c"_s};
+    QTest::newRow("open comment drops the last entry")
+        << u"a@b.c, d@e.f (x, y"_s << QStringList{u"a@b.c"_s};
+    // U+012C, U+0122, U+0128, U+0129 share their low byte with , " ( )
+    QTest::newRow("code units above U+00FF are ordinary")
+        << u"a\u012Cb\u0122\u0128@c.d, x\u0129@y.z"_s
+        << QStringList{u"a\u012Cb\u0122\u0128@c.d"_s, u"x\u0129@y.z"_s};
+}
+
+void tst_AddressParser::splitAddressList()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, entries);
+    QCOMPARE(VelEmailAddress::splitAddressList(text), entries);
+}
+
+void tst_AddressParser::splitRest_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<SplitRest::Reason>("reason");
+    QTest::addColumn<qsizetype>("start");
+
+    QTest::newRow("whole text used") << u"a@b.c, d@e.f"_s << SplitRest::None << qsizetype(0);
+    QTest::newRow("unmatched )") << u"a@b.c, d@e.f) g"_s << SplitRest::ClosingParen << qsizetype(6);
+    QTest::newRow("open quote") << u"a@b.c,\"d"_s << SplitRest::InQuote << qsizetype(6);
+    QTest::newRow("open comment") << u"(a"_s << SplitRest::InComment << qsizetype(0);
+}
+
+void tst_AddressParser::splitRest()
+{
+    QFETCH(QString, text);
+    QFETCH(SplitRest::Reason, reason);
+    QFETCH(qsizetype, start);
+    SplitRest rest;
+    const QStringList entries = VelEmailAddress::splitAddressList(QStringView(text), &rest);
+    QCOMPARE(entries, VelEmailAddress::splitAddressList(text));
+    QCOMPARE(rest.reason, reason);
+    QCOMPARE(rest.start, start);
+}
+
+void tst_AddressParser::parseAddressParts_data()
+{
+    QTest::addColumn<QByteArray>("address");
+    QTest::addColumn<bool>("stopAtComma");
+    QTest::addColumn<EmailParseResult>("result");
+    QTest::addColumn<QByteArray>("displayName");
+    QTest::addColumn<QByteArray>("addrSpec");
+    QTest::addColumn<QByteArray>("comment");
+
+    // Main forms of RFC 5322 section 3.4
+    QTest::newRow("bare address, trimmed")
+        << QByteArray("  joe@example.org \t") << false << Valid << QByteArray()
+        << QByteArray("joe@example.org") << QByteArray();
+    QTest::newRow("name and angle brackets")
+        << QByteArray("Joe Doe <joe@example.org>") << false << Valid << QByteArray("Joe Doe")
+        << QByteArray("joe@example.org") << QByteArray();
+    QTest::newRow("UTF-8 name and address")
+        << QByteArray("J\xc3\xb6rg <j\xc3\xb6rg@b\xc3\xbc" "cher.de>") << false << Valid
+        << QByteArray("J\xc3\xb6rg") << QByteArray("j\xc3\xb6rg@b\xc3\xbc" "cher.de") << QByteArray();
+    QTest::newRow("comment after bare address")
+        << QByteArray("joe@example.org (Joe Doe)") << false << Valid << QByteArray()
+        << QByteArray("joe@example.org") << QByteArray("Joe Doe");
+    QTest::newRow("several comments joined")
+        << QByteArray("(a) Joe (b) <j@e.o> (c)") << false << Valid << QByteArray("Joe")
+        << QByteArray("j@e.o") << QByteArray("a b c");
+    QTest::newRow("nested comment keeps inner parentheses")
+        << QByteArray("j@e.o (a (b) c)") << false << Valid << QByteArray() << QByteArray("j@e.o")
+        << QByteArray("a (b) c");
+    QTest::newRow("> and ) in a name are ordinary")
+        << QByteArray("a>b)c") << false << Valid << QByteArray() << QByteArray("a>b)c")
+        << QByteArray();
+    QTest::newRow("empty brackets: the name becomes the address")
+        << QByteArray("Joe <>") << false << Valid << QByteArray() << QByteArray("Joe")
+        << QByteArray();
+
+    // Quoted strings and quoted-pairs stay as written
+    QTest::newRow("quoted name keeps its quotes")
+        << QByteArray("\"Doe, Joe\" <joe@example.org>") << false << Valid
+        << QByteArray("\"Doe, Joe\"") << QByteArray("joe@example.org") << QByteArray();
+    QTest::newRow("escapes keep their backslash")
+        << QByteArray("\"J\\\"D\" (x\\)y) <j\\>@e.o>") << false << Valid
+        << QByteArray("\"J\\\"D\"") << QByteArray("j\\>@e.o") << QByteArray("x\\)y");
+    QTest::newRow("( and < in quotes")
+        << QByteArray("\"a (b <c\" <j@e.o>") << false << Valid << QByteArray("\"a (b <c\"")
+        << QByteArray("j@e.o") << QByteArray();
+    QTest::newRow("quoted > in angle brackets")
+        << QByteArray("<\"a>b\"@e.o>") << false << Valid << QByteArray()
+        << QByteArray("\"a>b\"@e.o") << QByteArray();
+    QTest::newRow("comma in angle brackets")
+        << QByteArray("<a,b@c.d>") << false << Valid << QByteArray() << QByteArray("a,b@c.d")
+        << QByteArray();
+
+    // Commas
+    QTest::newRow("stray comma")
+        << QByteArray("a@b.c, d@e.f") << false << StrayComma << QByteArray("a@b.c") << QByteArray()
+        << QByteArray();
+    QTest::newRow("stop at comma")
+        << QByteArray("a@b.c , d@e.f") << true << Valid << QByteArray() << QByteArray("a@b.c")
+        << QByteArray();
+    QTest::newRow("stop at comma, quoted comma first")
+        << QByteArray("\"Doe, J\" <j@d.o>, x@y.z") << true << Valid << QByteArray("\"Doe, J\"")
+        << QByteArray("j@d.o") << QByteArray();
+    QTest::newRow("stop at comma ignores a broken rest")
+        << QByteArray("a@b.c, \"d (e") << true << Valid << QByteArray() << QByteArray("a@b.c")
+        << QByteArray();
+
+    // Failures keep what was collected, untrimmed
+    QTest::newRow("empty") << QByteArray() << false << EmptyInput << QByteArray() << QByteArray()
+                           << QByteArray();
+    QTest::newRow("trailing backslash")
+        << QByteArray("Joe\\") << false << EndsInEscape << QByteArray("Joe\\") << QByteArray()
+        << QByteArray();
+    QTest::newRow("trailing backslash in a comment")
+        << QByteArray("j@e.o (x\\") << false << EndsInEscape << QByteArray("j@e.o ") << QByteArray()
+        << QByteArray("x\\");
+    QTest::newRow("backslash before NUL")
+        << QByteArray("<j\\\0>", 5) << false << EndsInEscape << QByteArray() << QByteArray("j\\")
+        << QByteArray();
+    QTest::newRow("open quote in angle brackets")
+        << QByteArray("<\"joe@e.o>") << false << OpenQuote << QByteArray()
+        << QByteArray("\"joe@e.o>") << QByteArray();
+    QTest::newRow("open comment")
+        << QByteArray("j@e.o (x (y)") << false << OpenComment << QByteArray("j@e.o ") << QByteArray()
+        << QByteArray("x (y)");
+    QTest::newRow("open angle bracket")
+        << QByteArray("Joe <j@e.o") << false << OpenAngleBracket << QByteArray("Joe ")
+        << QByteArray("j@e.o") << QByteArray();
+    QTest::newRow("white space only")
+        << QByteArray(" \t ") << false << NoActualAddress << QByteArray() << QByteArray()
+        << QByteArray();
+    QTest::newRow("empty comment only")
+        << QByteArray("()") << false << NoActualAddress << QByteArray() << QByteArray()
+        << QByteArray();
+
+    // A NUL byte ends the input
+    QTest::newRow("NUL ends the input")
+        << QByteArray("j@e.o\0 (x", 9) << false << Valid << QByteArray() << QByteArray("j@e.o")
+        << QByteArray();
+    QTest::newRow("NUL first") << QByteArray("\0j@e.o", 6) << false << NoActualAddress
+                               << QByteArray() << QByteArray() << QByteArray();
+}
+
+void tst_AddressParser::parseAddressParts()
+{
+    QFETCH(QByteArray, address);
+    QFETCH(bool, stopAtComma);
+    QFETCH(EmailParseResult, result);
+    QFETCH(QByteArray, displayName);
+    QFETCH(QByteArray, addrSpec);
+    QFETCH(QByteArray, comment);
+
+    // The outputs start empty whatever they held.
+    QByteArray name("old name"), spec("old spec"), text("old comment");
+    QCOMPARE(VelEmailAddress::parseAddressParts(address, name, spec, text, stopAtComma), result);
+    QCOMPARE(name, displayName);
+    QCOMPARE(spec, addrSpec);
+    QCOMPARE(text, comment);
+
+    if (stopAtComma)
+        return;
+    // The exported byte form is the parser without stopAtComma.
+    QByteArray name2("x"), spec2("x"), text2("x");
+    QCOMPARE(VelEmailAddress::splitAddress(address, name2, spec2, text2), result);
+    QCOMPARE(name2, displayName);
+    QCOMPARE(spec2, addrSpec);
+    QCOMPARE(text2, comment);
+}
+
+void tst_AddressParser::splitAddressText()
+{
+    // The text form sets its outputs only on success.
+    QString name = u"n"_s, spec = u"s"_s, comment = u"c"_s;
+    QCOMPARE(VelEmailAddress::splitAddress(u"J\u00f6rg (\u6771\u4eac) <j@b\u00fccher.de>"_s,
+                                           name, spec, comment),
+             Valid);
+    QCOMPARE(name, u"J\u00f6rg"_s);
+    QCOMPARE(spec, u"j@b\u00fccher.de"_s);
+    QCOMPARE(comment, u"\u6771\u4eac"_s);
+
+    for (const QString &bad : {u""_s, u"a@b.c, d@e.f"_s, u"Joe <j@e.o"_s, u"   "_s}) {
+        name = u"n"_s, spec = u"s"_s, comment = u"c"_s;
+        QVERIFY(VelEmailAddress::splitAddress(bad, name, spec, comment) != Valid);
+        QCOMPARE(name, u"n"_s);
+        QCOMPARE(spec, u"s"_s);
+        QCOMPARE(comment, u"c"_s);
+    }
+}
+
+QTEST_APPLESS_MAIN(tst_AddressParser)
+#include "tst_addressparser.moc"

@@ -1,0 +1,206 @@
+// RFC 2047 encoded-word decoding: word syntax, the whitespace rules between
+// and after words, failed words, charset choice, the used-charset result and
+// the fallback to the system charset.
+
+#include <tarsin/codecs.h>
+
+#include <QtCore/QRegularExpression>
+#include <QtTest/QtTest>
+
+class tst_Rfc2047Decoder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void decode_data();
+    void decode();
+    void unknownEncodingIsCopied_data();
+    void unknownEncodingIsCopied();
+    void usedCharsetIsClearedFirst();
+    void stringForm_data();
+    void stringForm();
+};
+
+void tst_Rfc2047Decoder::decode_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("defaultCharset");
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QByteArray>("usedCharset");
+
+    const QByteArray utf8("UTF-8");
+    const QByteArray latin1("ISO-8859-1");
+    const int wordFirst = Tarsin::WordCharsetFirst;
+    const int defaultOnly = Tarsin::DefaultCharsetOnly;
+
+    // Text without words
+    QTest::newRow("empty") << QByteArray() << utf8 << wordFirst << QString() << QByteArray();
+    QTest::newRow("ascii, no '='") << QByteArray("Hello  World") << utf8 << wordFirst
+                                   << QStringLiteral("Hello  World") << QByteArray();
+    QTest::newRow("utf-8 outside words") << QByteArray("caf\xc3\xa9") << utf8 << wordFirst
+                                         << QStringLiteral("café") << QByteArray();
+    QTest::newRow("'=' that starts no word") << QByteArray("a = b =") << utf8 << wordFirst
+                                             << QStringLiteral("a = b =") << QByteArray();
+
+    // RFC 2047 section 6.2: whitespace between words is dropped, other kept
+    QTest::newRow("space between words") << QByteArray("=?UTF-8?Q?a?= =?UTF-8?Q?b?=") << utf8
+                                         << wordFirst << QStringLiteral("ab") << utf8;
+    QTest::newRow("tab between words") << QByteArray("=?UTF-8?Q?a?=\t=?UTF-8?Q?b?=") << utf8
+                                       << wordFirst << QStringLiteral("ab") << utf8;
+    QTest::newRow("folding between words") << QByteArray("=?UTF-8?Q?a?=\r\n =?UTF-8?Q?b?=")
+                                           << utf8 << wordFirst << QStringLiteral("ab") << utf8;
+    QTest::newRow("touching words") << QByteArray("=?UTF-8?Q?a?==?UTF-8?Q?b?=") << utf8
+                                    << wordFirst << QStringLiteral("ab") << utf8;
+    QTest::newRow("plain text around a word") << QByteArray("x =?UTF-8?Q?a?= y") << utf8
+                                              << wordFirst << QStringLiteral("x a y") << utf8;
+    QTest::newRow("whitespace before the first word") << QByteArray(" \t=?UTF-8?Q?a?=") << utf8
+                                                      << wordFirst << QStringLiteral(" \ta") << utf8;
+    QTest::newRow("whitespace after the last word") << QByteArray("=?UTF-8?Q?a?=  \r\n") << utf8
+                                                    << wordFirst << QStringLiteral("a") << utf8;
+    QTest::newRow("word inside other text") << QByteArray("ab=?UTF-8?Q?c?=de") << utf8
+                                            << wordFirst << QStringLiteral("abcde") << utf8;
+    QTest::newRow("whitespace before a failed word") << QByteArray("=?UTF-8?Q?a?= =?b") << utf8
+                                                     << wordFirst << QStringLiteral("a =?b") << utf8;
+
+    // Word syntax
+    QTest::newRow("q in lower case") << QByteArray("=?utf-8?q?a?=") << utf8 << wordFirst
+                                     << QStringLiteral("a") << utf8;
+    QTest::newRow("b") << QByteArray("=?UTF-8?B?YQ==?=") << utf8 << wordFirst
+                       << QStringLiteral("a") << utf8;
+    QTest::newRow("codec name base64") << QByteArray("=?UTF-8?base64?YQ==?=") << utf8 << wordFirst
+                                       << QStringLiteral("a") << utf8;
+    QTest::newRow("underscore is a space in Q") << QByteArray("=?UTF-8?Q?a_b?=") << utf8
+                                                << wordFirst << QStringLiteral("a b") << utf8;
+    QTest::newRow("spaces and '?' in the text") << QByteArray("=?UTF-8?Q?a b?c?=") << utf8
+                                                << wordFirst << QStringLiteral("a b?c") << utf8;
+    QTest::newRow("RFC 2231 language tag") << QByteArray("=?UTF-8*en?Q?a?=") << utf8 << wordFirst
+                                           << QStringLiteral("a") << utf8;
+    QTest::newRow("empty encoded text") << QByteArray("=?UTF-8?Q??=") << utf8 << wordFirst
+                                        << QString() << utf8;
+    QTest::newRow("text must follow the third '?'") << QByteArray("=?cs?q?=") << utf8 << wordFirst
+                                                    << QStringLiteral("=?cs?q?=") << QByteArray();
+    QTest::newRow("no closing '?='") << QByteArray("=?UTF-8?Q?abc") << utf8 << wordFirst
+                                     << QStringLiteral("=?UTF-8?Q?abc") << QByteArray();
+    QTest::newRow("'?' as the last byte") << QByteArray("=?UTF-8?Q?abc?") << utf8 << wordFirst
+                                          << QStringLiteral("=?UTF-8?Q?abc?") << QByteArray();
+    QTest::newRow("'=?' as the last bytes") << QByteArray("a=?") << utf8 << wordFirst
+                                            << QStringLiteral("a=?") << QByteArray();
+    // The decoder is finished, so what it holds at the end is not lost.
+    QTest::newRow("broken escape at the end of a Q word") << QByteArray("=?UTF-8?Q?A=B?=") << utf8
+                                                          << wordFirst << QStringLiteral("A=B") << utf8;
+    QTest::newRow("lone '=' at the end of a Q word") << QByteArray("=?UTF-8?Q?A=?=") << utf8
+                                                     << wordFirst << QStringLiteral("A=") << utf8;
+    QTest::newRow("broken escape inside a Q word") << QByteArray("=?UTF-8?Q?A=G1?=") << utf8
+                                                   << wordFirst << QStringLiteral("A=G1") << utf8;
+    QTest::newRow("data after base64 padding") << QByteArray("=?UTF-8?B?YQ==YQ==?=") << utf8
+                                               << wordFirst << QStringLiteral("a") << utf8;
+
+    // Charsets and the used-charset result
+    QTest::newRow("latin-1 Q word") << QByteArray("=?ISO-8859-1?Q?caf=E9?=") << utf8 << wordFirst
+                                    << QStringLiteral("café") << latin1;
+    QTest::newRow("two spellings, one canonical name")
+        << QByteArray("=?iso-8859-1?Q?a?= =?ISO-8859-1?Q?b?= =?Iso-8859-1?Q?c?=") << utf8
+        << wordFirst << QStringLiteral("abc") << latin1;
+    QTest::newRow("latin-1 and utf-8 words") << QByteArray("=?ISO-8859-1?Q?a?= =?UTF-8?Q?b?=")
+                                             << utf8 << wordFirst << QStringLiteral("ab") << utf8;
+    QTest::newRow("two other charsets give UTF-8")
+        << QByteArray("=?ISO-8859-1?Q?=E9?= =?KOI8-R?Q?=C1?=") << latin1 << wordFirst
+        << QStringLiteral("é\u0430") << utf8;
+    QTest::newRow("windows-1252") << QByteArray("=?windows-1252?Q?=80?=") << utf8 << wordFirst
+                                  << QStringLiteral("\u20ac") << QByteArray("WINDOWS-1252");
+    QTest::newRow("unknown charset, utf-8 default") << QByteArray("=?x-unknown?Q?=C3=A9?=") << utf8
+                                                    << wordFirst << QStringLiteral("é") << utf8;
+    QTest::newRow("unknown charset, latin-1 default")
+        << QByteArray("=?x-unknown?Q?=C3=A9?=") << latin1 << wordFirst
+        << QStringLiteral("\u00c3\u00a9") << latin1;
+    QTest::newRow("empty charset takes the default") << QByteArray("=??Q?=E9?=") << latin1
+                                                     << wordFirst << QStringLiteral("é") << latin1;
+    QTest::newRow("default charset only") << QByteArray("=?UTF-8?Q?=C3=A9?=") << latin1
+                                          << defaultOnly << QStringLiteral("\u00c3\u00a9") << latin1;
+    QTest::newRow("unknown default: word copied, charset still used")
+        << QByteArray("=?x-unknown?Q?a?=") << QByteArray("x-none") << wordFirst
+        << QStringLiteral("=?x-unknown?Q?a?=") << QByteArray("X-NONE");
+    // Qt 6.4 accepts its pseudo-name "Locale"; the used charset is the real one.
+    QTest::newRow("Locale pseudo-name") << QByteArray("=?Locale?Q?a?=") << utf8 << wordFirst
+                                        << QStringLiteral("a") << utf8;
+    // A stateless converter: an incomplete last character becomes U+FFFD.
+    QTest::newRow("incomplete utf-8 at the end of a word") << QByteArray("=?UTF-8?B?YcM=?=") << utf8
+                                                           << wordFirst << QStringLiteral("a\ufffd") << utf8;
+
+    // Not clean UTF-8: the system charset (UTF-8 with Qt 6 on Unix) reads the value.
+    QTest::newRow("lone 0xE9 outside words") << QByteArray("caf\xe9") << utf8 << wordFirst
+                                             << QStringLiteral("caf\ufffd") << utf8;
+    QTest::newRow("lone 0xE9 and a latin-1 word") << QByteArray("\xe9 =?ISO-8859-1?Q?a?=") << utf8
+                                                  << wordFirst << QStringLiteral("\ufffd a") << utf8;
+    QTest::newRow("incomplete utf-8 at the end of the value") << QByteArray("ab\xc3") << utf8
+                                                              << wordFirst << QStringLiteral("ab\ufffd") << utf8;
+}
+
+void tst_Rfc2047Decoder::decode()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, defaultCharset);
+    QFETCH(int, option);
+    QFETCH(QString, expected);
+    QFETCH(QByteArray, usedCharset);
+
+    QByteArray used;
+    const QString text = Tarsin::decodeRFC2047String(input, &used, defaultCharset,
+                                                     Tarsin::CharsetOption(option));
+    QCOMPARE(text, expected);
+    QCOMPARE(used, usedCharset);
+    // Without a used-charset result the text is the same.
+    QCOMPARE(Tarsin::decodeRFC2047String(input, nullptr, defaultCharset,
+                                         Tarsin::CharsetOption(option)),
+             expected);
+}
+
+void tst_Rfc2047Decoder::unknownEncodingIsCopied_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("unknown letter") << QByteArray("=?UTF-8?X?abc?=");
+    QTest::newRow("empty encoding") << QByteArray("=?UTF-8??abc?=");
+    QTest::newRow("prefix of a codec name") << QByteArray("x =?UTF-8?base?YQ==?= y");
+}
+
+void tst_Rfc2047Decoder::unknownEncodingIsCopied()
+{
+    QFETCH(QByteArray, input);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Unknown codec")));
+    QByteArray used;
+    QCOMPARE(Tarsin::decodeRFC2047String(input, &used), QString::fromUtf8(input));
+    QVERIFY(used.isEmpty());
+}
+
+void tst_Rfc2047Decoder::usedCharsetIsClearedFirst()
+{
+    QByteArray used("ISO-8859-1");
+    QCOMPARE(Tarsin::decodeRFC2047String(QByteArrayView("plain"), &used), QStringLiteral("plain"));
+    QVERIFY(used.isEmpty());
+    used = "KOI8-R";
+    Tarsin::decodeRFC2047String(QByteArrayView("=?ISO-8859-1?Q?a?="), &used);
+    QCOMPARE(used, QByteArray("ISO-8859-1"));
+}
+
+void tst_Rfc2047Decoder::stringForm_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("latin-1 word") << QStringLiteral("=?ISO-8859-1?Q?caf=E9?=")
+                                  << QStringLiteral("café");
+    QTest::newRow("non-ascii text outside words") << QStringLiteral("é =?UTF-8?B?w6k=?= ü")
+                                                  << QStringLiteral("é é ü");
+    QTest::newRow("unknown charset reads as utf-8") << QStringLiteral("=?x-none?Q?=C3=A9?=")
+                                                    << QStringLiteral("é");
+}
+
+void tst_Rfc2047Decoder::stringForm()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    QCOMPARE(Tarsin::decodeRFC2047String(QStringView(input)), expected);
+}
+
+QTEST_GUILESS_MAIN(tst_Rfc2047Decoder)
+#include "tst_rfc2047decoder.moc"
