@@ -40,18 +40,17 @@ bool dxCharSetProber::keepAfterHighByte(const char *input, unsigned int length, 
     if (!out)
         return false;
 
+    // Without branches: every byte is written at the output cursor, which
+    // only moves on past the bytes that are kept (n never exceeds i).
     const auto *in = reinterpret_cast<const unsigned char *>(input);
     unsigned int n = 0;
-    bool keepNext = true;
+    unsigned int keepNext = 1;
     for (unsigned int i = 0; i < length; ++i) {
         const unsigned char c = in[i];
-        if (isHighByte(c)) {
-            out[n++] = char(c);
-            keepNext = true;
-        } else if (keepNext) {
-            out[n++] = char(c);
-            keepNext = false;
-        }
+        const unsigned int high = c >> 7;
+        out[n] = char(c);
+        n += high | keepNext;
+        keepNext = high;
     }
     *outputLength = n;
     return true;
