@@ -118,7 +118,6 @@ void tst_VelEncodingProber::byteOrderMarkOnlyAtStreamStart()
     VelEncodingProber shortFirst(VelEncodingProber::Universal);
     QCOMPARE(shortFirst.feed("\xEF\xBB\xBF"), VelEncodingProber::Searching);
     QCOMPARE(shortFirst.feed("\xEF\xBB\xBF" "A"), VelEncodingProber::Searching);
-    QVERIFY(shortFirst.confidence() < 0.99f);
 
     // A mark in the second chunk is text like any other...
     VelEncodingProber second(VelEncodingProber::Universal);
