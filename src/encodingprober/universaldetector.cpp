@@ -11,24 +11,24 @@
 // answer only holds while the input stays ASCII; entering the high-byte stage
 // discards it, so that the three probers' best guess answers from then on.
 //
-// In the high-byte stage, text that is valid UTF-8 from the chunk that
-// brought the first high byte on is answered as UTF-8 with confidence 0.99
-// before the best guess is consulted; a UTF-8 machine of the detector's own
-// follows the unfiltered chunks (and stops costing anything at its first
-// error). The Unicode
-// prober never claims UTF-8 itself (its confidence stays 0.0 until a UTF-16
-// byte-order mark), so the statistics of the other probers, which read UTF-8
-// sequences as pairs of their own letters, would otherwise name Greek UTF-8
-// "KOI8-R" or German UTF-8 "gb18030". Legacy 8-bit text almost never forms
-// valid UTF-8 sequences throughout (RFC 3629 section 1).
+// In the high-byte stage, text that has been valid UTF-8 since the chunk
+// that brought the first high byte is answered as UTF-8 with confidence 0.99
+// before the best guess is consulted; the detector follows the unfiltered
+// chunks with a UTF-8 machine of its own, which costs nothing after its first
+// error. The Unicode prober never claims UTF-8 itself (its confidence stays
+// 0.0 until a UTF-16 byte-order mark), and the statistics of the other
+// probers read UTF-8 sequences as letters of their own: without this, Greek
+// UTF-8 comes out as "KOI8-R" and German UTF-8 as "gb18030". Legacy 8-bit
+// text almost never forms valid UTF-8 throughout (RFC 3629 section 1). A
+// prober that is sure (Detected) still decides.
 
 #include "encodingprober/universaldetector_p.h"
 
 #include "encodingprober/escprober_p.h"
+#include "encodingprober/escunicodemodels_p.h"
 #include "encodingprober/latin1prober_p.h"
 #include "encodingprober/mbcsgroupprober_p.h"
 #include "encodingprober/sbcsgroupprober_p.h"
-#include "encodingprober/escunicodemodels_p.h"
 
 namespace velencodingprober {
 
