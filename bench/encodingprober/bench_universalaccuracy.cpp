@@ -14,10 +14,16 @@
 // the same text, a guess is also right when decoding the sample with it gives
 // exactly the text that the true encoding gives.
 //
+// A last pair of runs measures UnicodeGroupProber (the prober of the Unicode
+// kind) on 1 MiB made of the UTF-8 samples of all languages, fed in 64 KiB
+// chunks, against ICU on the same bytes.
+//
 // Run: build/bench/bench/encodingprober/bench_universalaccuracy [SAMPLE_DIR]
 // It prints the accuracy table first, then the throughput benchmarks.
 
 #include <tarsin/velencodingprober.h>
+
+#include "encodingprober/unicodegroupprober_p.h"
 
 #include <benchmark/benchmark.h>
 #include <unicode/ucsdet.h>
@@ -248,6 +254,31 @@ void BM_ICU(benchmark::State &state, int size)
     state.SetBytesProcessed(bytes);
 }
 
+QByteArray utf8Text; // 1 MiB of the UTF-8 samples
+
+void BM_UnicodeGroupProber(benchmark::State &state)
+{
+    constexpr qsizetype chunk = 64 << 10;
+    for (auto _ : state) {
+        velencodingprober::UnicodeGroupProber prober;
+        for (qsizetype at = 0; at < utf8Text.size(); at += chunk)
+            prober.handleData(utf8Text.constData() + at,
+                              unsigned(qMin(chunk, utf8Text.size() - at)));
+        benchmark::DoNotOptimize(prober.charSetName());
+        if (prober.state() == velencodingprober::Excluded)
+            state.SkipWithError("the UTF-8 text was not taken for UTF-8");
+    }
+    state.SetBytesProcessed(state.iterations() * utf8Text.size());
+}
+
+void BM_ICUOnUtf8(benchmark::State &state)
+{
+    IcuDetector icu;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(icu.guess(utf8Text));
+    state.SetBytesProcessed(state.iterations() * utf8Text.size());
+}
+
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -284,6 +315,16 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark(("Universal" + suffix).c_str(), BM_Universal, size);
         benchmark::RegisterBenchmark(("ICU ucsdet" + suffix).c_str(), BM_ICU, size);
     }
+    for (const Sample &sample : samples) {
+        if (sample.label == "mixed.UTF-8" && sample.size >= 4096)
+            utf8Text += sample.data;
+    }
+    const QByteArray pieces = utf8Text;
+    while (!pieces.isEmpty() && utf8Text.size() < (1 << 20))
+        utf8Text += pieces;
+    benchmark::RegisterBenchmark("UTF-8 1 MiB/UnicodeGroupProber", BM_UnicodeGroupProber);
+    benchmark::RegisterBenchmark("UTF-8 1 MiB/ICU ucsdet", BM_ICUOnUtf8);
+
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -296,5 +337,9 @@ int main(int argc, char **argv)
         std::printf("%-10s %16.1f %14.1f %8.1f\n", (std::to_string(size) + " B").c_str(),
                     ours / 1e6, theirs / 1e6, theirs > 0 ? ours / theirs : 0.0);
     }
+    const double unicode = reporter.speeds["UTF-8 1 MiB/UnicodeGroupProber"];
+    const double icuUtf8 = reporter.speeds["UTF-8 1 MiB/ICU ucsdet"];
+    std::printf("%-10s %16.1f %14.1f %8.1f   (UnicodeGroupProber)\n", "UTF-8 1 MiB",
+                unicode / 1e6, icuUtf8 / 1e6, icuUtf8 > 0 ? unicode / icuUtf8 : 0.0);
     return 0;
 }
