@@ -199,7 +199,9 @@ BENCHMARK(BM_GMime_Parse);
 BENCHMARK(BM_Tarsin_Normalize);
 BENCHMARK(BM_GMime_ParseAndFormat);
 
-// Prints the usual table, then the ratios of the throughputs.
+// Prints the usual table, then the ratios of the throughputs: of the
+// medians when the runs are repeated (--benchmark_repetitions), else of the
+// single runs. The machine is shared, so repeat to see through the noise.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -208,9 +210,21 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
             const auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end() && run.run_type == Run::RT_Iteration)
-                rates[run.benchmark_name()] = it->second.value;
+            if (it == run.counters.end())
+                continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[name] = it->second.value;
+            else if (run.run_type == Run::RT_Iteration)
+                rates[name] = it->second.value;
         }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const auto &[name, value] : medians)
+            rates[name] = value;
     }
 
     void printRatio(const char *what, const std::string &a, const std::string &b) const
@@ -224,6 +238,7 @@ public:
     }
 
     std::map<std::string, double> rates;
+    std::map<std::string, double> medians;
 };
 
 } // namespace

@@ -4,7 +4,10 @@
 //
 // The corpus (about a thousand values) is generated from a fixed seed: ASCII
 // subjects, UTF-8 "B" words, ISO-8859-1 "Q" words, runs of adjacent words and
-// folded lines. After the runs the throughput ratios are printed.
+// folded lines. After the runs the throughput ratios are printed (from the
+// medians when repeated). On a shared machine run for example
+//   bench_rfc2047decoder --benchmark_repetitions=8 \
+//       --benchmark_enable_random_interleaving=true --benchmark_min_time=0.2
 
 // GMime first: glib names members "signals", which Qt defines as a macro.
 #include <gmime/gmime.h>

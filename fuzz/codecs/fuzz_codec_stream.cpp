@@ -113,8 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         payload, chunk, room);
     TARSIN_FUZZ_CHECK(streamed == encoded);
 
-    // With LF line ends every encoding gives its input back.
-    if (newline == Codec::NewlineLF)
+    // With LF line ends every encoding gives its input back, except that
+    // quoted-printable reads CR LF as a line end and writes it as LF.
+    const bool crlfRewritten = qstrcmp(name, "quoted-printable") == 0 && payload.contains("\r\n");
+    if (newline == Codec::NewlineLF && !crlfRewritten)
         TARSIN_FUZZ_CHECK(codec->decode(encoded, newline) == payload);
     return 0;
 }

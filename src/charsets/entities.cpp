@@ -20,7 +20,6 @@
 #include "charsets/entitytable_p.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 namespace Tarsin {

@@ -22,17 +22,19 @@ public:
     virtual ~CharDistributionAnalysis() = default;
 
     // Counts one character that a state machine completed; str points to
-    // its charLen bytes. Only two-byte characters are counted.
+    // its charLen bytes, and at least two. Only two-byte characters count.
     void handleOneChar(const char *str, unsigned int charLen)
     {
-        if (charLen != 2)
-            return;
+        // Counted without branches: in CJK text whether a character has two
+        // bytes, lies inside the table and is frequent varies from one to the
+        // next. Hence str must point to two readable bytes even when charLen
+        // is 1 (the probers pass the previous byte and the current one).
+        const bool twoBytes = charLen == 2;
         const int order = charOrder(str);
-        if (order < 0)
-            return;
-        ++mTotalChars;
-        if (unsigned(order) < mTableSize && mCharToFreqOrder[order] < frequentRankLimit)
-            ++mFreqChars;
+        const bool inTable = twoBytes & (unsigned(order) < mTableSize);
+        const unsigned int index = inTable ? unsigned(order) : 0;
+        mTotalChars += twoBytes & (order >= 0);
+        mFreqChars += inTable & (mCharToFreqOrder[index] < frequentRankLimit);
     }
 
     // The share of frequent characters relative to the language's typical
@@ -112,9 +114,8 @@ public:
         const int b0 = uchar(str[0]), b1 = uchar(str[1]);
         if (b0 < 0xA4)
             return -1;
-        if (b1 >= 0xA1)
-            return 157 * (b0 - 0xA4) + b1 - 0xA1 + 63;
-        return 157 * (b0 - 0xA4) + b1 - 0x40;
+        // b1 - 0x40 for 0x40 to 0x7E; b1 - 0xA1 + 63 = b1 - 0x40 - 34 above
+        return 157 * (b0 - 0xA4) + b1 - 0x40 - 34 * (b1 >= 0xA1);
     }
 };
 
@@ -135,10 +136,7 @@ public:
             row = b0 - 0xE0 + 31;
         else
             return -1;
-        int order = 188 * row + b1 - 0x40;
-        if (b1 >= 0x80)
-            --order;
-        return order;
+        return 188 * row + b1 - 0x40 - (b1 >= 0x80);
     }
 };
 

@@ -20,7 +20,7 @@ constexpr float shortcutThreshold = 0.95f;
 
 template <class Distribution, class Context>
 dxMultiByteProber<Distribution, Context>::dxMultiByteProber(const ExpandedStateMachineModel *model,
-                                                                      const char *name)
+                                                            const char *name)
     : mCodingSM(new ExpandedStateMachine(model))
     , mName(name)
 {
@@ -61,26 +61,32 @@ float dxMultiByteProber<Distribution, Context>::confidence()
 
 template <class Distribution, class Context>
 ProbingState dxMultiByteProber<Distribution, Context>::handleData(const char *data,
-                                                                       unsigned int length)
+                                                                  unsigned int length)
 {
     if (length == 0)
         return mState;
 
-    // The machine runs as a local copy, which the compiler keeps in
-    // registers: its state need not go to memory after every byte.
+    // The machine and the analyses run as local copies, which the compiler
+    // keeps in registers: state and counters need not go to memory after
+    // every byte.
     ExpandedStateMachine sm = *mCodingSM;
+    Distribution distribution = mDistribution;
+    Context context = mContext;
     for (unsigned int i = 0; i < length; ++i) {
         const MachineState st = sm.nextState(data[i]);
         if (st == Start) {
             // A character ends here; the analyses use only two-byte ones,
             // whose bytes are the previous and the current byte.
             const unsigned int charLen = sm.currentCharLength();
+            const char *bytes;
             if (i == 0) {
                 mLastChar[1] = data[0];
-                handleOneChar(mLastChar, charLen);
+                bytes = mLastChar;
             } else {
-                handleOneChar(data + i - 1, charLen);
+                bytes = data + i - 1;
             }
+            context.handleOneChar(bytes, charLen);
+            distribution.handleOneChar(bytes, charLen);
         } else if (st == Error) {
             mState = Excluded;
             break;
@@ -90,6 +96,8 @@ ProbingState dxMultiByteProber<Distribution, Context>::handleData(const char *da
         }
     }
     *mCodingSM = sm;
+    mDistribution = distribution;
+    mContext = context;
     mLastChar[0] = data[length - 1];
 
     if (mState == Undecided && gotEnoughData() && confidence() > shortcutThreshold)

@@ -55,12 +55,8 @@ private:
     static constexpr bool hasContext = !std::is_same<Context, NoContextAnalysis>::value;
 
     bool gotEnoughData() const;
-    void handleOneChar(const char *str, unsigned int charLen)
-    {
-        mContext.handleOneChar(str, charLen);
-        mDistribution.handleOneChar(str, charLen);
-    }
 
+    // The encoding's coding state machine (owned), on the expanded tables.
     std::unique_ptr<ExpandedStateMachine> mCodingSM;
     const char *mName;
     ProbingState mState = Undecided;

@@ -29,6 +29,10 @@
 #include <cstring>
 #include <memory>
 
+#ifdef __SSE2__
+#  include <emmintrin.h>
+#endif
+
 namespace Tarsin {
 
 namespace {
@@ -103,29 +107,56 @@ struct Contents {
     bool highBytes = false;  // a byte above 127
 };
 
-// One pass, eight bytes at a time: bytes equal to "=" show up as zero bytes
-// of word XOR 0x3D3D..., found with the usual has-zero-byte test.
-Contents scanContents(const char *p, const char *const end)
+// One pass over the value: sixteen bytes at a time with SSE2, else eight at a
+// time, where bytes equal to "=" show up as zero bytes of word XOR 0x3D3D...
+// and are found with the usual has-zero-byte test. The last bytes are read
+// with one load that overlaps bytes already seen.
+Contents scanContents(const char *const begin, const char *const end)
 {
     constexpr quint64 ones = Q_UINT64_C(0x0101010101010101);
     constexpr quint64 highs = Q_UINT64_C(0x8080808080808080);
     constexpr quint64 equals = Q_UINT64_C(0x3D3D3D3D3D3D3D3D);
+    const Contents wordPossible = {true, true}; // the caller scans again anyway
+    const char *p = begin;
     quint64 high = 0;
-    while (end - p >= 8) {
+#ifdef __SSE2__
+    const __m128i equals16 = _mm_set1_epi8('=');
+    int high16 = 0;
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, equals16)))
+            return wordPossible;
+        high16 |= _mm_movemask_epi8(v);
+        p += 16;
+    }
+    if (high16)
+        high = highs;
+#endif
+    auto testWord = [&](const char *at) {
         quint64 word;
-        memcpy(&word, p, 8);
+        memcpy(&word, at, 8);
         const quint64 x = word ^ equals;
-        if ((x - ones) & ~x & highs)
-            return {true, true}; // the caller scans again anyway
         high |= word;
+        return ((x - ones) & ~x & highs) != 0;
+    };
+    while (end - p >= 8) {
+        if (testWord(p))
+            return wordPossible;
         p += 8;
     }
-    Contents contents;
-    for (; p != end; ++p) {
-        high |= uchar(*p);
-        if (*p == '=')
-            return {true, true};
+    if (p != end) {
+        if (end - begin >= 8) {
+            if (testWord(end - 8))
+                return wordPossible;
+        } else {
+            for (; p != end; ++p) {
+                high |= uchar(*p);
+                if (*p == '=')
+                    return wordPossible;
+            }
+        }
     }
+    Contents contents;
     contents.highBytes = (high & highs) != 0;
     return contents;
 }
@@ -480,7 +511,8 @@ QString decodeRFC2047String(QByteArrayView src, QByteArray *usedCharset,
 QString decodeRFC2047String(QStringView src)
 {
     const QByteArray utf8 = src.toUtf8();
-    return decodeRFC2047StringWithPath(Rfc2047DecodePath::Fast, utf8, nullptr,
+    QByteArray usedCharset; // discarded
+    return decodeRFC2047StringWithPath(Rfc2047DecodePath::Fast, utf8, &usedCharset,
                                        QByteArrayLiteral("UTF-8"), WordCharsetFirst);
 }
 

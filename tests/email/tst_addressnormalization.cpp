@@ -184,6 +184,13 @@ void tst_AddressNormalization::normalizeLists_data()
     QTest::newRow("B word in the comment")
         << u"j@e.o (=?ISO-8859-1?B?SvZyZw==?=)"_s << u"J\u00f6rg <j@e.o>"_s
         << u"\"=?ISO-8859-1?B?SvZyZw==?=\" <j@e.o>"_s;
+    QTest::newRow("Q words in name and comment, whitespace between words dropped")
+        << u"=?ISO-8859-1?Q?J=F6rg?= =?UTF-8?Q?_M=C3=BCller?= (=?utf-8?q?B=C3=BCro?=) <j@e.o>"_s
+        << u"J\u00f6rg M\u00fcller (B\u00fcro) <j@e.o>"_s
+        << u"=?ISO-8859-1?Q?J=F6rg?= =?UTF-8?Q?_M=C3=BCller?= (=?utf-8?q?B=C3=BCro?=) <j@e.o>"_s;
+    QTest::newRow("decoded name that needs quotes")
+        << u"=?UTF-8?Q?Doe=2C_J=C3=B6rg?= <j@e.o>"_s << u"\"Doe, J\u00f6rg\" <j@e.o>"_s
+        << u"\"=?UTF-8?Q?Doe=2C_J=C3=B6rg?=\" <j@e.o>"_s;
     QTest::newRow("no decoding in the address")
         << u"<=?UTF-8?B?YQ==?=@e.o>"_s << u"=?UTF-8?B?YQ==?=@e.o"_s << u"=?UTF-8?B?YQ==?=@e.o"_s;
     QTest::newRow("domain that does not convert is kept")
@@ -234,6 +241,8 @@ void tst_AddressNormalization::decodeMailtoUrl_data()
     QTest::newRow("percent escapes, then the encoded word")
         << QUrl(u"mailto:%3D%3FUTF-8%3FB%3FSsO2cmc%3D%3F%3D%20%3Cj@e.o%3E"_s)
         << u"J\u00f6rg <j@e.o>"_s;
+    QTest::newRow("Q word") << QUrl(u"mailto:%3D%3FISO-8859-1%3FQ%3FJ%3DF6rg%3F%3D%20%3Cj@e.o%3E"_s)
+                            << u"J\u00f6rg <j@e.o>"_s;
     QTest::newRow("percent-encoded UTF-8") << QUrl(u"mailto:J%C3%B6rg%20%3Cj@e.o%3E"_s)
                                            << u"J\u00f6rg <j@e.o>"_s;
 }

@@ -340,6 +340,7 @@ void tst_MbcsProbers::enoughCharacters()
     QFETCH(int, state);
 
     QStringEncoder encoder(codec.constData());
+    QVERIFY2(encoder.isValid(), codec.constData()); // Qt with ICU converters
     const QByteArray bytes = repeated(encoder.encode(character), count);
     const Outcome outcome = run(kind, bytes, int(bytes.size()));
     QCOMPARE(outcome.frequentChars, quint32(count)); // the character is frequent
@@ -371,6 +372,7 @@ void tst_MbcsProbers::enoughHiraganaPairs()
     QFETCH(int, state);
 
     QStringEncoder encoder(codec.constData());
+    QVERIFY2(encoder.isValid(), codec.constData()); // Qt with ICU converters
     // "して" is one pair; the kanji after it starts over.
     const QByteArray kanji = repeated(encoder.encode(u"字"), 300);
     const QByteArray text = kanji + repeated(encoder.encode(u"して字"), pairs);

@@ -12,6 +12,8 @@ class tst_Rfc2047Decoder : public QObject
     Q_OBJECT
 
 private slots:
+    // Only the warnings a test expects may appear.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("."))); }
     void decode_data();
     void decode();
     void unknownEncodingIsCopied_data();
@@ -19,6 +21,8 @@ private slots:
     void usedCharsetIsClearedFirst();
     void stringForm_data();
     void stringForm();
+    void longDamagedValues_data();
+    void longDamagedValues();
 };
 
 void tst_Rfc2047Decoder::decode_data()
@@ -200,6 +204,36 @@ void tst_Rfc2047Decoder::stringForm()
     QFETCH(QString, input);
     QFETCH(QString, expected);
     QCOMPARE(Tarsin::decodeRFC2047String(QStringView(input)), expected);
+}
+
+// Damaged words that each reach to the end of the value: every "=?" starts a
+// word whose text finds no "?=". Each failure must not rescan the rest, or a
+// megabyte of such input would take hours.
+void tst_Rfc2047Decoder::longDamagedValues_data()
+{
+    QTest::addColumn<QByteArray>("unit");
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<QString>("expectedTail");
+    QTest::newRow("unclosed words") << QByteArray("=?a?b?c ") << QByteArray() << QString();
+    QTest::newRow("unclosed words, '?' last") << QByteArray("=?a?q?c ") << QByteArray("?")
+                                              << QStringLiteral("?");
+    QTest::newRow("no encoded-text field") << QByteArray("=?a?b ") << QByteArray() << QString();
+}
+
+void tst_Rfc2047Decoder::longDamagedValues()
+{
+    QFETCH(QByteArray, unit);
+    QFETCH(QByteArray, tail);
+    QFETCH(QString, expectedTail);
+    QByteArray input;
+    const int repeat = (1 << 20) / int(unit.size());
+    for (int i = 0; i < repeat; ++i)
+        input += unit;
+    const QString expected = QString::fromLatin1(input) + expectedTail;
+    input += tail;
+    QByteArray used;
+    QCOMPARE(Tarsin::decodeRFC2047String(input, &used), expected);
+    QVERIFY(used.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_Rfc2047Decoder)

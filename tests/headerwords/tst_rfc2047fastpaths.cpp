@@ -82,11 +82,28 @@ class tst_Rfc2047FastPaths : public QObject
 private slots:
     void initTestCase() { previousHandler = qInstallMessageHandler(countingHandler); }
     void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
+    void everyPositionOfTheFirstScan();
     void utf8WordEdges();
     void latin1AllBytes();
     void smallAlphabetExhaustive();
     void generatedHeaders();
 };
+
+// The first pass over a value looks for "=" and high bytes in blocks; put
+// each at every position of values of many lengths.
+void tst_Rfc2047FastPaths::everyPositionOfTheFirstScan()
+{
+    for (int length = 1; length <= 48; ++length) {
+        for (int at = 0; at < length; ++at) {
+            for (const QByteArray &needle : {QByteArray("\xe9"), QByteArray("\xc3\xa9"),
+                                             QByteArray("=?UTF-8?Q?b?="), QByteArray("=")}) {
+                QByteArray input(length, 'a');
+                input.replace(at, 1, needle);
+                COMPARE_PATHS(input);
+            }
+        }
+    }
+}
 
 // Every edge sequence, alone and after a BOM or ASCII, as a UTF-8 B word.
 void tst_Rfc2047FastPaths::utf8WordEdges()

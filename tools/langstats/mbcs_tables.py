@@ -38,6 +38,7 @@ pair occurrences: categories 5, 4, 3, 2, and 1 for the rarest 3 %.
 Usage (from the source tree's root; rewrites the generated sources):
 
     python3 tools/langstats/mbcs_tables.py [--output src/encodingprober]
+    python3 tools/langstats/mbcs_tables.py --check   # compare, write nothing
 
 The output depends only on the installed corpus packages' contents; the
 packages' versions are recorded in each generated file.
@@ -270,7 +271,22 @@ def main(argv=None):
     here = os.path.dirname(os.path.abspath(__file__))
     ap.add_argument("--output", default=os.path.normpath(
         os.path.join(here, "..", "..", "src", "encodingprober")))
+    ap.add_argument("--check", action="store_true",
+                    help="generate into a temporary directory and report the files "
+                         "that differ from the committed ones (exit status 1)")
     args = ap.parse_args(argv)
+    if args.check:
+        import filecmp
+        import tempfile
+        committed = args.output
+        with tempfile.TemporaryDirectory() as scratch:
+            main(["--output", scratch])
+            differ = [name for name in sorted(os.listdir(scratch))
+                      if not filecmp.cmp(os.path.join(scratch, name),
+                                         os.path.join(committed, name), shallow=False)]
+        for name in differ:
+            print("differs: %s" % name)
+        return 1 if differ else 0
 
     texts = {}
     for name, langs, codec, order_of, size, symbol, filename, description in TABLES:

@@ -27,12 +27,11 @@ bool parseArguments(QCommandLineParser &parser, const QStringList &args, int *ex
         return false;
     }
     if (parser.isSet(help)) {
-        // helpText() names the program from QCoreApplication; show the subcommand.
+        // helpText() names the program as it was started; name the subcommand.
         QString text = parser.helpText();
-        const QString programName = QCoreApplication::applicationFilePath().section(QLatin1Char('/'), -1);
-        const int usage = text.indexOf(programName);
-        if (usage >= 0)
-            text.replace(usage, programName.size(), args.value(0));
+        const QString started = QStringLiteral("Usage: ") + QCoreApplication::arguments().value(0);
+        if (text.startsWith(started))
+            text.replace(0, started.size(), QStringLiteral("Usage: ") + args.value(0));
         writeOutput(text.toUtf8());
         *exitCode = ExitOk;
         return false;

@@ -1,0 +1,55 @@
+// With a German or French system locale the tool prints the library's texts
+// (validation messages, encoding descriptions) from the installed catalogues.
+// The catalogues of the build tree stand in for an installation.
+
+#include <QtCore/QProcess>
+#include <QtTest/QtTest>
+
+class CliTranslationsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void translatedOutput_data();
+    void translatedOutput();
+};
+
+void CliTranslationsTest::translatedOutput_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("firstLine");
+
+    const QStringList validate{QStringLiteral("address"), QStringLiteral("validate"), QStringLiteral("joe@")};
+    const QStringList describe{QStringLiteral("charsets"), QStringLiteral("--descriptive")};
+    QTest::newRow("English, no catalogue") << "C.UTF-8" << validate
+        << "The email address you entered is not valid because it does not contain a domain part.";
+    QTest::newRow("German message") << "de_DE.UTF-8" << validate
+        << "Die eingegebene E-Mail-Adresse ist ungültig, da sie keinen Domain-Teil enthält.";
+    QTest::newRow("French message, language alone") << "fr_CA.UTF-8" << validate
+        << "L'adresse électronique saisie n'est pas valable car elle ne contient pas de partie domaine.";
+    QTest::newRow("German descriptions") << "de_AT.UTF-8" << describe << "Andere ( IBM874 )";
+    QTest::newRow("French descriptions") << "fr_FR.UTF-8" << describe << "Arabe ( ISO 8859-6 )";
+}
+
+void CliTranslationsTest::translatedOutput()
+{
+    QFETCH(QString, lang);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, firstLine);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), lang);
+    env.insert(QStringLiteral("LANG"), lang);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), QStringLiteral(TARSIN_DATA_DIR));
+    env.insert(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral(TARSIN_DATA_DIR));
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(TARSIN_TOOL), arguments);
+    QVERIFY(tool.waitForFinished(30000));
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    QCOMPARE(out.section(QLatin1Char('\n'), 0, 0), firstLine);
+}
+
+QTEST_GUILESS_MAIN(CliTranslationsTest)
+#include "tst_cli_translations.moc"
