@@ -179,6 +179,7 @@ private Q_SLOTS:
     void groupFreshAndAscii();
     void groupOnText_data();
     void groupOnText();
+    void groupAndLatin1OnRandomBytes();
 };
 
 // ---- dxSingleByteCharSetProber ---------------------------------------------
@@ -238,7 +239,7 @@ void tst_SbcsProbers::modelOnText_data()
                                               << "sbcs-ru.ibm866.txt" << false;
     QTest::newRow("Hebrew logical on visual text")
         << &win1255HebrewModel << false << "sbcs-he.visual.iso-8859-8.txt" << false;
-    QTest::newRow("Western European") << &win1251RussianModel << false
+    QTest::newRow("Russian windows-1251 on Western European") << &win1251RussianModel << false
                                       << "sbcs-western.windows-1252.txt" << false;
 }
 
@@ -699,6 +700,24 @@ void tst_SbcsProbers::groupOnText()
         QCOMPARE(group.state(), Undecided);
         QCOMPARE(group.activeCount(), 14);
         QCOMPARE(group.charSetName(), "windows-1251");
+    }
+}
+
+void tst_SbcsProbers::groupAndLatin1OnRandomBytes()
+{
+    // Any bytes, in chunks of any size: valid states, a name, a confidence.
+    const QByteArray data = randomBytes(1 << 16);
+    for (int chunk : {1, 2, 63, 4096, 1 << 16}) {
+        dxSBCSGroupProber group;
+        dxLatin1Prober latin1;
+        feed(group, data, chunk);
+        feed(latin1, data, chunk);
+        QVERIFY(group.state() == Undecided || group.state() == Detected
+                || group.state() == Excluded);
+        QVERIFY(group.charSetName() != nullptr);
+        QVERIFY(group.confidence() >= 0.0f && group.confidence() < 1.0f);
+        // Random bytes hold undefined windows-1252 bytes.
+        QCOMPARE(latin1.state(), Excluded);
     }
 }
 
