@@ -22,8 +22,8 @@ public:
     // Unlisted12 to Unlisted14) all run the same Cyrillic, Greek and Hebrew
     // models, both Chinese kinds the same Chinese group, and Korean every
     // East-Asian multi-byte encoding. Any value outside 0 to 18 behaves like
-    // Disabled.
-    enum ProberType {
+    // Disabled (the type is based on int, so such values are kept as set).
+    enum ProberType : int {
         Disabled = 0, // looks at nothing, stays Searching
         Universal = 1,
         Arabic = 2,

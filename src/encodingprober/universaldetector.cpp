@@ -10,6 +10,17 @@
 // Pure ASCII records "UTF-8" (confidence 0.99): ASCII is valid UTF-8. That
 // answer only holds while the input stays ASCII; entering the high-byte stage
 // discards it, so that the three probers' best guess answers from then on.
+//
+// In the high-byte stage, text that is valid UTF-8 from the chunk that
+// brought the first high byte on is answered as UTF-8 with confidence 0.99
+// before the best guess is consulted; a UTF-8 machine of the detector's own
+// follows the unfiltered chunks (and stops costing anything at its first
+// error). The Unicode
+// prober never claims UTF-8 itself (its confidence stays 0.0 until a UTF-16
+// byte-order mark), so the statistics of the other probers, which read UTF-8
+// sequences as pairs of their own letters, would otherwise name Greek UTF-8
+// "KOI8-R" or German UTF-8 "gb18030". Legacy 8-bit text almost never forms
+// valid UTF-8 sequences throughout (RFC 3629 section 1).
 
 #include "encodingprober/universaldetector_p.h"
 
@@ -17,6 +28,7 @@
 #include "encodingprober/latin1prober_p.h"
 #include "encodingprober/mbcsgroupprober_p.h"
 #include "encodingprober/sbcsgroupprober_p.h"
+#include "encodingprober/escunicodemodels_p.h"
 
 namespace velencodingprober {
 
@@ -28,6 +40,7 @@ constexpr const char *Utf8 = "UTF-8";
 } // namespace
 
 dxUniversalDetector::dxUniversalDetector()
+    : mUtf8Machine(&UTF8Model)
 {
     reset();
 }
@@ -46,6 +59,8 @@ void dxUniversalDetector::reset()
     mGotData = false;
     mLastChar = 0;
     mInputKind = AsciiOnly;
+    mValidUtf8 = false;
+    mUtf8Machine.reset();
     if (mEscCharSetProber)
         mEscCharSetProber->reset();
     for (dxCharSetProber *prober : mCharSetProbers) {
@@ -65,8 +80,11 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
     // Set when this chunk begins with the '{' of a "~{" whose '~' ended the
     // previous chunk: the escape prober must see that '~' too.
     bool tildeInPreviousChunk = false;
+    // Once in the last stage nothing can change the classification, and the
+    // last character only matters for leaving AsciiOnly.
     const auto *bytes = reinterpret_cast<const unsigned char *>(data);
-    for (unsigned int i = 0; i < length; ++i) {
+    const unsigned int classified = mInputKind == HighBytes ? 0 : length;
+    for (unsigned int i = 0; i < classified; ++i) {
         const unsigned char b = bytes[i];
         if (b < 0x80 || b == NoBreakSpace) {
             if (mInputKind == AsciiOnly && (b == Esc || (b == '{' && mLastChar == '~'))) {
@@ -74,8 +92,10 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
                 tildeInPreviousChunk = b == '{' && i == 0;
             }
             mLastChar = b;
-        } else if (mInputKind != HighBytes) {
+        } else { // the first high byte
             mInputKind = HighBytes;
+            mUtf8Machine.reset();
+            mValidUtf8 = true;
             mDetectedCharset = nullptr; // the pure-ASCII "UTF-8" no longer holds
             delete mEscCharSetProber;
             mEscCharSetProber = nullptr;
@@ -85,6 +105,7 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
                 mCharSetProbers[1] = new dxSBCSGroupProber;
             if (!mCharSetProbers[2])
                 mCharSetProbers[2] = new dxLatin1Prober;
+            break;
         }
     }
 
@@ -102,6 +123,10 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
         return st;
     }
     case HighBytes: {
+        if (mValidUtf8) {
+            const char *cursor = data;
+            mValidUtf8 = mUtf8Machine.feedUntilFinal(&cursor, data + length) != Error;
+        }
         ProbingState st = Undecided;
         for (dxCharSetProber *prober : mCharSetProbers) {
             st = prober->handleData(data, length);
@@ -142,6 +167,8 @@ const char *dxUniversalDetector::charSetName()
         return mDetectedCharset;
     if (mInputKind != HighBytes)
         return Utf8;
+    if (mValidUtf8)
+        return Utf8;
     float best = 0.0f;
     const int index = bestHighByteProber(&best);
     if (index >= 0 && best > MinimumConfidence)
@@ -157,6 +184,8 @@ float dxUniversalDetector::confidence()
         return SureYes;
     if (mInputKind != HighBytes)
         return MinimumConfidence;
+    if (mValidUtf8)
+        return SureYes;
     float best = 0.0f;
     const int index = bestHighByteProber(&best);
     if (index >= 0 && best > MinimumConfidence)

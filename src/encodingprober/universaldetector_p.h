@@ -2,12 +2,14 @@
 // it has seen into three stages that only move forward: pure ASCII (answer
 // "UTF-8"), ASCII with escape sequences (the escape-sequence prober decides)
 // and text with high bytes (the multi-byte group, the single-byte group and
-// the Latin-1 prober run side by side and the most confident one answers).
+// the Latin-1 prober run side by side: "UTF-8" while every high byte forms
+// valid UTF-8, else the most confident one answers).
 // It is Detected once a prober of the current stage is, and never Excluded.
 #ifndef TARSIN_ENCODINGPROBER_UNIVERSALDETECTOR_P_H
 #define TARSIN_ENCODINGPROBER_UNIVERSALDETECTOR_P_H
 
 #include "encodingprober/charsetprober_p.h"
+#include "encodingprober/codingstatemachine_p.h"
 
 namespace velencodingprober {
 
@@ -50,6 +52,9 @@ private:
     dxCharSetProber *mEscCharSetProber = nullptr;
     // dxMBCSGroupProber, dxSBCSGroupProber, dxLatin1Prober, from the first high byte on.
     dxCharSetProber *mCharSetProbers[HighByteProberCount] = {};
+    // Follows the chunks of the high-byte stage; mValidUtf8 until it fails.
+    CodingStateMachine mUtf8Machine;
+    bool mValidUtf8 = false;
 };
 
 } // namespace velencodingprober

@@ -72,8 +72,8 @@ void tst_CliDetect::files()
     QCOMPARE(run.err, QByteArray());
     const QByteArrayList lines = run.out.split('\n');
     QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines.at(0), jp.toUtf8() + ": ISO-2022-JP 0.99 Found");
-    QCOMPARE(lines.at(1), kr.toUtf8() + ": EUC-KR 0.99 Found");
+    QCOMPARE(lines.at(0), jp.toUtf8() + ": ISO-2022-JP (confidence 0.99, Found)");
+    QCOMPARE(lines.at(1), kr.toUtf8() + ": EUC-KR (confidence 0.99, Found)");
     QCOMPARE(lines.at(2), QByteArray());
 }
 
@@ -81,10 +81,10 @@ void tst_CliDetect::standardInput()
 {
     Run run = tarsin({}, QByteArray("plain ASCII text\n"));
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QByteArray("-: UTF-8 0.99 Searching\n"));
+    QCOMPARE(run.out, QByteArray("-: UTF-8 (confidence 0.99, Searching)\n"));
 
     run = tarsin({QStringLiteral("-")}, QByteArray("\xFF\xFE" "h\0i\0", 6));
-    QCOMPARE(run.out, QByteArray("-: UTF-16LE 0.99 Found\n"));
+    QCOMPARE(run.out, QByteArray("-: UTF-16LE (confidence 0.99, Found)\n"));
 }
 
 void tst_CliDetect::kinds_data()
@@ -94,15 +94,15 @@ void tst_CliDetect::kinds_data()
     QTest::addColumn<QByteArray>("result");
     QTest::newRow("Japanese on EUC-JP") << QStringLiteral("Japanese")
                                         << QStringLiteral("mbcs-ja.euc-jp.txt")
-                                        << QByteArray("EUC-JP 0.99 Found");
+                                        << QByteArray("EUC-JP (confidence 0.99, Found)");
     QTest::newRow("Unicode on 8-bit text") << QStringLiteral("Unicode")
                                            << QStringLiteral("mbcs-ko.euc-kr.txt")
-                                           << QByteArray("UTF-8 0.00 Rejected");
+                                           << QByteArray("UTF-8 (confidence 0.00, Rejected)");
     QTest::newRow("Disabled") << QStringLiteral("Disabled") << QStringLiteral("esc-ja.iso-2022-jp")
-                              << QByteArray("UTF-8 0.00 Searching");
+                              << QByteArray("UTF-8 (confidence 0.00, Searching)");
     QTest::newRow("Chinese Traditional on Big5") << QStringLiteral("Chinese Traditional")
                                                  << QStringLiteral("mbcs-zh-tw.big5.txt")
-                                                 << QByteArray("Big5 0.99 Found");
+                                                 << QByteArray("Big5 (confidence 0.99, Found)");
 }
 
 void tst_CliDetect::kinds()
@@ -124,7 +124,7 @@ void tst_CliDetect::chunkSizes()
     for (const char *size : {"1", "7", "100000"}) {
         const Run run = tarsin({QStringLiteral("--chunk-size"), QLatin1String(size), file});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out, file.toUtf8() + ": HZ-GB-2312 0.99 Found\n");
+        QCOMPARE(run.out, file.toUtf8() + ": HZ-GB-2312 (confidence 0.99, Found)\n");
     }
 }
 
@@ -150,8 +150,8 @@ void tst_CliDetect::decode()
         const Run run = tarsin({QStringLiteral("--decode"), samples + QLatin1String(sample)});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QByteArray());
-        const QString detected = QString::fromUtf8(tarsin({samples + QLatin1String(sample)}).out)
-                                     .section(QLatin1Char(' '), -3, -3);
+        const QString line = QString::fromUtf8(tarsin({samples + QLatin1String(sample)}).out);
+        const QString detected = line.section(QStringLiteral(": "), -1).section(u' ', 0, 0);
         QStringDecoder decoder(detected.toLatin1().constData());
         QVERIFY(decoder.isValid());
         QCOMPARE(run.out, QString(decoder(bytes)).toUtf8());
@@ -217,7 +217,7 @@ void tst_CliDetect::unreadableFile()
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.err.startsWith("tarsin: cannot read /nonexistent/file.txt: "));
     // The other files are still examined.
-    QCOMPARE(run.out, jp.toUtf8() + ": ISO-2022-JP 0.99 Found\n");
+    QCOMPARE(run.out, jp.toUtf8() + ": ISO-2022-JP (confidence 0.99, Found)\n");
 }
 
 QTEST_GUILESS_MAIN(tst_CliDetect)

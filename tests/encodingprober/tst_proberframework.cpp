@@ -5,6 +5,8 @@
 #include "encodingprober/codingstatemachine_p.h"
 #include "encodingprober/escunicodemodels_p.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QRandomGenerator>
 #include <QtTest/QtTest>
 
 #include <cstdlib>
@@ -89,6 +91,7 @@ private Q_SLOTS:
     void machineErrorIsFinal();
     void machineCharLength();
     void packedTableLayout();
+    void feedUntilFinalMatchesNextState();
 
     void groupDetectedStopsRound();
     void groupAllExcluded();
@@ -209,6 +212,50 @@ void tst_ProberFramework::packedTableLayout()
     // The UTF-8 model's class table needs the wider entries: 90-9F is class 16.
     QCOMPARE(UTF8Model.classTable.at(0x95), 16u);
     QCOMPARE(UTF8Model.classTable.at(0xA0), 5u);
+}
+
+// The one-machine loop must end in the same state, after the same byte, with
+// the same character length as feeding byte by byte.
+void tst_ProberFramework::feedUntilFinalMatchesNextState()
+{
+    QByteArrayList inputs;
+    for (const char *name : {"unicode-ja.utf-8", "unicode-ru.utf-16le", "esc-ja.iso-2022-jp",
+                             "esc-zh.hz"}) {
+        QFile f(QStringLiteral(TARSIN_TEST_DATA "/") + QLatin1String(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        inputs << f.readAll();
+    }
+    QRandomGenerator random(20261222);
+    for (int n = 0; n < 50; ++n) {
+        QByteArray bytes(1 + int(random.bounded(64)), Qt::Uninitialized);
+        for (char &c : bytes)
+            c = char(random.bounded(256));
+        inputs << bytes;
+    }
+    for (const StateMachineModel *model : {&UTF8Model, &UTF16LEModel, &UTF16BEModel, &HZGB2312Model,
+                                           &ISO2022CNModel, &ISO2022JPModel, &ISO2022KRModel}) {
+        for (const QByteArray &input : std::as_const(inputs)) {
+            CodingStateMachine plain(model);
+            qsizetype stop = input.size();
+            for (qsizetype i = 0; i < input.size(); ++i) {
+                const MachineState st = plain.nextState(input[i]);
+                if (st == Error || st == Accept) {
+                    stop = i + 1;
+                    break;
+                }
+            }
+            CodingStateMachine fast(model);
+            // In two calls, to cover resuming in the middle of a character.
+            const char *cursor = input.constData();
+            const char *middle = cursor + input.size() / 2;
+            MachineState st = fast.feedUntilFinal(&cursor, middle);
+            if (st != Error && st != Accept)
+                st = fast.feedUntilFinal(&cursor, input.constData() + input.size());
+            QCOMPARE(st, plain.currentState());
+            QCOMPARE(cursor - input.constData(), stop);
+            QCOMPARE(fast.currentCharLength(), plain.currentCharLength());
+        }
+    }
 }
 
 void tst_ProberFramework::groupDetectedStopsRound()

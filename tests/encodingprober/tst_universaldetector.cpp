@@ -52,6 +52,8 @@ private Q_SLOTS:
     void highByteText_data();
     void highByteText();
     void asciiAnswerDiscardedByHighBytes();
+    void validUtf8BeatsStatistics_data();
+    void validUtf8BeatsStatistics();
     void doneIgnoresChunks();
     void resetKeepsProbers();
 };
@@ -234,6 +236,43 @@ void tst_UniversalDetector::asciiAnswerDiscardedByHighBytes()
         QCOMPARE(QByteArray(withPrefix.charSetName()), QByteArray(without.charSetName()));
         QCOMPARE(withPrefix.confidence(), without.confidence());
         QCOMPARE(QByteArray(withPrefix.charSetName()), name);
+    }
+}
+
+// Held-out UTF-8 text that the statistics of the single-byte and multi-byte
+// probers alone would name "KOI8-R", "windows-1252" and "gb18030", and the
+// same text in a legacy encoding, which must not be taken for UTF-8.
+void tst_UniversalDetector::validUtf8BeatsStatistics_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("Greek UTF-8") << fixture("universal-el.utf-8") << QByteArray("UTF-8");
+    QTest::newRow("French UTF-8") << fixture("universal-fr.utf-8") << QByteArray("UTF-8");
+    QTest::newRow("German UTF-8") << fixture("universal-de.utf-8") << QByteArray("UTF-8");
+    QTest::newRow("Greek ISO-8859-7") << fixture("universal-el.iso-8859-7")
+                                      << QByteArray("ISO-8859-7");
+    QTest::newRow("German windows-1252") << fixture("universal-de.windows-1252")
+                                         << QByteArray("windows-1252");
+}
+
+void tst_UniversalDetector::validUtf8BeatsStatistics()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, name);
+    for (int chunk : {0, 100}) {
+        dxUniversalDetector detector;
+        feed(detector, data, chunk);
+        QCOMPARE(detector.state(), Undecided);
+        QCOMPARE(QByteArray(detector.charSetName()), name);
+        if (name == "UTF-8")
+            QCOMPARE(detector.confidence(), 0.99f);
+    }
+    // One byte that breaks UTF-8 ends the UTF-8 answer.
+    if (name == "UTF-8") {
+        dxUniversalDetector detector;
+        feed(detector, data);
+        feed(detector, QByteArray(" caf\xE9 "));
+        QVERIFY(QByteArray(detector.charSetName()) != "UTF-8");
     }
 }
 

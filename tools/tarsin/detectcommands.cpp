@@ -7,7 +7,7 @@
 // Each file (standard input when none is given, or for "-") is fed in chunks
 // until the prober is no longer Searching or the file ends; one line per file
 // gives the file name, the encoding, the confidence and the state, e.g.
-// "notes.txt: windows-1251 0.87 Found". --decode prints the text converted
+// "notes.txt: KOI8-R (confidence 0.93, Found)". --decode prints the text converted
 // to UTF-8 from the detected encoding instead.
 
 #include "cliutil.h"
@@ -120,7 +120,8 @@ int runDetect(const QStringList &args)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Guesses the encoding of each FILE (standard input if none) and prints\n"
-        "\"FILE: ENCODING CONFIDENCE STATE\", STATE being Found, Rejected or Searching.\n"
+        "\"FILE: ENCODING (confidence C, STATE)\", STATE being Found, Rejected or\n"
+        "Searching (the input ended before the prober was sure).\n"
         "With --decode, prints the text of one FILE converted to UTF-8 instead\n"
         "(exit status 1 if some bytes did not fit the detected encoding)."));
     const QCommandLineOption kindOption(
@@ -189,7 +190,7 @@ int runDetect(const QStringList &args)
             status = ExitFailure;
             continue;
         }
-        const QString line = QStringLiteral("%1: %2 %3 %4")
+        const QString line = QStringLiteral("%1: %2 (confidence %3, %4)")
                                  .arg(displayName(fileName),
                                       QString::fromLatin1(prober.encoding()),
                                       QString::number(double(prober.confidence()), 'f', 2),
