@@ -6,17 +6,17 @@
 // below installed:
 //     python3 tools/langstats/gen_sbcs_models.py
 //
-// Orders 1 to 59: the Bulgarian letters ranked by their count in the corpus,
-// 1 the most frequent; 64 to 249: rarer letters, letters of other
-// languages and scripts, marks, then symbols. 252: ASCII digits;
-// 253: ASCII symbols, punctuation, spaces and format characters;
-// 254: CR and LF; 255: the controls 00-1F. The C1 controls and undefined
-// bytes share 249 with the rarest symbols: they count as characters that
-// are not frequent letters.
-// Pair categories: the 512 most frequent pairs of two letters of order
-// below 64 are 3, the next 512 are 2, other pairs seen 1, unseen pairs 0.
-// The corpus has only 960 distinct pairs, so 64 entries of category 2
-// lie on cells of unused orders (above 59), which no byte reaches.
+// Orders 1 to 59: the Bulgarian letters ranked by their count in the corpus, 1
+// the most frequent; 64 to 249: rarer letters, letters of other languages and
+// scripts, marks, then the high symbols and punctuation; the C1 controls and
+// undefined bytes share 249 with the rarest of those. All of these count as
+// characters, the orders below 64 as frequent ones. Not counted: 252 ASCII
+// digits; 253 ASCII symbols and punctuation, spaces, format characters; 254 CR
+// and LF; 255 the controls 00-1F.
+// Pair categories: the 512 most frequent pairs of two letters of order below
+// 64 are 3, the next 512 are 2, other pairs seen 1, unseen pairs 0. The corpus
+// has only 960 distinct pairs, so 64 entries of category 2 lie on cells of
+// unused orders (above 59), which no byte reaches.
 //
 // Corpus: the training part (tools/langstats/corpus.py) of the LibreOffice
 // help pages and user-interface translations in the Debian packages
@@ -47,7 +47,7 @@ constexpr quint8 iso88595BulgarianModelOrders[256] = {
      38,  28,  37,  47,  43,  53,  49,  46,  52,  51,  57, 131, 132, 133,  58,  56, // C0
       1,  18,   9,  21,  12,   2,  24,  13,   3,  23,  11,  10,  15,   5,   6,  14, // D0
       7,   8,   4,  19,  27,  35,  22,  20,  33,  26,  16, 134,  55, 135,  44,  17, // E0
-    153, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 253, 148, 149, // F0
+    159, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 160, 148, 149, // F0
 };
 
 // windows-1251, decoded with Python's cp1251 codec
@@ -60,10 +60,10 @@ constexpr quint8 win1251BulgarianModelOrders[256] = {
      75, 109,  66,  72,  69,  80,  99,  95,  91, 100, 114, 253, 253, 253, 253, 253, // 50
     253,  77, 105,  84,  98,  73,  92, 107, 102,  82, 113, 110,  89,  93,  86,  83, // 60
      94, 115,  76,  85,  78,  96, 108, 106, 103, 111, 112, 253, 253, 253, 253, 253, // 70
-    118, 119, 167, 138, 253, 253, 253, 253, 172, 169, 125, 170, 126, 128, 127, 130, // 80
-    137, 165, 166, 253, 168, 253, 253, 164, 249, 173, 144, 171, 145, 147, 146, 149, // 90
-    253, 129, 148, 124, 155, 150, 156, 253, 117, 154, 120, 157, 158, 253, 159, 123, // A0
-    152, 160, 122, 141, 151, 116, 161, 162, 136, 153, 139, 163, 143, 121, 140, 142, // B0
+    118, 119, 175, 138, 152, 155, 158, 162, 180, 177, 125, 178, 126, 128, 127, 130, // 80
+    137, 173, 174, 153, 176, 157, 154, 172, 249, 181, 144, 179, 145, 147, 146, 149, // 90
+    253, 129, 148, 124, 163, 150, 164, 160, 117, 161, 120, 165, 166, 253, 167, 123, // A0
+    156, 168, 122, 141, 151, 116, 169, 170, 136, 159, 139, 171, 143, 121, 140, 142, // B0
      41,  42,  30,  45,  36,  48,  54,  34,  29,  59,  39,  50,  40,  31,  32,  25, // C0
      38,  28,  37,  47,  43,  53,  49,  46,  52,  51,  57, 131, 132, 133,  58,  56, // D0
       1,  18,   9,  21,  12,   2,  24,  13,   3,  23,  11,  10,  15,   5,   6,  14, // E0

@@ -6,15 +6,15 @@
 // below installed:
 //     python3 tools/langstats/gen_sbcs_models.py
 //
-// Orders 1 to 63: the Greek letters ranked by their count in the corpus,
-// 1 the most frequent; 64 to 249: rarer letters, letters of other
-// languages and scripts, marks, then symbols. 252: ASCII digits;
-// 253: ASCII symbols, punctuation, spaces and format characters;
-// 254: CR and LF; 255: the controls 00-1F. The C1 controls and undefined
-// bytes share 249 with the rarest symbols: they count as characters that
-// are not frequent letters.
-// Pair categories: the 512 most frequent pairs of two letters of order
-// below 64 are 3, the next 512 are 2, other pairs seen 1, unseen pairs 0.
+// Orders 1 to 63: the Greek letters ranked by their count in the corpus, 1 the
+// most frequent; 64 to 249: rarer letters, letters of other languages and
+// scripts, marks, then the high symbols and punctuation; the C1 controls and
+// undefined bytes share 249 with the rarest of those. All of these count as
+// characters, the orders below 64 as frequent ones. Not counted: 252 ASCII
+// digits; 253 ASCII symbols and punctuation, spaces, format characters; 254 CR
+// and LF; 255 the controls 00-1F.
+// Pair categories: the 512 most frequent pairs of two letters of order below
+// 64 are 3, the next 512 are 2, other pairs seen 1, unseen pairs 0.
 //
 // Corpus: the training part (tools/langstats/corpus.py) of the LibreOffice
 // help pages and user-interface translations in the Debian packages
@@ -41,8 +41,8 @@ constexpr quint8 iso88597GreekModelOrders[256] = {
      80, 114,  67,  70,  65,  78, 100, 103,  98,  96, 113, 253, 253, 253, 253, 253, // 70
     249, 249, 249, 249, 249, 249, 249, 249, 249, 249, 249, 249, 249, 249, 249, 249, // 80
     249, 249, 249, 249, 249, 249, 249, 249, 249, 249, 249, 249, 249, 249, 249, 249, // 90
-    253, 253, 253, 126, 132, 154, 145, 130, 134, 127, 121, 135, 136, 253, 249, 149, // A0
-    125, 146, 141, 147, 131, 148,  51, 253,  47,  61,  62, 139,  45, 140,  59,  63, // B0
+    253, 133, 131, 135, 141, 163, 154, 139, 143, 136, 121, 144, 145, 253, 249, 158, // A0
+    132, 155, 150, 156, 140, 157,  51, 128,  47,  61,  62, 148,  45, 149,  59,  63, // B0
     119,  32,  48,  41,  39,  29, 116,  42,  53,  49,  38,  54,  36,  50,  60,  40, // C0
      33,  55, 249,  35,  37,  46,  52,  44,  57,  56, 122, 123,  20,  18,  19,  14, // D0
     124,   1,  31,  16,  21,   2,  34,  11,  25,   5,  15,  12,   9,   6,  28,   3, // E0
@@ -59,10 +59,10 @@ constexpr quint8 win1253GreekModelOrders[256] = {
      97, 111,  93,  76,  87,  99, 101, 102, 106, 107, 115, 253, 253, 253, 253, 253, // 50
     253,  69,  82,  72,  86,  64,  74,  90,  92,  66, 110, 108,  73,  75,  71,  68, // 60
      80, 114,  67,  70,  65,  78, 100, 103,  98,  96, 113, 253, 253, 253, 253, 253, // 70
-    132, 249, 142, 120, 150, 253, 128, 143, 249, 151, 249, 152, 249, 249, 249, 249, // 80
-    249, 253, 253, 253, 253, 253, 253, 253, 249, 129, 249, 153, 249, 249, 249, 249, // 90
-    253, 148,  51, 126, 144, 133, 145, 130, 134, 127, 249, 135, 136, 253, 137, 149, // A0
-    125, 146, 141, 147, 131, 118, 138, 253,  47,  61,  62, 139,  45, 140,  59,  63, // B0
+    141, 249, 151, 120, 159, 127, 137, 152, 249, 160, 249, 161, 249, 249, 249, 249, // 80
+    249, 133, 131, 126, 125, 130, 129, 134, 249, 138, 249, 162, 249, 249, 249, 249, // 90
+    253, 157,  51, 135, 153, 142, 154, 139, 143, 136, 249, 144, 145, 253, 146, 158, // A0
+    132, 155, 150, 156, 140, 118, 147, 128,  47,  61,  62, 148,  45, 149,  59,  63, // B0
     119,  32,  48,  41,  39,  29, 116,  42,  53,  49,  38,  54,  36,  50,  60,  40, // C0
      33,  55, 249,  35,  37,  46,  52,  44,  57,  56, 122, 123,  20,  18,  19,  14, // D0
     124,   1,  31,  16,  21,   2,  34,  11,  25,   5,  15,  12,   9,   6,  28,   3, // E0

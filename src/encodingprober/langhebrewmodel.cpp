@@ -6,17 +6,17 @@
 // below installed:
 //     python3 tools/langstats/gen_sbcs_models.py
 //
-// Orders 1 to 27: the Hebrew letters ranked by their count in the corpus,
-// 1 the most frequent; 64 to 249: rarer letters, letters of other
-// languages and scripts, marks, then symbols. 252: ASCII digits;
-// 253: ASCII symbols, punctuation, spaces and format characters;
-// 254: CR and LF; 255: the controls 00-1F. The C1 controls and undefined
-// bytes share 249 with the rarest symbols: they count as characters that
-// are not frequent letters.
-// Pair categories: the 512 most frequent pairs of two letters of order
-// below 64 are 3, the next 512 are 2, other pairs seen 1, unseen pairs 0.
-// The corpus has only 536 distinct pairs, so 488 entries of category 2
-// lie on cells of unused orders (above 27), which no byte reaches.
+// Orders 1 to 27: the Hebrew letters ranked by their count in the corpus, 1
+// the most frequent; 64 to 249: rarer letters, letters of other languages and
+// scripts, marks, then the high symbols and punctuation; the C1 controls and
+// undefined bytes share 249 with the rarest of those. All of these count as
+// characters, the orders below 64 as frequent ones. Not counted: 252 ASCII
+// digits; 253 ASCII symbols and punctuation, spaces, format characters; 254 CR
+// and LF; 255 the controls 00-1F.
+// Pair categories: the 512 most frequent pairs of two letters of order below
+// 64 are 3, the next 512 are 2, other pairs seen 1, unseen pairs 0. The corpus
+// has only 536 distinct pairs, so 488 entries of category 2 lie on cells of
+// unused orders (above 27), which no byte reaches.
 //
 // Corpus: the training part (tools/langstats/corpus.py) of the LibreOffice
 // help pages and user-interface translations in the Debian packages
@@ -40,12 +40,12 @@ constexpr quint8 win1255HebrewModelOrders[256] = {
      74, 106,  66,  73,  69,  77,  93,  98,  90,  95, 112, 253, 253, 253, 253, 253, // 50
     253,  79, 105,  88, 102,  76,  96, 101, 107,  83, 113, 111,  92,  91,  82,  85, // 60
      94, 115,  80,  87,  81,  99, 109, 110, 104, 108, 114, 253, 253, 253, 253, 253, // 70
-    176, 249, 253, 118, 253, 253, 170, 171, 119, 172, 249, 173, 249, 249, 249, 249, // 80
-    249, 253, 253, 253, 253, 253, 253, 169, 166, 177, 249, 174, 249, 249, 249, 249, // 90
-    253, 144, 145, 146, 175, 147, 148, 149, 150, 140, 138, 151, 152, 253, 153, 154, // A0
-    139, 155, 141, 156, 157, 117, 158, 159, 160, 161, 143, 162, 163, 164, 142, 165, // B0
-    120, 121, 122, 123, 124, 125, 126, 127, 128, 116, 249, 129, 130, 131, 253, 132, // C0
-    167, 133, 134, 168, 135, 136, 137, 253, 253, 249, 249, 249, 249, 249, 249, 249, // D0
+    188, 249, 143, 118, 140, 139, 182, 183, 119, 184, 249, 185, 249, 249, 249, 249, // 80
+    249, 146, 145, 147, 141, 149, 151, 181, 178, 189, 249, 186, 249, 249, 249, 249, // 90
+    253, 156, 157, 158, 187, 159, 160, 161, 162, 152, 148, 163, 164, 253, 165, 166, // A0
+    150, 167, 153, 168, 169, 117, 170, 171, 172, 173, 155, 174, 175, 176, 154, 177, // B0
+    120, 121, 122, 123, 124, 125, 126, 127, 128, 116, 249, 129, 130, 131, 138, 132, // C0
+    179, 133, 134, 180, 135, 136, 137, 142, 144, 249, 249, 249, 249, 249, 249, 249, // D0
       8,  10,  19,  17,   3,   1,  25,  16,  21,   2,  24,  20,   7,  18,   6,  23, // E0
      11,  12,  14,  27,  13,  26,  22,  15,   5,   9,   4, 249, 249, 253, 253, 249, // F0
 };

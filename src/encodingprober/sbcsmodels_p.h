@@ -6,12 +6,12 @@
 //
 // Orders: 1 to 63 are the language's most frequent letters, 1 the most
 // frequent, and no byte has order 0. 64 to 249 are other characters: rarer
-// letters, letters of other scripts, marks, the symbols of the high half, and
-// (at 249) the high bytes that are no character of the code page. They count
-// against the frequent letters. 252 marks the ASCII digits, 253 ASCII
-// symbols, punctuation, spaces and format characters, 254 the line breaks CR
-// and LF, 255 the other controls 00-1F; these are not counted at all. Only
-// orders below 64 form pairs.
+// letters, letters of other scripts, marks, the symbols and punctuation of the
+// high half, and (at 249) the high bytes that are no character of the code
+// page. They count against the frequent letters. 252 marks the ASCII digits,
+// 253 ASCII symbols and punctuation, spaces and format characters, 254 the
+// line breaks CR and LF, 255 the other controls 00-1F; these are not counted
+// at all. Only orders below 64 form pairs.
 //
 // Pair categories, indexed by previous order times 64 plus current order:
 // 3 for the 512 most common pairs of the language, 2 for the next 512,

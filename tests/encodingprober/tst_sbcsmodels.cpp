@@ -134,16 +134,15 @@ void tst_SbcsModels::orderMap()
             if (order < FrequentOrders) {
                 QVERIFY2(c.isLetter() && c.script() == info.script, where);
             } else if (order < NonCharacterOrders) {
-                // Other letters, marks, symbols and the punctuation that the
-                // language hardly uses count as characters, and so do bytes
-                // that text in this code page never holds.
+                // Other letters, marks, symbols and punctuation count as
+                // characters, and so do bytes that text in this code page
+                // never holds.
                 QVERIFY2(c.isLetterOrNumber() || c.isMark() || c.isSymbol() || c.isPunct()
                              || (order == 249 && noCharacter),
                          where);
             } else {
                 QVERIFY2(order == 253, where);
-                QVERIFY2(c.isPunct() || c.isSpace() || c.category() == QChar::Other_Format,
-                         where);
+                QVERIFY2(c.isSpace() || c.category() == QChar::Other_Format, where);
             }
         }
     }

@@ -11,6 +11,7 @@
 #include "encodingprober/unicodegroupprober_p.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QRandomGenerator>
 #include <QtTest/QtTest>
 
 #include <cstdlib>
@@ -74,6 +75,78 @@ char byteOfOrder(const SingleByteModel &model, int order)
     return 0;
 }
 
+// The counting of a model prober as a plain loop over the bytes.
+struct PlainCounts {
+    quint32 pairs = 0;
+    quint32 perCategory[4] = {};
+    quint32 chars = 0;
+    quint32 frequent = 0;
+};
+
+PlainCounts plainCounts(const SingleByteModel &model, bool reversed, const QByteArray &data)
+{
+    PlainCounts counts;
+    quint8 last = 255;
+    for (char c : data) {
+        const quint8 order = model.charToOrder[quint8(c)];
+        if (order < 250) {
+            ++counts.chars;
+            if (order < 64) {
+                ++counts.frequent;
+                if (last < 64) {
+                    ++counts.pairs;
+                    ++counts.perCategory[reversed ? model.pairCategory[order * 64 + last]
+                                                  : model.pairCategory[last * 64 + order]];
+                }
+            }
+        }
+        last = order;
+    }
+    return counts;
+}
+
+// The Hebrew prober's word-edge scores as a plain loop.
+QPair<int, int> plainHebrewScores(const QByteArray &data)
+{
+    const QByteArray finals("\xea\xed\xef\xf3\xf5");
+    const QByteArray nonFinals("\xeb\xee\xf0\xf4");
+    int logical = 0, visual = 0;
+    char prev = ' ', beforePrev = ' ';
+    for (char cur : data) {
+        if (cur == ' ') {
+            if (beforePrev != ' ') {
+                if (finals.contains(prev))
+                    ++logical;
+                else if (nonFinals.contains(prev))
+                    ++visual;
+            }
+        } else if (beforePrev == ' ' && finals.contains(prev)) {
+            ++visual;
+        }
+        beforePrev = prev;
+        prev = cur;
+    }
+    return {logical, visual};
+}
+
+QByteArray randomBytes(int size, const QByteArray &alphabet = QByteArray())
+{
+    QRandomGenerator random(20261222);
+    QByteArray out(size, Qt::Uninitialized);
+    for (char &c : out) {
+        const quint32 r = random.generate();
+        c = alphabet.isEmpty() ? char(r) : alphabet.at(int(r % alphabet.size()));
+    }
+    return out;
+}
+
+const SingleByteModel *const allModels[] = {
+    &win1251RussianModel,    &koi8rRussianModel,     &iso88595RussianModel,
+    &macCyrillicRussianModel, &ibm866RussianModel,   &ibm855RussianModel,
+    &iso88597GreekModel,     &win1253GreekModel,     &iso88595BulgarianModel,
+    &win1251BulgarianModel,  &win1255HebrewModel,
+};
+
 } // namespace
 
 class tst_SbcsProbers : public QObject
@@ -88,12 +161,15 @@ private Q_SLOTS:
     void confidenceAboveSureYes();
     void reversedPairLookup();
     void excludedKeepsCountingUntilReset();
+    void countsMatchPlainLoop_data();
+    void countsMatchPlainLoop();
 
     void hebrewScores_data();
     void hebrewScores();
     void hebrewNameDecision_data();
     void hebrewNameDecision();
     void hebrewExcludedWithBothModels();
+    void hebrewScoresMatchPlainLoop();
 
     void latin1_data();
     void latin1();
@@ -103,6 +179,7 @@ private Q_SLOTS:
     void groupFreshAndAscii();
     void groupOnText_data();
     void groupOnText();
+    void groupAndLatin1OnRandomBytes();
 };
 
 // ---- dxSingleByteCharSetProber ---------------------------------------------
@@ -162,7 +239,7 @@ void tst_SbcsProbers::modelOnText_data()
                                               << "sbcs-ru.ibm866.txt" << false;
     QTest::newRow("Hebrew logical on visual text")
         << &win1255HebrewModel << false << "sbcs-he.visual.iso-8859-8.txt" << false;
-    QTest::newRow("Western European") << &win1251RussianModel << false
+    QTest::newRow("Russian windows-1251 on Western European") << &win1251RussianModel << false
                                       << "sbcs-western.windows-1252.txt" << false;
 }
 
@@ -297,6 +374,48 @@ void tst_SbcsProbers::excludedKeepsCountingUntilReset()
     QCOMPARE(prober.totalPairs(), 0u);
 }
 
+void tst_SbcsProbers::countsMatchPlainLoop_data()
+{
+    QTest::addColumn<QByteArray>("data");
+
+    QTest::newRow("Russian KOI8-R") << readFixture(QStringLiteral("sbcs-ru.koi8-r.txt"));
+    QTest::newRow("Greek ISO-8859-7") << readFixture(QStringLiteral("sbcs-el.iso-8859-7.txt"));
+    QTest::newRow("Hebrew") << readFixture(QStringLiteral("sbcs-he.windows-1255.txt"));
+    QTest::newRow("random bytes, 70000") << randomBytes(70000);
+    QByteArray long_;
+    while (long_.size() < 200000)
+        long_ += readFixture(QStringLiteral("sbcs-ru.windows-1251.txt"));
+    QTest::newRow("Russian windows-1251, 200000 bytes in one chunk") << long_;
+}
+
+void tst_SbcsProbers::countsMatchPlainLoop()
+{
+    QFETCH(QByteArray, data);
+
+    for (const SingleByteModel *model : allModels) {
+        for (bool reversed : {false, true}) {
+            const PlainCounts expected = plainCounts(*model, reversed, data);
+            // One chunk, and pieces of 1 to 7 bytes (a pair may span two).
+            for (int piece : {0, 1, 2, 3, 5, 7}) {
+                dxSingleByteCharSetProber prober(model, reversed);
+                if (piece == 0 || data.size() > 20000)
+                    prober.handleData(data.constData(), data.size());
+                else
+                    feed(prober, data, piece);
+                const QByteArray where = QByteArray(model->name) + (reversed ? " reversed" : "")
+                    + " piece " + QByteArray::number(piece);
+                QVERIFY2(prober.totalPairs() == expected.pairs, where);
+                for (int category = 0; category < 4; ++category)
+                    QVERIFY2(prober.pairCount(category) == expected.perCategory[category], where);
+                QVERIFY2(prober.totalChars() == expected.chars, where);
+                QVERIFY2(prober.frequentChars() == expected.frequent, where);
+                if (data.size() > 20000)
+                    break;
+            }
+        }
+    }
+}
+
 // ---- dxHebrewProber --------------------------------------------------------
 
 void tst_SbcsProbers::hebrewScores_data()
@@ -403,6 +522,21 @@ void tst_SbcsProbers::hebrewExcludedWithBothModels()
     // Once excluded, chunks are not looked at.
     QCOMPARE(hebrew.handleData("\xe0\xed ", 3), Excluded);
     QCOMPARE(hebrew.logicalScore(), 1);
+}
+
+void tst_SbcsProbers::hebrewScoresMatchPlainLoop()
+{
+    // Spaces, finals, their normal forms, tsadi F6 and other letters.
+    const QByteArray data = randomBytes(50000, QByteArray("  \xea\xed\xef\xf3\xf5\xeb\xee\xf0"
+                                                          "\xf4\xf6\xe0\xe9x"));
+    const QPair<int, int> expected = plainHebrewScores(data);
+    QVERIFY(expected.first > 100 && expected.second > 100);
+    for (int piece : {1, 2, 3, 4096, 50000}) {
+        dxHebrewProber hebrew;
+        feed(hebrew, data, piece);
+        QCOMPARE(hebrew.logicalScore(), expected.first);
+        QCOMPARE(hebrew.visualScore(), expected.second);
+    }
 }
 
 // ---- dxLatin1Prober --------------------------------------------------------
@@ -566,6 +700,24 @@ void tst_SbcsProbers::groupOnText()
         QCOMPARE(group.state(), Undecided);
         QCOMPARE(group.activeCount(), 14);
         QCOMPARE(group.charSetName(), "windows-1251");
+    }
+}
+
+void tst_SbcsProbers::groupAndLatin1OnRandomBytes()
+{
+    // Any bytes, in chunks of any size: valid states, a name, a confidence.
+    const QByteArray data = randomBytes(1 << 16);
+    for (int chunk : {1, 2, 63, 4096, 1 << 16}) {
+        dxSBCSGroupProber group;
+        dxLatin1Prober latin1;
+        feed(group, data, chunk);
+        feed(latin1, data, chunk);
+        QVERIFY(group.state() == Undecided || group.state() == Detected
+                || group.state() == Excluded);
+        QVERIFY(group.charSetName() != nullptr);
+        QVERIFY(group.confidence() >= 0.0f && group.confidence() < 1.0f);
+        // Random bytes hold undefined windows-1252 bytes.
+        QCOMPARE(latin1.state(), Excluded);
     }
 }
 

@@ -10,34 +10,36 @@ needs the Debian packages libreoffice-help-{ru,el}, libreoffice-l10n-{ru,el,
 bg,he}).
 
 Letters.  The letters of a language are the characters of its script
-(Cyrillic, Greek, Hebrew) of Unicode category L that occur in the corpus and
-that every code page of the language can encode.  They are counted in the corpus, case-sensitively, and
-ranked by count (ties by code point); the 63 most frequent take the orders 1
-to 63.  Every other letter or mark that one of the language's code pages can
-encode (rarer letters of the script, letters of other Cyrillic languages,
-the ASCII letters, Hebrew points) takes the orders from 64 upwards in the
-same ranking, so a character has the same order in every map of a language.
-After them come the symbols and numbers of the high halves (box drawing,
-currency and mathematical signs, superscript digits) and the high
-punctuation that the language's text hardly uses (less than once per
-million characters of the corpus, such as the pilcrow or the per-mille
-sign), ranked alike; those that find no order below 249 share 249.  These
-count as characters that are not frequent letters: a code page that reads
-another code page's letters as box drawing or signs loses confidence, while
-the punctuation the language uses (quotes, dashes, the ellipsis) and spaces
-are neutral.
+(Cyrillic, Greek, Hebrew) of Unicode category L that occur in the corpus
+and that every code page of the language can encode.  They are counted in
+the corpus, case-sensitively, and ranked by count (ties by code point); the
+63 most frequent take the orders 1 to 63.  Every other letter or mark that
+one of the language's code pages can encode (rarer letters of the script,
+letters of other Cyrillic languages, the ASCII letters, Hebrew points) takes
+the orders from 64 upwards in the same ranking, so a character has the same
+order in every map of a language.  After them come the symbols, numbers and
+punctuation of the high halves (box drawing, currency and mathematical
+signs, superscript digits, quotation marks, dashes), ranked alike; those
+that find no order below 249 share 249.
+
+These count as characters that are not frequent letters.  A code page that
+reads another code page's letters as box drawing, signs or punctuation so
+loses confidence, which matters most where two code pages share most
+letters: x-mac-cyrillic puts the Russian capitals where windows-1251 has its
+quotation marks and dashes.  Text in its own code page loses little, since
+high punctuation is rare in running text; the spaces (no-break space) and
+format characters (soft hyphen, direction marks) are neutral.
 
 Byte classes.  Each byte of a code page is decoded with Python's codec for
 it (these agree with iconv on every byte but x-mac-cyrillic FF, a currency
 sign either way) and given:
 
-    the order of its character     letters, marks, high symbols, as above
+    the order of its character     letters, marks, symbols, high
+                                   punctuation, as above
     252                            ASCII digits 0x30-0x39
     253                            ASCII punctuation and symbols (0x20-0x2F,
-                                   0x3A-0x40, 0x5B-0x60, 0x7B-0x7F) and the
-                                   high punctuation that the language uses,
-                                   spaces and format characters (soft
-                                   hyphen, direction marks)
+                                   0x3A-0x40, 0x5B-0x60, 0x7B-0x7F), high
+                                   spaces and format characters
     254                            the line breaks 0x0A and 0x0D
     255                            the other controls 0x00-0x1F
     249                            the C1 controls and the bytes the code
@@ -144,16 +146,10 @@ def is_letter_or_mark(ch):
     return unicodedata.category(ch)[0] in "LM"
 
 
-def is_symbol(ch, counts, size):
+def is_symbol(ch):
     """High characters counted as characters although they are no letters:
-    symbols and numbers, and punctuation that the language's text hardly
-    uses (less than once per million characters of the corpus)."""
-    if ord(ch) < 0x80:
-        return False
-    category = unicodedata.category(ch)
-    if category[0] in "SN":
-        return True
-    return category[0] == "P" and counts.get(ch, 0) * 1000000 < size
+    symbols, numbers and punctuation."""
+    return ord(ch) >= 0x80 and unicodedata.category(ch)[0] in "SNP"
 
 
 def rank_characters(language, counts):
@@ -172,8 +168,7 @@ def rank_characters(language, counts):
     frequent = letters[:FREQUENT]
     rest = sorted((ch for ch in union if is_letter_or_mark(ch) and ch not in frequent),
                   key=key)
-    size = sum(counts.values())
-    symbols = sorted((ch for ch in union if is_symbol(ch, counts, size)), key=key)
+    symbols = sorted((ch for ch in union if is_symbol(ch)), key=key)
     orders = {ch: i + 1 for i, ch in enumerate(frequent)}
     if 64 + len(rest) > LAST_OTHER:
         raise SystemExit("%s: too many letters for orders below 250" % language["name"])
@@ -198,7 +193,7 @@ def char_to_order(codec, orders):
             value = LAST_OTHER  # a C1 control or undefined: no text uses it
         elif ch in orders:
             value = orders[ch]
-        else:  # punctuation, spaces, format characters
+        else:  # spaces, format characters
             value = 253
         table.append(value)
     return table
@@ -284,21 +279,22 @@ def generate(language, output):
     out.append("// below installed:")
     out.append("//     python3 tools/langstats/gen_sbcs_models.py")
     out.append("//")
-    out.append("// Orders 1 to %d: the %s letters ranked by their count in the corpus,"
-               % (frequent_count, name))
-    out.append("// 1 the most frequent; 64 to 249: rarer letters, letters of other")
-    out.append("// languages and scripts, marks, then symbols. 252: ASCII digits;")
-    out.append("// 253: ASCII symbols, punctuation, spaces and format characters;")
-    out.append("// 254: CR and LF; 255: the controls 00-1F. The C1 controls and undefined")
-    out.append("// bytes share 249 with the rarest symbols: they count as characters that")
-    out.append("// are not frequent letters.")
-    out.append("// Pair categories: the 512 most frequent pairs of two letters of order")
-    out.append("// below 64 are 3, the next 512 are 2, other pairs seen 1, unseen pairs 0.")
+    legend = ("Orders 1 to %d: the %s letters ranked by their count in the corpus, 1 the"
+              " most frequent; 64 to 249: rarer letters, letters of other languages and"
+              " scripts, marks, then the high symbols and punctuation; the C1 controls"
+              " and undefined bytes share 249 with the rarest of those. All of these"
+              " count as characters, the orders below 64 as frequent ones. Not counted:"
+              " 252 ASCII digits; 253 ASCII symbols and punctuation, spaces, format"
+              " characters; 254 CR and LF; 255 the controls 00-1F."
+              % (frequent_count, name))
+    pairs = ("Pair categories: the 512 most frequent pairs of two letters of order below"
+             " 64 are 3, the next 512 are 2, other pairs seen 1, unseen pairs 0.")
     if filled:
-        out.append("// The corpus has only %d distinct pairs, so %d entries of category 2"
-                   % (seen, filled))
-        out.append("// lie on cells of unused orders (above %d), which no byte reaches."
-                   % frequent_count)
+        pairs += (" The corpus has only %d distinct pairs, so %d entries of category 2 lie"
+                  " on cells of unused orders (above %d), which no byte reaches."
+                  % (seen, filled, frequent_count))
+    out.extend("// " + line for line in textwrap.wrap(legend, 76))
+    out.extend("// " + line for line in textwrap.wrap(pairs, 76))
     out.append("//")
     out.append("// Corpus: the training part (tools/langstats/corpus.py) of the LibreOffice")
     out.append("// help pages and user-interface translations in the Debian packages")
