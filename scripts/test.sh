@@ -39,5 +39,7 @@ stage "armhf cross build, tests under qemu-arm"
 cmake --preset armhf >/dev/null
 cmake --build --preset armhf -j "$jobs"
 ctest --preset armhf -j "$jobs"
+# The CLI tests, built for the host, drive the ARM tool in the emulator.
+TARSIN_CLI_TOOL=$PWD/build/armhf/tests/cli/tarsin-emulated ctest --preset default -j "$jobs" -L cli
 
 stage "all stages passed"

@@ -9,6 +9,8 @@
 // EVP_EncodeUpdate writes 64-character lines; EVP_DecodeBlock does not skip
 // line ends, so it is given one line at a time. Figures are MB/s of input;
 // the table at the end gives Tarsin's one-shot form relative to each peer.
+// On a shared machine run it with --benchmark_repetitions=5: the table then
+// uses the medians.
 
 #include <tarsin/codecs.h>
 
@@ -258,12 +260,15 @@ class RatioReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
+        // Single runs, or with --benchmark_repetitions the median.
         for (const Run &run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
                 continue;
             const auto it = run.counters.find("bytes_per_second");
             if (it != run.counters.end())
-                mbPerSecond[run.benchmark_name()] = it->second.value / 1e6;
+                mbPerSecond[run.run_name.str()] = it->second.value / 1e6;
         }
         ConsoleReporter::ReportRuns(runs);
     }

@@ -10,17 +10,25 @@
 // the first "=" ends the data: nothing after it is decoded.
 //
 // Each step is written twice: a byte-at-a-time loop that defines the output
-// and a loop over whole groups used while the destination has room for a
-// group. The group loop starts only where the byte loop is at a group
-// boundary with nothing buffered, and stops where the byte loop would behave
-// differently (a byte outside the alphabet, a line break without room), so
-// both give the same bytes and leave the cursors at the same places.
+// and loops over whole groups used while the destination has room for them
+// (portable code for one or two groups, SSSE3 for four on x86 processors
+// that have it). The group loops start only where the byte loop is at a
+// group boundary with nothing buffered, and stop where the byte loop would
+// behave differently (a byte outside the alphabet, a line break without
+// room), so both give the same bytes and leave the cursors at the same
+// places; the byte loops stay reachable as encodeByteByByte() and
+// decodeByteByByte() for the tests that compare the two.
 
 #include "codecs/base64codec_p.h"
 
 #include <QtCore/QtEndian>
 
 #include <cstring>
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#  define TARSIN_BASE64_SSSE3 1
+#  include <immintrin.h>
+#endif
 
 namespace Tarsin {
 
@@ -95,10 +103,7 @@ inline void encodeTwoGroups(const uchar *s, char *d)
                              d);
 }
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#  define TARSIN_BASE64_SSSE3 1
-#  include <immintrin.h>
-
+#ifdef TARSIN_BASE64_SSSE3
 // Four groups at a time with SSSE3, for x86 processors that have it (nearly
 // all since 2006; the x86-64 baseline does not promise it, so it is checked
 // at run time).
@@ -162,6 +167,50 @@ __attribute__((target("ssse3"))) void encodeBlocksSsse3(const uchar *&s, const u
             *groupsOnLine = 4 - before;
         }
         s += 12;
+    }
+}
+
+// Decodes blocks of 16 alphabet characters into 12 bytes while 16 characters
+// are left and 12 bytes fit; stops at the first block that holds anything
+// else (a line end, padding, a blank), which the byte loop then takes.
+//
+// Validity by nibbles: each high nibble has a class bit (hiClass), and for
+// each low nibble loNotIn holds the classes in which it is not an alphabet
+// character. High nibble 2 is "+" and "/" (low B and F), 3 the digits (0-9),
+// 4 and 6 letters from low 1, 5 and 7 letters up to low A; every other high
+// nibble, those of bytes with the high bit set included, is bit 0x10, which
+// every low nibble excludes.
+__attribute__((target("ssse3"))) void decodeBlocksSsse3(const uchar *&s, const uchar *sEnd,
+                                                        char *&d, const char *dEnd)
+{
+    const __m128i loNotIn = _mm_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
+                                          0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+    const __m128i hiClass = _mm_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10,
+                                          0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+    // Offset from character to value by high nibble, with "/" moved to
+    // index 1: "/" +16, "+" +19, digits +4, "A"-"Z" -65, "a"-"z" -71.
+    const __m128i toValue = _mm_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    while (sEnd - s >= 16 && dEnd - d >= 12) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
+        const __m128i hi = _mm_and_si128(_mm_srli_epi32(c, 4), nibble);
+        const __m128i lo = _mm_and_si128(c, nibble);
+        const __m128i bad = _mm_and_si128(_mm_shuffle_epi8(loNotIn, lo), _mm_shuffle_epi8(hiClass, hi));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(bad, _mm_setzero_si128())) != 0xFFFF)
+            break;
+        const __m128i slash = _mm_cmpeq_epi8(c, _mm_set1_epi8('/'));
+        const __m128i values = _mm_add_epi8(c, _mm_shuffle_epi8(toValue, _mm_add_epi8(hi, slash)));
+        // Per 32-bit lane: v0 v1 v2 v3 -> (v0 << 6 | v1, v2 << 6 | v3) -> 24 bits,
+        // then the three bytes of each lane high byte first.
+        const __m128i pairs = _mm_maddubs_epi16(values, _mm_set1_epi32(0x01400140));
+        const __m128i lanes = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00011000));
+        const __m128i bytes = _mm_shuffle_epi8(
+            lanes, _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(d), bytes);
+        const quint32 last = quint32(_mm_cvtsi128_si32(_mm_srli_si128(bytes, 8)));
+        std::memcpy(d + 8, &last, 4);
+        s += 16;
+        d += 12;
     }
 }
 
@@ -411,6 +460,10 @@ bool Base64Decoder::decodeBytes(const char *&scursor, const char *const send, ch
             // Whole groups of four alphabet characters while three bytes fit.
             const uchar *s = reinterpret_cast<const uchar *>(scursor);
             char *d = dcursor;
+#ifdef TARSIN_BASE64_SSSE3
+            if (haveSsse3())
+                decodeBlocksSsse3(s, reinterpret_cast<const uchar *>(send), d, dend);
+#endif
             const auto &quad = groupTables.quad;
             while (send - reinterpret_cast<const char *>(s) >= 4 && dend - d >= 3) {
                 const quint32 v = quad[0][s[0]] | quad[1][s[1]] | quad[2][s[2]] | quad[3][s[3]];

@@ -15,6 +15,8 @@
 // escape character before LF or CR LF is a soft line break; hex digits may be
 // upper or lower case; a broken escape is written out as it stood, except
 // that a second escape character starts a new escape ("==41" gives "=A").
+// An escape with one digit cut off by a CR without LF is written out too,
+// and the CR vanishes as elsewhere ("=4", CR, "x" gives "=4x").
 //
 // Both directions have a byte-at-a-time loop that defines the output and a
 // faster loop that runs where the state is plain (nothing read ahead,
@@ -25,6 +27,7 @@
 #include "codecs/quotedprintablecodec_p.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QtAlgorithms>
 
 #include <algorithm>
 #include <array>
@@ -75,30 +78,121 @@ constexpr std::array<quint8, 256> makeHexValues()
 }
 constexpr std::array<quint8, 256> hexValue = makeHexValues();
 
-// Decoder bytes that are not simply copied in plain text; a decoder looks at
-// the bits that apply to its settings.
-enum : quint8 {
-    SpecialEquals = 0x01,     // escape character of quoted-printable and "Q"
-    SpecialPercent = 0x02,    // escape character of RFC 2231
-    SpecialCR = 0x04,         // dropped, or half of CR LF
-    SpecialUnderscore = 0x08, // a space under the "Q" underscore rule
-};
-
-constexpr std::array<quint8, 256> makeDecoderSpecials()
+// Tests on eight bytes at once (nonzero when true).
+constexpr quint64 lowBits = 0x0101010101010101ULL;
+constexpr quint64 highBits = 0x8080808080808080ULL;
+// Sets the high bit of the bytes of v that are below n (n at most 128). A
+// borrow from a flagged byte may flag bytes above it too, so only the lowest
+// flagged byte is sure; that is the only one looked at.
+inline quint64 hasByteBelow(quint64 v, uchar n)
 {
-    std::array<quint8, 256> t{};
-    t['='] = SpecialEquals;
-    t['%'] = SpecialPercent;
-    t['\r'] = SpecialCR;
-    t['_'] = SpecialUnderscore;
-    return t;
+    return (v - lowBits * n) & ~v & highBits;
 }
-constexpr std::array<quint8, 256> decoderSpecial = makeDecoderSpecials();
+inline quint64 hasByte(quint64 v, uchar b)
+{
+    return hasByteBelow(v ^ (lowBits * b), 1);
+}
+
+// Index (in memory order) of the first byte flagged by the tests above, 8
+// for none. On big-endian machines, where the first byte is the highest, it
+// gives 0 unless nothing is flagged, and the byte-wise code takes over.
+inline int firstFlaggedByte(quint64 flags)
+{
+    if (!flags)
+        return 8;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    return int(qCountTrailingZeroBits(flags) / 8);
+#else
+    return 0;
+#endif
+}
 
 inline bool isLineStartSensitive(uchar c)
 {
     // "-" (MIME boundaries), "." (SMTP end of data) and "F" ("From ").
     return c == '-' || c == '.' || c == 'F';
+}
+
+// The decoder's fast loop, for the plain text state only. Copies bytes that
+// need nothing and decodes complete escapes, soft line breaks and CR LF
+// whose bytes are all in the source; stops at anything else, which the byte
+// loop then takes. No step writes more bytes than it consumes, so a budget of
+// the smaller of source and room is worked through without further checks
+// of the destination.
+template<bool Underscore>
+void decodePlainText(const uchar *&scursor, const uchar *const se, uchar *&dcursor,
+                     const uchar *const de, const uchar escape)
+{
+    const uchar *s = scursor;
+    uchar *d = dcursor;
+
+    for (;;) {
+        const qsizetype budget = std::min(qsizetype(se - s), qsizetype(de - d));
+        if (budget <= 0)
+            break;
+        const uchar *const stop = s + budget;
+        while (s < stop) {
+            if (stop - s >= 8) {
+                // Eight bytes at once (the room is there); the bytes before
+                // the first special one count, and that one goes on below.
+                quint64 v;
+                std::memcpy(&v, s, 8);
+                quint64 special = hasByte(v, escape) | hasByte(v, '\r');
+                if (Underscore)
+                    special |= hasByte(v, '_');
+                std::memcpy(d, &v, 8);
+                const int plain = firstFlaggedByte(special);
+                s += plain;
+                d += plain;
+                if (plain == 8)
+                    continue;
+            }
+
+            const uchar c = *s;
+            if (c != escape && c != '\r' && !(Underscore && c == '_')) {
+                *d++ = c;
+                ++s;
+                continue;
+            }
+            if (c == escape) {
+                // Escapes come in runs (a UTF-8 sequence is two to four).
+                const uchar *const first = s;
+                while (s < stop && se - s >= 3 && s[0] == escape) {
+                    const quint8 hi = hexValue[s[1]];
+                    const quint8 lo = hexValue[s[2]];
+                    if ((hi | lo) >= 16)
+                        break;
+                    *d++ = uchar(hi << 4 | lo);
+                    s += 3;
+                }
+                if (s != first)
+                    continue;
+                if (se - s >= 3 && s[1] == '\r' && s[2] == '\n') { // soft line break, CR LF
+                    s += 3;
+                    continue;
+                }
+                if (se - s >= 2 && s[1] == '\n') { // soft line break, LF
+                    s += 2;
+                    continue;
+                }
+                goto done;
+            }
+            if (c == '\r') {
+                if (se - s >= 2 && s[1] == '\n') {
+                    *d++ = '\n';
+                    s += 2;
+                    continue;
+                }
+                goto done;
+            }
+            // "_" under the underscore rule
+            *d++ = ' ';
+            ++s;
+        }
+    }
+done:
+    scursor = s;
+    dcursor = d;
 }
 
 } // namespace
@@ -220,66 +314,124 @@ void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *cons
 {
     // Works on the source directly instead of through the ring: with four
     // bytes in sight a byte's line end is known just as the ring would know
-    // it, and eight bytes of room hold the longest step ("=", CR LF, "=XX").
+    // it. No input byte gives more than six output bytes ("=", CR LF, "=XX"),
+    // so a budget of input bytes is worked through without further checks.
     const uchar *s = reinterpret_cast<const uchar *>(scursor);
     const uchar *const se = reinterpret_cast<const uchar *>(send);
     char *d = dcursor;
     const bool crlf = newline() == Codec::NewlineCRLF;
     int lineLength = mCurrentLineLength;
 
-    while (se - s >= 4 && dend - d >= 8) {
-        // A run of literals, none the last of its line, within the line limit.
-        if (lineLength > 0) {
-            const qsizetype n = std::min({qsizetype(se - s) - 1, qsizetype(dend - d),
-                                          qsizetype(75 - lineLength)});
-            const uchar *p = s;
-            const uchar *const pe = s + n;
-            while (p != pe && encoderClass[p[0]] == Literal && encoderClass[p[1]] != LineBreak)
-                ++p;
-            if (p != s) {
-                const size_t len = size_t(p - s);
-                std::memcpy(d, s, len);
-                d += len;
-                s = p;
-                lineLength += int(len);
+    for (;;) {
+        const qsizetype budget = std::min(qsizetype(se - s) - 3, qsizetype(dend - d) / 6);
+        if (budget <= 0)
+            break;
+        const uchar *const stop = s + budget;
+        while (s < stop) {
+            // Eight literals at once, none of them at a line start, none
+            // the last of its line, all within the line limit.
+            if (lineLength > 0 && lineLength <= 75 - 8 && stop - s >= 8) {
+                // The budget leaves room for 48 bytes. Of the literals before
+                // the first other byte, all but one that a line end follows.
+                quint64 v;
+                std::memcpy(&v, s, 8);
+                const quint64 other = hasByteBelow(v, 0x20) | (v & highBits) | hasByte(v, '=')
+                    | hasByte(v, 0x7f);
+                std::memcpy(d, &v, 8);
+                int literals = firstFlaggedByte(other);
+                if (literals > 0 && encoderClass[s[literals]] == LineBreak)
+                    --literals;
+                s += literals;
+                d += literals;
+                lineLength += literals;
+                if (literals == 8)
+                    continue;
+            }
+
+            const uchar c = s[0];
+            const quint8 cls = encoderClass[c];
+            if (cls == Literal) {
+                // Not at a line start ("-", "." and "F"), not the last of
+                // its line (whitespace), and no soft break due.
+                if (lineLength > 0 && lineLength <= 74 && encoderClass[s[1]] != LineBreak) {
+                    *d++ = char(c);
+                    ++s;
+                    ++lineLength;
+                    continue;
+                }
+            } else if (cls == Escaped) {
+                if (lineLength <= 72) { // room for "=XX" whatever follows
+                    d[0] = '=';
+                    d[1] = hexDigits[c >> 4];
+                    d[2] = hexDigits[c & 0x0f];
+                    d += 3;
+                    ++s;
+                    lineLength += 3;
+                    continue;
+                }
+            } else if (c == '\n' || s[1] == '\n') {
+                // LF or CR LF: a hard line end.
+                s += c == '\n' ? 1 : 2;
+                if (crlf)
+                    *d++ = '\r';
+                *d++ = '\n';
+                lineLength = 0;
                 continue;
             }
-        }
 
-        const uchar c = s[0];
-        if (c == '\n' || (c == '\r' && s[1] == '\n')) {
-            s += c == '\n' ? 1 : 2;
-            if (crlf)
-                *d++ = '\r';
-            *d++ = '\n';
-            lineLength = 0;
-            continue;
+            // Everything else, as the byte loop does it.
+            const bool lastOfLine = s[1] == '\n' || (s[1] == '\r' && s[2] == '\n');
+            const Decision decision = classify(c, lastOfLine);
+            if (lineLength > lineLimit(decision, lastOfLine)) {
+                *d++ = '=';
+                if (crlf)
+                    *d++ = '\r';
+                *d++ = '\n';
+                lineLength = 0;
+            }
+            if (decision == NeverEncode || (decision == EncodeAtLineStart && lineLength != 0)) {
+                *d++ = char(c);
+                lineLength += 1;
+            } else {
+                d[0] = '=';
+                d[1] = hexDigits[c >> 4];
+                d[2] = hexDigits[c & 0x0f];
+                d += 3;
+                lineLength += 3;
+            }
+            ++s;
         }
-
-        const bool lastOfLine = s[1] == '\n' || (s[1] == '\r' && s[2] == '\n');
-        const Decision decision = classify(c, lastOfLine);
-        if (lineLength > lineLimit(decision, lastOfLine)) {
-            *d++ = '=';
-            if (crlf)
-                *d++ = '\r';
-            *d++ = '\n';
-            lineLength = 0;
-        }
-        if (decision == NeverEncode || (decision == EncodeAtLineStart && lineLength != 0)) {
-            *d++ = char(c);
-            lineLength += 1;
-        } else {
-            *d++ = '=';
-            *d++ = hexDigits[c >> 4];
-            *d++ = hexDigits[c & 0x0f];
-            lineLength += 3;
-        }
-        ++s;
     }
 
     scursor = reinterpret_cast<const char *>(s);
     dcursor = d;
     mCurrentLineLength = uchar(lineLength);
+}
+
+void QuotedPrintableEncoder::drainRingDirect(const char *&scursor, const char *const send,
+                                             char *&dcursor, const char *const dend)
+{
+    // Without a line end in the ring, the ring's bytes followed by the source
+    // are the input as it came, so the direct loop can take the ring's bytes
+    // from a copy of both. A CR LF across the two takes one source byte.
+    if (send - scursor < 3)
+        return;
+    const int k = ringCount();
+    char joined[15 + 3];
+    for (int i = 0; i < k; ++i)
+        joined[i] = mInputBuffer[(mInputBufferReadCursor + i) & 15];
+    std::memcpy(joined + k, scursor, 3);
+
+    const char *s = joined;
+    encodeDirect(s, joined + k + 3, dcursor, dend); // stops after the ring's bytes
+    const int used = int(s - joined);
+    if (used >= k) {
+        mInputBufferReadCursor = mInputBufferWriteCursor;
+        mSawCR = false;
+        scursor += used - k;
+    } else {
+        mInputBufferReadCursor = uchar(mInputBufferReadCursor + used);
+    }
 }
 
 bool QuotedPrintableEncoder::encode(const char *&scursor, const char *const send,
@@ -293,10 +445,14 @@ bool QuotedPrintableEncoder::encode(const char *&scursor, const char *const send
         if (!flushOutputBuffer(dcursor, dend))
             return scursor == send;
 
-        if (mFastPath && ringCount() == 0 && !mSawLineEnd && !mSawCR) {
-            encodeDirect(scursor, send, dcursor, dend);
-            if (scursor == send || dcursor == dend)
-                break;
+        if (mFastPath && !mSawLineEnd) {
+            if (ringCount() != 0)
+                drainRingDirect(scursor, send, dcursor, dend);
+            if (ringCount() == 0 && !mSawCR) {
+                encodeDirect(scursor, send, dcursor, dend);
+                if (scursor == send || dcursor == dend)
+                    break;
+            }
         }
 
         fillInputBuffer(scursor, send);
@@ -351,67 +507,17 @@ bool QuotedPrintableEncoder::finish(char *&dcursor, const char *const dend)
 // Decoder
 //
 
-quint8 QuotedPrintableDecoder::specialMask() const
-{
-    quint8 mask = SpecialCR | (mEscapeChar == '%' ? SpecialPercent : SpecialEquals);
-    if (mQEncoding)
-        mask |= SpecialUnderscore;
-    return mask;
-}
-
 void QuotedPrintableDecoder::decodeDirect(const char *&scursor, const char *const send,
                                           char *&dcursor, const char *const dend)
 {
-    // Plain text state only. Copies bytes that need nothing, and decodes
-    // complete escapes, soft line breaks and CR LF whose bytes are all in
-    // the source; anything else goes back to the byte loop.
     const uchar *s = reinterpret_cast<const uchar *>(scursor);
-    const uchar *const se = reinterpret_cast<const uchar *>(send);
     uchar *d = reinterpret_cast<uchar *>(dcursor);
-    const uchar *const de = reinterpret_cast<const uchar *>(dend);
-    const quint8 mask = specialMask();
-    const uchar escape = uchar(mEscapeChar);
-
-    while (s != se && d != de) {
-        const uchar c = *s;
-        if (!(decoderSpecial[c] & mask)) {
-            *d++ = c;
-            ++s;
-            continue;
-        }
-        if (c == escape) {
-            if (se - s >= 3) {
-                const quint8 hi = hexValue[s[1]];
-                const quint8 lo = hexValue[s[2]];
-                if ((hi | lo) < 16) {
-                    *d++ = uchar(hi << 4 | lo);
-                    s += 3;
-                    continue;
-                }
-                if (s[1] == '\r' && s[2] == '\n') { // soft line break, CR LF
-                    s += 3;
-                    continue;
-                }
-            }
-            if (se - s >= 2 && s[1] == '\n') { // soft line break, LF
-                s += 2;
-                continue;
-            }
-            break;
-        }
-        if (c == '\r') {
-            if (se - s >= 2 && s[1] == '\n') {
-                *d++ = '\n';
-                s += 2;
-                continue;
-            }
-            break;
-        }
-        // "_" under the underscore rule
-        *d++ = ' ';
-        ++s;
-    }
-
+    if (mQEncoding)
+        decodePlainText<true>(s, reinterpret_cast<const uchar *>(send), d,
+                              reinterpret_cast<const uchar *>(dend), uchar(mEscapeChar));
+    else
+        decodePlainText<false>(s, reinterpret_cast<const uchar *>(send), d,
+                               reinterpret_cast<const uchar *>(dend), uchar(mEscapeChar));
     scursor = reinterpret_cast<const char *>(s);
     dcursor = reinterpret_cast<char *>(d);
 }

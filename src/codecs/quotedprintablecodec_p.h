@@ -58,10 +58,13 @@ private:
     void fillInputBuffer(const char *&scursor, const char *const send);
     bool processNextChar();
     void createOutputBuffer(char *&dcursor, const char *const dend);
-    // The same steps straight from the source while the ring is empty, four
-    // source bytes are in sight and eight bytes of room are left.
+    // The same decisions straight from the source while the ring is empty,
+    // four source bytes are in sight and the room holds the longest step.
     void encodeDirect(const char *&scursor, const char *const send, char *&dcursor,
                       const char *const dend);
+    // Empties the ring that way where it holds no line end.
+    void drainRingDirect(const char *&scursor, const char *const send, char *&dcursor,
+                         const char *const dend);
     int ringCount() const { return (mInputBufferWriteCursor - mInputBufferReadCursor) & 15; }
 
     char mInputBuffer[16];
@@ -98,7 +101,6 @@ public:
     void setFastPathEnabled(bool enabled) { mFastPath = enabled; }
 
 private:
-    quint8 specialMask() const;
     // Writes or records one byte of plain text; needs one byte of room.
     void decodeText(uchar c, char *&dcursor);
     // Plain-text state only: copies and decodes while every byte of a step

@@ -1,5 +1,7 @@
 // tarsin address: every subcommand through the built tool, with arguments
 // and with standard input, its output and its exit status.
+#include "clitool.h"
+
 #include <QtCore/QProcess>
 #include <QtTest/QTest>
 
@@ -27,7 +29,7 @@ struct Result {
 Result runTool(const QStringList &args, const QByteArray &input)
 {
     QProcess process;
-    process.start(QStringLiteral(TARSIN_TOOL), QStringList{u"address"_s} + args);
+    process.start(tarsinTool(), QStringList{u"address"_s} + args);
     Result result;
     if (!process.waitForStarted())
         return result;

@@ -1,6 +1,8 @@
 // tarsin entities and tarsin charsets: output, exit statuses and messages,
 // run as a separate process.
 
+#include "clitool.h"
+
 #include <QtCore/QProcess>
 #include <QtTest/QtTest>
 
@@ -17,7 +19,7 @@ struct Run {
 Run runTool(const QStringList &args, const QByteArray &input = QByteArray())
 {
     QProcess process;
-    process.start(QStringLiteral(TARSIN_TOOL), args);
+    process.start(tarsinTool(), args);
     if (!process.waitForStarted())
         return {};
     process.write(input);

@@ -1,6 +1,8 @@
 // tarsin header decode / encode: arguments, standard input, options, and
 // bad use (one line on stderr, exit status 2).
 
+#include "clitool.h"
+
 #include <QtCore/QProcess>
 #include <QtTest/QtTest>
 
@@ -15,7 +17,7 @@ struct Run {
 Run runTool(const QStringList &args, const QByteArray &input = QByteArray())
 {
     QProcess process;
-    process.start(QStringLiteral(TARSIN_TOOL), args);
+    process.start(tarsinTool(), args);
     Run run;
     if (!process.waitForStarted())
         return run;

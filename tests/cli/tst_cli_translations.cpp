@@ -2,6 +2,8 @@
 // (validation messages, encoding descriptions) from the installed catalogues.
 // The catalogues of the build tree stand in for an installation.
 
+#include "clitool.h"
+
 #include <QtCore/QProcess>
 #include <QtTest/QtTest>
 
@@ -45,7 +47,7 @@ void CliTranslationsTest::translatedOutput()
     env.insert(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral(TARSIN_DATA_DIR));
     QProcess tool;
     tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral(TARSIN_TOOL), arguments);
+    tool.start(tarsinTool(), arguments);
     QVERIFY(tool.waitForFinished(30000));
     const QString out = QString::fromUtf8(tool.readAllStandardOutput());
     QCOMPARE(out.section(QLatin1Char('\n'), 0, 0), firstLine);

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void overflowIntoFinish();
     void fastPathMatchesByteLoop_data();
     void fastPathMatchesByteLoop();
+    void fastPathEveryByte();
 };
 
 void tst_Base64Codec::encode_data()
@@ -210,7 +211,7 @@ void tst_Base64Codec::streamingPieces()
     const char *more = "abc";
     const char *m = more;
     QVERIFY(encoder.encode(m, m + 3, d, buffer + sizeof buffer));
-    QCOMPARE(m, more);
+    QVERIFY(m == more);
 }
 
 void tst_Base64Codec::overflowIntoFinish()
@@ -325,6 +326,28 @@ void tst_Base64Codec::fastPathMatchesByteLoop()
                                     &byteTrace);
         QCOMPARE(a, b);
         QCOMPARE(fastTrace, byteTrace);
+    }
+}
+
+void tst_Base64Codec::fastPathEveryByte()
+{
+    // Each byte value at each position of two 16-character blocks: the group
+    // loops take only alphabet characters and decode them as the byte loop does.
+    const QByteArray valid = QByteArray("QUJD+/09Zz").repeated(4).left(32);
+    for (int position = 0; position < valid.size(); ++position) {
+        for (int byte = 0; byte < 256; ++byte) {
+            QByteArray input = valid;
+            input[position] = char(byte);
+            char fastOut[32], plainOut[32];
+            const char *s1 = input.constData(), *s2 = input.constData();
+            char *d1 = fastOut, *d2 = plainOut;
+            Base64Decoder fast, plain;
+            const bool r1 = fast.decode(s1, s1 + input.size(), d1, fastOut + sizeof fastOut);
+            const bool r2 = plain.decodeByteByByte(s2, s2 + input.size(), d2, plainOut + sizeof plainOut);
+            QCOMPARE(r1, r2);
+            QCOMPARE(s1 - input.constData(), s2 - input.constData());
+            QCOMPARE(QByteArray(fastOut, d1 - fastOut), QByteArray(plainOut, d2 - plainOut));
+        }
     }
 }
 

@@ -97,7 +97,7 @@ void tst_CodecFramework::overflowBuffer()
         QVERIFY(!encoder.write(c, d, d));
     QTest::ignoreMessage(QtCriticalMsg, "Tarsin::Encoder: internal buffer overflow!");
     QVERIFY(!encoder.write('9', d, d));
-    QCOMPARE(d, buffer);
+    QVERIFY(d == buffer);
 
     // They come out in order, as far as there is room.
     QVERIFY(!encoder.flushOutputBuffer(d, buffer + 3));
@@ -116,7 +116,7 @@ void tst_CodecFramework::flushEmptyBuffer()
     char buffer[1];
     char *d = buffer;
     QVERIFY(encoder.flushOutputBuffer(d, d));
-    QCOMPARE(d, buffer);
+    QVERIFY(d == buffer);
 }
 
 void tst_CodecFramework::writeCRLF_data()
@@ -157,7 +157,7 @@ void tst_CodecFramework::wholeBufferWithoutRoom()
         const char *s = input.constData();
         char *d = buffer;
         QVERIFY(!codec.encode(s, s + input.size(), d, buffer, Codec::NewlineLF));
-        QCOMPARE(d, buffer);
+        QVERIFY(d == buffer);
         QCOMPARE(buffer[0], '\xa5');
     }
 }
@@ -173,8 +173,8 @@ void tst_CodecFramework::codecWithoutEncoder()
     char *d = buffer;
     QTest::ignoreMessage(QtWarningMsg, "makeEncoder failed for doubling");
     QVERIFY(!codec.encode(s, s + input.size(), d, buffer + sizeof buffer, Codec::NewlineLF));
-    QCOMPARE(s, input.constData());
-    QCOMPARE(d, buffer);
+    QVERIFY(s == input.constData());
+    QVERIFY(d == buffer);
 
     QTest::ignoreMessage(QtWarningMsg, "makeEncoder failed for doubling");
     QTest::ignoreMessage(QtCriticalMsg, "doubling codec lies about it's mEncodedSizeFor()");

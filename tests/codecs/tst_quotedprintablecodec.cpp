@@ -119,9 +119,11 @@ private Q_SLOTS:
     void encodeBoundHolds();
     void decode_data();
     void decode();
+    void encoderFinishIsFinal();
     void decoderFinishWithoutRoom();
     void crlfDecoderWarns();
     void encoderFastPathMatchesPlain();
+    void decoderFastPathMatchesPlain_data();
     void decoderFastPathMatchesPlain();
     void roundTrip();
 };
@@ -225,7 +227,8 @@ void tst_QuotedPrintableCodec::encodeBoundHolds()
     // breaks, and every byte a line end.
     const QuotedPrintableCodec codec;
     const QByteArray inputs[] = {QByteArray(1000, '\xff'), QByteArray(1000, '\n'),
-                                 QByteArray(24, '\xff'), QByteArray(26, '='), QByteArray(1, ' ')};
+                                 QByteArray(24, '\xff'), QByteArray(26, '='), QByteArray(1, ' '),
+                                 QByteArray(1, '\xe9')};
     for (const QByteArray &input : inputs) {
         for (const auto nl : {Codec::NewlineLF, Codec::NewlineCRLF}) {
             QByteArray out(codec.maxEncodedSizeFor(input.size(), nl), Qt::Uninitialized);
@@ -284,6 +287,25 @@ void tst_QuotedPrintableCodec::decode()
     QCOMPARE(decodeStreaming(input, 1, 1, false), expected);
 }
 
+void tst_QuotedPrintableCodec::encoderFinishIsFinal()
+{
+    // After finish() the encoder takes no more input. The space ended the
+    // input, so it was encoded.
+    QuotedPrintableEncoder enc(Codec::NewlineLF);
+    const char input[] = "ab c";
+    const char *s = input;
+    char out[16];
+    char *d = out;
+    QVERIFY(enc.encode(s, input + 3, d, out + sizeof out));
+    QVERIFY(enc.finish(d, out + sizeof out));
+    QCOMPARE(QByteArray(out, int(d - out)), QByteArray("ab=20"));
+    const char *const before = s;
+    QVERIFY(enc.encode(s, input + 4, d, out + sizeof out));
+    QCOMPARE(s - before, 0);
+    QVERIFY(enc.finish(d, out + sizeof out));
+    QCOMPARE(QByteArray(out, int(d - out)), QByteArray("ab=20"));
+}
+
 void tst_QuotedPrintableCodec::decoderFinishWithoutRoom()
 {
     const QuotedPrintableCodec codec;
@@ -297,7 +319,7 @@ void tst_QuotedPrintableCodec::decoderFinishWithoutRoom()
     // The escape and its digit are pending; no room, nothing written.
     char *full = out + 1;
     QVERIFY(!dec->finish(full, out + 1));
-    QCOMPARE(full, out + 1);
+    QCOMPARE(full - out, 1);
     QVERIFY(!dec->finish(d, out + 2));
     QVERIFY(dec->finish(d, out + 4));
     QCOMPARE(QByteArray(out, int(d - out)), QByteArray("x=4"));
@@ -357,16 +379,51 @@ void tst_QuotedPrintableCodec::encoderFastPathMatchesPlain()
     }
 }
 
+void tst_QuotedPrintableCodec::decoderFastPathMatchesPlain_data()
+{
+    QTest::addColumn<char>("escape");
+    QTest::addColumn<bool>("underscore");
+    QTest::newRow("quoted-printable") << '=' << false;
+    QTest::newRow("q") << '=' << true;
+    QTest::newRow("x-mesk-rfc2231") << '%' << false;
+}
+
 void tst_QuotedPrintableCodec::decoderFastPathMatchesPlain()
 {
+    // As for the encoder: short inputs over a small alphabet of every
+    // special byte, and long encoded text with damage, so that the
+    // eight-byte runs start and stop at every offset.
+    QFETCH(char, escape);
+    QFETCH(bool, underscore);
+    const QByteArray alphabet = QByteArray("A3d\r\nx_G \t\xe9\0", 12) + escape;
+
     QRandomGenerator rng(7);
+    const QuotedPrintableCodec qp;
     for (int round = 0; round < 200; ++round) {
-        const QByteArray input = randomText(rng, QByteArray("=A3d\r\nx_G \t\xe9\0", 13), 48);
-        const QByteArray reference = decodeStreaming(input, int(input.size()) + 1, int(input.size()) + 8, false);
-        QCOMPARE(QuotedPrintableCodec().decode(input, Codec::NewlineLF), reference);
+        QByteArray input;
+        if (round % 2) {
+            input = randomText(rng, alphabet, 48);
+        } else {
+            input = qp.encode(randomLines(rng), round % 4 ? Codec::NewlineLF : Codec::NewlineCRLF);
+            if (escape == '%')
+                input.replace('=', '%');
+            for (int damage = int(rng.bounded(4)); damage > 0 && !input.isEmpty(); --damage)
+                input[int(rng.bounded(int(input.size())))] = alphabet.at(int(rng.bounded(int(alphabet.size()))));
+        }
+
+        const auto run = [&](const QByteArray &in, int piece, int room, bool fast) {
+            QuotedPrintableDecoder dec(Codec::NewlineLF, escape, underscore);
+            dec.setFastPathEnabled(fast);
+            return drive(
+                in, piece, room,
+                [&](const char *&s, const char *se, char *&d, const char *de) { return dec.decode(s, se, d, de); },
+                [&](char *&d, const char *de) { return dec.finish(d, de); });
+        };
+        const int whole = int(input.size()) + 8;
+        const QByteArray reference = run(input, whole, whole, false);
         for (int split = 0; split <= input.size(); ++split) {
-            QuotedPrintableDecoder dec(Codec::NewlineLF, '=', false);
-            QByteArray out(input.size() + 8, canary);
+            QuotedPrintableDecoder dec(Codec::NewlineLF, escape, underscore);
+            QByteArray out(whole, canary);
             char *d = out.data();
             const char *s = input.constData();
             QVERIFY(dec.decode(s, s + split, d, out.constData() + out.size()));
@@ -374,9 +431,9 @@ void tst_QuotedPrintableCodec::decoderFastPathMatchesPlain()
             QVERIFY(dec.finish(d, out.constData() + out.size()));
             QCOMPARE(out.left(d - out.constData()), reference);
         }
-        for (int piece = 1; piece <= 5; ++piece)
-            for (int room = 1; room <= 5; ++room)
-                QCOMPARE(decodeStreaming(input, piece, room, true), reference);
+        for (int piece = 1; piece <= 17; piece += 4)
+            for (int room = 1; room <= 17; room += 4)
+                QCOMPARE(run(input, piece, room, true), reference);
     }
 }
 

@@ -179,7 +179,7 @@ void tst_Rfc2047QCodec::pendingDigits()
         const char *s = input;
         char *d = out;
         QVERIFY(!enc->encode(s, input + 2, d, out + 1));
-        QCOMPARE(s, input + 1);
+        QCOMPARE(s - input, 1);
         QVERIFY(enc->encode(s, input + 2, d, out + 8));
         QVERIFY(enc->finish(d, out + 8));
         QCOMPARE(QByteArray(out, int(d - out)), QByteArray("=E9z"));
@@ -207,8 +207,8 @@ void tst_Rfc2047QCodec::encodeAfterFinish()
     const char input[] = "abc";
     const char *s = input;
     QVERIFY(enc->encode(s, input + 3, d, out + 8));
-    QCOMPARE(s, input);
-    QCOMPARE(d, out);
+    QCOMPARE(s - input, 0);
+    QCOMPARE(d - out, 0);
 }
 
 void tst_Rfc2047QCodec::roundTrip()

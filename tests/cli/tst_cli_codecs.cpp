@@ -1,0 +1,253 @@
+// tarsin encode, decode, base45-decode and codecs, run as a user runs them:
+// real files larger than the tool's buffers, pipes between two processes,
+// and the exit status and message of each kind of bad use.
+
+#include "clitool.h"
+
+#include <tarsin/codecs.h>
+
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <random>
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Result runTool(const QStringList &arguments, const QByteArray &input = QByteArray())
+{
+    QProcess process;
+    process.start(tarsinTool(), arguments);
+    if (!process.waitForStarted())
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+} // namespace
+
+class tst_CliCodecs : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void roundTripThroughPipe_data();
+    void roundTripThroughPipe();
+    void standardInput();
+    void uudecodeFile();
+    void base45Decode();
+    void listCodecs();
+    void badUse_data();
+    void badUse();
+    void help_data();
+    void help();
+
+private:
+    QTemporaryDir dir;
+    QString dataFile;
+    QByteArray data;
+};
+
+void tst_CliCodecs::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    // Several of the tool's 64 KiB buffers of mixed binary and text.
+    std::mt19937 random(76);
+    for (int i = 0; i < 300000; ++i)
+        data += i % 1000 < 500 ? char(random()) : "Line of text =_%\r\n"[random() % 18];
+    dataFile = dir.filePath(QStringLiteral("data.bin"));
+    QFile file(dataFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(data), data.size());
+}
+
+void tst_CliCodecs::roundTripThroughPipe_data()
+{
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<bool>("crlf");
+    for (const char *codec : {"base64", "BASE64", "b", "quoted-printable", "Q", "x-mesk-rfc2231"}) {
+        QTest::addRow("%s", codec) << QString::fromLatin1(codec) << false;
+        QTest::addRow("%s --crlf", codec) << QString::fromLatin1(codec) << true;
+    }
+}
+
+void tst_CliCodecs::roundTripThroughPipe()
+{
+    QFETCH(QString, codec);
+    QFETCH(bool, crlf);
+
+    // Quoted-printable turns CR LF into its own line end, which decodes to LF.
+    QByteArray expected = data;
+    if (codec == QLatin1String("quoted-printable"))
+        expected.replace("\r\n", "\n");
+
+    QStringList encodeArgs{QStringLiteral("encode"), codec, dataFile};
+    if (crlf)
+        encodeArgs.insert(1, QStringLiteral("--crlf"));
+
+    // A shell pipeline, as a user types it; the encoder's status goes to a file.
+    const auto quoted = [](const QString &word) {
+        return QLatin1Char('\'') + word + QLatin1Char('\'');
+    };
+    const QString tool = quoted(tarsinTool());
+    const QString statusFile = dir.filePath(QStringLiteral("encode-status"));
+    QString encodeCommand = tool;
+    for (const QString &word : encodeArgs)
+        encodeCommand += QLatin1Char(' ') + quoted(word);
+    const QString pipeline = QStringLiteral("{ %1; echo $? > %2; } | %3 decode %4")
+                                 .arg(encodeCommand, quoted(statusFile), tool, quoted(codec));
+    QProcess shell;
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), pipeline});
+    QVERIFY2(shell.waitForFinished(120000), qPrintable(shell.errorString()));
+    QCOMPARE(shell.exitCode(), 0);
+    QCOMPARE(shell.readAllStandardError(), QByteArray());
+    QCOMPARE(shell.readAllStandardOutput(), expected);
+    QFile status(statusFile);
+    QVERIFY(status.open(QIODevice::ReadOnly));
+    QCOMPARE(status.readAll(), QByteArray("0\n"));
+
+    // The streamed encoding is byte for byte the one-shot one.
+    const Result encoded = runTool(encodeArgs);
+    QCOMPARE(encoded.exitCode, 0);
+    const Tarsin::Codec *library = Tarsin::Codec::codecForName(codec.toLatin1());
+    QVERIFY(library);
+    QCOMPARE(encoded.out, library->encode(data, crlf ? Tarsin::Codec::NewlineCRLF
+                                                     : Tarsin::Codec::NewlineLF));
+}
+
+void tst_CliCodecs::standardInput()
+{
+    // No file, or "-", reads standard input.
+    const Result plain = runTool({QStringLiteral("encode"), QStringLiteral("base64")}, "abc");
+    QCOMPARE(plain.exitCode, 0);
+    QCOMPARE(plain.out, QByteArray("YWJj\n"));
+    const Result dash = runTool({QStringLiteral("decode"), QStringLiteral("base64"), QStringLiteral("-")},
+                                "YWJj\n");
+    QCOMPARE(dash.exitCode, 0);
+    QCOMPARE(dash.out, QByteArray("abc"));
+}
+
+void tst_CliCodecs::uudecodeFile()
+{
+    const QString path = dir.filePath(QStringLiteral("cat.uu"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("From a mail body\nbegin 644 cat.txt\n#0V%T\n`\nend\ntrailing text\n");
+    file.close();
+    const Result result = runTool({QStringLiteral("decode"), QStringLiteral("X-UUEncode"), path});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, QByteArray("Cat"));
+}
+
+void tst_CliCodecs::base45Decode()
+{
+    // RFC 9285 example, with the line end that a text file ends with.
+    Result result = runTool({QStringLiteral("base45-decode")}, "%69 VD92EX0\n");
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, QByteArray("Hello!!"));
+    QCOMPARE(result.err, QByteArray());
+
+    // Long input crosses the tool's buffers in the middle of groups.
+    QByteArray text = QByteArray("UJCLQE7W5").repeated(20000) + "81\r\n";
+    result = runTool({QStringLiteral("base45-decode")}, text);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, QByteArray("base-4").repeated(20000) + '5');
+
+    // Invalid characters are reported and decoding goes on.
+    result = runTool({QStringLiteral("base45-decode")}, "BB~");
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, QByteArray("\x01\xfa"));
+    QVERIFY2(result.err.contains("invalid base45 character: ~"), result.err.constData());
+}
+
+void tst_CliCodecs::listCodecs()
+{
+    const Result result = runTool({QStringLiteral("codecs")});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.out, QByteArray("b\nbase64\nq\nquoted-printable\nx-mesk-rfc2231\nx-uuencode\n"));
+}
+
+void tst_CliCodecs::badUse_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+
+    const QString missing = QStringLiteral("/nonexistent/input.txt");
+    QTest::newRow("unknown codec")
+        << QStringList{QStringLiteral("encode"), QStringLiteral("base65")}
+        << QByteArray("tarsin: unknown codec 'base65'; known codecs: b, base64, q, "
+                      "quoted-printable, x-mesk-rfc2231, x-uuencode\n");
+    QTest::newRow("unknown codec, decode")
+        << QStringList{QStringLiteral("decode"), QStringLiteral("yenc")}
+        << QByteArray("tarsin: unknown codec 'yenc'; known codecs: b, base64, q, "
+                      "quoted-printable, x-mesk-rfc2231, x-uuencode\n");
+    QTest::newRow("unreadable file")
+        << QStringList{QStringLiteral("decode"), QStringLiteral("base64"), missing}
+        << QByteArray("tarsin: cannot read /nonexistent/input.txt: No such file or directory\n");
+    QTest::newRow("unreadable file, base45")
+        << QStringList{QStringLiteral("base45-decode"), missing}
+        << QByteArray("tarsin: cannot read /nonexistent/input.txt: No such file or directory\n");
+    QTest::newRow("uuencode cannot encode")
+        << QStringList{QStringLiteral("encode"), QStringLiteral("x-uuencode")}
+        << QByteArray("tarsin: the codec x-uuencode cannot encode, only decode\n");
+    QTest::newRow("no codec") << QStringList{QStringLiteral("encode")}
+                              << QByteArray("tarsin: missing codec name: expected CODEC [FILE] "
+                                            "(see 'tarsin encode --help')\n");
+    QTest::newRow("too many arguments")
+        << QStringList{QStringLiteral("decode"), QStringLiteral("q"), QStringLiteral("a"),
+                       QStringLiteral("b")}
+        << QByteArray("tarsin: too many arguments: expected CODEC [FILE] "
+                      "(see 'tarsin decode --help')\n");
+    QTest::newRow("--crlf on decode")
+        << QStringList{QStringLiteral("decode"), QStringLiteral("--crlf"), QStringLiteral("q")}
+        << QByteArray("tarsin: Unknown option 'crlf'. (see 'tarsin decode --help')\n");
+}
+
+void tst_CliCodecs::badUse()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+
+    const Result result = runTool(arguments, "abc");
+    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.err, message);
+    QCOMPARE(result.out, QByteArray());
+}
+
+void tst_CliCodecs::help_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QByteArray>("mentions");
+    QTest::newRow("encode") << QStringLiteral("encode") << QByteArray("--crlf");
+    QTest::newRow("decode") << QStringLiteral("decode") << QByteArray("CODEC");
+    QTest::newRow("base45-decode") << QStringLiteral("base45-decode") << QByteArray("RFC 9285");
+    QTest::newRow("codecs") << QStringLiteral("codecs") << QByteArray("codec");
+}
+
+void tst_CliCodecs::help()
+{
+    QFETCH(QString, command);
+    QFETCH(QByteArray, mentions);
+    const Result result = runTool({command, QStringLiteral("--help")});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.contains(mentions), result.out.constData());
+    QVERIFY(result.out.contains("--help"));
+    QCOMPARE(result.err, QByteArray());
+
+    // The tool's own help lists the command.
+    const Result overview = runTool({QStringLiteral("--help")});
+    QVERIFY(overview.out.contains(command.toUtf8()));
+}
+
+QTEST_GUILESS_MAIN(tst_CliCodecs)
+#include "tst_cli_codecs.moc"
