@@ -1,6 +1,8 @@
 // tarsin detect: the result line per file, standard input, --kind,
 // --chunk-size, --list-kinds and --decode, and the errors of bad use.
 
+#include "clitool.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
@@ -22,9 +24,9 @@ struct Run {
 Run tarsin(const QStringList &args, const QByteArray &input = QByteArray())
 {
     QProcess process;
-    process.start(QStringLiteral(TARSIN_TOOL), QStringList{QStringLiteral("detect")} + args);
+    process.start(tarsinTool(), QStringList{QStringLiteral("detect")} + args);
     if (!process.waitForStarted())
-        qFatal("cannot start %s", TARSIN_TOOL);
+        qFatal("cannot start %s", qPrintable(tarsinTool()));
     process.write(input);
     process.closeWriteChannel();
     process.waitForFinished(30000);
