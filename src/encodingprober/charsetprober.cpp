@@ -6,6 +6,7 @@
 #include "encodingprober/charsetprober_p.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace velencodingprober {
 
@@ -39,18 +40,17 @@ bool dxCharSetProber::keepAfterHighByte(const char *input, unsigned int length, 
     if (!out)
         return false;
 
+    // Without branches: every byte is written at the output cursor, which
+    // only moves on past the bytes that are kept (n never exceeds i).
     const auto *in = reinterpret_cast<const unsigned char *>(input);
     unsigned int n = 0;
-    bool keepNext = true;
+    unsigned int keepNext = 1;
     for (unsigned int i = 0; i < length; ++i) {
         const unsigned char c = in[i];
-        if (isHighByte(c)) {
-            out[n++] = char(c);
-            keepNext = true;
-        } else if (keepNext) {
-            out[n++] = char(c);
-            keepNext = false;
-        }
+        const unsigned int high = c >> 7;
+        out[n] = char(c);
+        n += high | keepNext;
+        keepNext = high;
     }
     *outputLength = n;
     return true;
@@ -81,16 +81,16 @@ bool dxCharSetProber::filterHighByteWords(const char *input, unsigned int length
         // word and its space are never longer than the word and its
         // delimiter, so the output stays within the input's length.
         if (wordHasHighByte && i > wordStart) {
-            for (unsigned int k = wordStart; k < i; ++k)
-                out[n++] = char(in[k]);
+            std::memcpy(out + n, in + wordStart, i - wordStart);
+            n += i - wordStart;
             out[n++] = ' ';
         }
         wordStart = i + 1;
         wordHasHighByte = false;
     }
     if (wordHasHighByte) {
-        for (unsigned int k = wordStart; k < length; ++k)
-            out[n++] = char(in[k]);
+        std::memcpy(out + n, in + wordStart, length - wordStart);
+        n += length - wordStart;
     }
     *outputLength = n;
     return true;
@@ -118,15 +118,15 @@ bool dxCharSetProber::filterOutsideTags(const char *input, unsigned int length, 
         else if (c == '<')
             inTag = true;
         if (i > wordStart && !inTag) {
-            for (unsigned int k = wordStart; k < i; ++k)
-                out[n++] = char(in[k]);
+            std::memcpy(out + n, in + wordStart, i - wordStart);
+            n += i - wordStart;
             out[n++] = ' ';
         }
         wordStart = i + 1;
     }
     if (!inTag) {
-        for (unsigned int k = wordStart; k < length; ++k)
-            out[n++] = char(in[k]);
+        std::memcpy(out + n, in + wordStart, length - wordStart);
+        n += length - wordStart;
     }
     *outputLength = n;
     return true;

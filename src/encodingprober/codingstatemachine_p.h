@@ -111,6 +111,33 @@ public:
         return mCurrentState;
     }
 
+    // Feeds the bytes from *cursor up to end as nextState() would, one by
+    // one, but stops right after a byte that leads to Error or Accept.
+    // Advances *cursor past the last byte fed and returns the state reached.
+    // For a prober that follows a single machine through a whole chunk.
+    MachineState feedUntilFinal(const char **cursor, const char *end)
+    {
+        const PackedTable classes = mModel->classTable;
+        const PackedTable states = mModel->stateTable;
+        const quint32 classCount = mModel->classCount;
+        const quint32 *charLengths = mModel->charLengths;
+        quint32 state = mCurrentState;
+        quint32 charLength = mCurrentCharLength;
+        const char *s = *cursor;
+        while (s != end) {
+            const quint32 cls = classes.at(quint8(*s++));
+            if (state == Start)
+                charLength = charLengths[cls];
+            state = states.at(state * classCount + cls);
+            if (state == Error || state == Accept)
+                break;
+        }
+        *cursor = s;
+        mCurrentState = MachineState(state);
+        mCurrentCharLength = charLength;
+        return mCurrentState;
+    }
+
     // Byte length of the character being read (or just completed).
     quint32 currentCharLength() const { return mCurrentCharLength; }
     MachineState currentState() const { return mCurrentState; }

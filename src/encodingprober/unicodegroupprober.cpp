@@ -99,6 +99,26 @@ void UnicodeGroupProber::preScreen(const unsigned char *data, unsigned int lengt
     }
 }
 
+// The common case after the pre-screen: only one machine left (UTF-8 for
+// 8-bit text). Same result as the byte-by-byte loop of handleData(), in one
+// tight loop over the chunk.
+ProbingState UnicodeGroupProber::followOneMachine(const char *data, unsigned int length)
+{
+    CodingStateMachine *machine = mMachines[0];
+    const char *cursor = data;
+    const MachineState st = machine->feedUntilFinal(&cursor, data + length);
+    if (st == Error) {
+        dropMachine(0);
+        mState = Excluded;
+    } else if (st == Accept) {
+        mState = Detected;
+        mCurrentCharset = machine->codingStateMachineName();
+    } else if (mState == Undecided) {
+        mCurrentCharset = machine->codingStateMachineName();
+    }
+    return mState;
+}
+
 ProbingState UnicodeGroupProber::handleData(const char *data, unsigned int length)
 {
     if (length < 2 || mActiveCount == 0) {
@@ -110,6 +130,9 @@ ProbingState UnicodeGroupProber::handleData(const char *data, unsigned int lengt
         preScreen(bytes, length);
         mScreened = true;
     }
+
+    if (mActiveCount == 1)
+        return followOneMachine(data, length);
 
     for (unsigned int i = 0; i < length; ++i) {
         for (int j = mActiveCount - 1; j >= 0; --j) {

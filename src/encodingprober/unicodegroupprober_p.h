@@ -37,6 +37,7 @@ private:
     UnicodeGroupProber &operator=(const UnicodeGroupProber &) = delete;
 
     void preScreen(const unsigned char *data, unsigned int length);
+    ProbingState followOneMachine(const char *data, unsigned int length);
     void dropMachine(int index);
     int indexOf(const char *modelName) const;
 

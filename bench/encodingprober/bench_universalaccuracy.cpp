@@ -1,0 +1,345 @@
+// Accuracy and throughput of the Universal prober kind, with ICU's charset
+// detector (ucsdet) on the same samples in the same run.
+//
+// The samples are held-out running text from the LibreOffice help and
+// translation packages, converted with iconv into every encoding the detector
+// can name, in sizes of about 256 B, 1 KiB, 4 KiB and 16 KiB; they are made by
+// make_accuracy_samples.py (build target accuracy_samples). Each sample is fed
+// to a new VelEncodingProber in 4096-byte chunks until it is no longer
+// Searching, as "tarsin detect" does; ICU sees the whole sample at once.
+//
+// A guess is right when it names the sample's encoding (or an alias of it:
+// ICU's "ISO-8859-8-I" for logical Hebrew, "GB2312"/"GBK" for GB18030 text,
+// ...). For Western European and ASCII samples, where several encodings give
+// the same text, a guess is also right when decoding the sample with it gives
+// exactly the text that the true encoding gives.
+//
+// A last pair of runs measures UnicodeGroupProber (the prober of the Unicode
+// kind) on 1 MiB made of the UTF-8 samples of all languages, fed in 64 KiB
+// chunks, against ICU on the same bytes.
+//
+// Run: build/bench/bench/encodingprober/bench_universalaccuracy [SAMPLE_DIR]
+// It prints the accuracy table first, then the throughput benchmarks.
+
+#include <tarsin/velencodingprober.h>
+
+#include "encodingprober/unicodegroupprober_p.h"
+
+#include <benchmark/benchmark.h>
+#include <unicode/ucsdet.h>
+
+#include <QtCore/QFile>
+#include <QtCore/QHash>
+#include <QtCore/QStringDecoder>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Sample {
+    QByteArray data;
+    QByteArray label;    // e.g. "ru.KOI8-R"
+    int size;            // nominal size in bytes
+    QByteArray encoding; // the true encoding, as Qt and ICU name it
+};
+
+std::vector<Sample> samples;
+const int sizes[] = {256, 1024, 4096, 16384};
+
+// Names that count as right besides the true one, compared without case.
+const QHash<QByteArray, QByteArrayList> aliases = {
+    {"x-mac-cyrillic", {"MacCyrillic", "x-mac-ukrainian"}},
+    {"IBM866", {"cp866"}},
+    {"windows-1255", {"ISO-8859-8-I"}},
+    {"GB18030", {"gb18030", "GB2312", "GBK"}},
+    {"Big5", {"Big5-HKSCS"}},
+};
+
+// Western European and ASCII text reads the same in several encodings.
+bool judgedByText(const QByteArray &label)
+{
+    return label.startsWith("western.") || label.startsWith("en.");
+}
+
+// UTF-16 without a byte-order mark: the Universal kind's stages cannot tell
+// it from ASCII or 8-bit text, so it is left out of the "tellable" totals.
+bool tellable(const QByteArray &label)
+{
+    return label != "mixed.UTF-16LE" && label != "mixed.UTF-16BE";
+}
+
+QString decodeAs(const QByteArray &encoding, const QByteArray &data, bool *ok)
+{
+    QStringDecoder decoder(encoding.constData());
+    if (!decoder.isValid()) {
+        *ok = false;
+        return QString();
+    }
+    const QString text = decoder(data);
+    *ok = !decoder.hasError();
+    return text;
+}
+
+bool isRight(const Sample &sample, const QByteArray &guess)
+{
+    if (guess.compare(sample.encoding, Qt::CaseInsensitive) == 0)
+        return true;
+    for (const QByteArray &alias : aliases.value(sample.encoding)) {
+        if (guess.compare(alias, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    if (judgedByText(sample.label)) {
+        bool trueOk = false, guessOk = false;
+        const QString expected = decodeAs(sample.encoding, sample.data, &trueOk);
+        const QString got = decodeAs(guess, sample.data, &guessOk);
+        return trueOk && guessOk && got == expected;
+    }
+    return false;
+}
+
+QByteArray universalGuess(const QByteArray &data)
+{
+    VelEncodingProber prober(VelEncodingProber::Universal);
+    constexpr qsizetype chunk = 4096;
+    for (qsizetype at = 0; at < data.size(); at += chunk) {
+        if (prober.feed(QByteArrayView(data).sliced(at, qMin(chunk, data.size() - at)))
+            != VelEncodingProber::Searching)
+            break;
+    }
+    return prober.encoding();
+}
+
+struct IcuDetector {
+    IcuDetector()
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        detector = ucsdet_open(&status);
+    }
+    ~IcuDetector() { ucsdet_close(detector); }
+    QByteArray guess(const QByteArray &data)
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        ucsdet_setText(detector, data.constData(), int32_t(data.size()), &status);
+        const UCharsetMatch *match = ucsdet_detect(detector, &status);
+        if (!match || U_FAILURE(status))
+            return QByteArray();
+        const char *name = ucsdet_getName(match, &status);
+        return U_SUCCESS(status) && name ? QByteArray(name) : QByteArray();
+    }
+    UCharsetDetector *detector = nullptr;
+};
+
+bool loadSamples(const QString &directory)
+{
+    QFile manifest(directory + QStringLiteral("/manifest.tsv"));
+    if (!manifest.open(QIODevice::ReadOnly))
+        return false;
+    while (!manifest.atEnd()) {
+        const QByteArrayList fields = manifest.readLine().trimmed().split('\t');
+        if (fields.size() != 4)
+            continue;
+        QFile file(directory + u'/' + QString::fromUtf8(fields[0]));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        samples.push_back({file.readAll(), fields[1], fields[2].toInt(), fields[3]});
+    }
+    return !samples.empty();
+}
+
+struct Score {
+    int right = 0;
+    int total = 0;
+};
+
+void printAccuracy()
+{
+    // label -> size -> {universal, icu}
+    std::map<QByteArray, std::map<int, std::pair<Score, Score>>> table;
+    std::map<int, std::pair<Score, Score>> all, tellableTotals;
+    std::map<QByteArray, std::map<QByteArray, int>> wrongGuesses; // label -> guess -> count (1 KiB+)
+    IcuDetector icu;
+    for (const Sample &sample : samples) {
+        const QByteArray ours = universalGuess(sample.data);
+        const QByteArray theirs = icu.guess(sample.data);
+        const bool oursRight = isRight(sample, ours);
+        const bool theirsRight = isRight(sample, theirs);
+        for (auto *cell : {&table[sample.label][sample.size], &all[sample.size]}) {
+            cell->first.right += oursRight;
+            cell->first.total += 1;
+            cell->second.right += theirsRight;
+            cell->second.total += 1;
+        }
+        if (tellable(sample.label)) {
+            auto &cell = tellableTotals[sample.size];
+            cell.first.right += oursRight;
+            cell.first.total += 1;
+            cell.second.right += theirsRight;
+            cell.second.total += 1;
+        }
+        if (!oursRight && sample.size >= 1024)
+            ++wrongGuesses[sample.label][ours];
+    }
+
+    auto percent = [](const Score &s) { return s.total ? 100.0 * s.right / s.total : 0.0; };
+    std::printf("Accuracy in %% (Universal / ICU), %zu samples\n", samples.size());
+    std::printf("%-24s", "encoding");
+    for (int size : sizes)
+        std::printf(" %13d B", size);
+    std::printf("\n");
+    auto row = [&](const char *name, std::map<int, std::pair<Score, Score>> &cells) {
+        std::printf("%-24s", name);
+        for (int size : sizes) {
+            const auto &cell = cells[size];
+            std::printf("   %5.1f /%5.1f", percent(cell.first), percent(cell.second));
+        }
+        std::printf("\n");
+    };
+    for (auto &[label, cells] : table)
+        row(label.constData(), cells);
+    row("ALL", all);
+    row("ALL tellable", tellableTotals);
+
+    // 1 KiB and more, over the tellable encodings: the headline figure.
+    Score big, bigIcu;
+    for (int size : {1024, 4096, 16384}) {
+        big.right += tellableTotals[size].first.right;
+        big.total += tellableTotals[size].first.total;
+        bigIcu.right += tellableTotals[size].second.right;
+        bigIcu.total += tellableTotals[size].second.total;
+    }
+    std::printf("Tellable encodings, 1 KiB and more: Universal %.1f%%, ICU %.1f%%\n",
+                percent(big), percent(bigIcu));
+
+    std::printf("\nWrong Universal guesses at 1 KiB and more:\n");
+    for (const auto &[label, guesses] : wrongGuesses) {
+        std::printf("  %-24s", label.constData());
+        for (const auto &[guess, count] : guesses)
+            std::printf(" %s x%d", guess.constData(), count);
+        std::printf("\n");
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+// Throughput over all samples of one size.
+void BM_Universal(benchmark::State &state, int size)
+{
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        for (const Sample &sample : samples) {
+            if (sample.size != size)
+                continue;
+            benchmark::DoNotOptimize(universalGuess(sample.data));
+            bytes += sample.data.size();
+        }
+    }
+    state.SetBytesProcessed(bytes);
+}
+
+void BM_ICU(benchmark::State &state, int size)
+{
+    IcuDetector icu;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        for (const Sample &sample : samples) {
+            if (sample.size != size)
+                continue;
+            benchmark::DoNotOptimize(icu.guess(sample.data));
+            bytes += sample.data.size();
+        }
+    }
+    state.SetBytesProcessed(bytes);
+}
+
+QByteArray utf8Text; // 1 MiB of the UTF-8 samples
+
+void BM_UnicodeGroupProber(benchmark::State &state)
+{
+    constexpr qsizetype chunk = 64 << 10;
+    for (auto _ : state) {
+        velencodingprober::UnicodeGroupProber prober;
+        for (qsizetype at = 0; at < utf8Text.size(); at += chunk)
+            prober.handleData(utf8Text.constData() + at,
+                              unsigned(qMin(chunk, utf8Text.size() - at)));
+        benchmark::DoNotOptimize(prober.charSetName());
+        if (prober.state() == velencodingprober::Excluded)
+            state.SkipWithError("the UTF-8 text was not taken for UTF-8");
+    }
+    state.SetBytesProcessed(state.iterations() * utf8Text.size());
+}
+
+void BM_ICUOnUtf8(benchmark::State &state)
+{
+    IcuDetector icu;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(icu.guess(utf8Text));
+    state.SetBytesProcessed(state.iterations() * utf8Text.size());
+}
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            const auto rate = run.counters.find("bytes_per_second");
+            if (rate != run.counters.end())
+                speeds[run.benchmark_name()] = rate->second.value;
+        }
+    }
+    std::map<std::string, double> speeds;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    const QString directory = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                       : QStringLiteral(TARSIN_ACCURACY_SAMPLES);
+    if (!loadSamples(directory)) {
+        std::fprintf(stderr,
+                     "no samples in %s: build the target accuracy_samples first "
+                     "(needs the corpus packages of scripts/packages-dev.txt)\n",
+                     qPrintable(directory));
+        return 2;
+    }
+    printAccuracy();
+
+    for (int size : sizes) {
+        const std::string suffix = "/" + std::to_string(size) + "B";
+        benchmark::RegisterBenchmark(("Universal" + suffix).c_str(), BM_Universal, size);
+        benchmark::RegisterBenchmark(("ICU ucsdet" + suffix).c_str(), BM_ICU, size);
+    }
+    for (const Sample &sample : samples) {
+        if (sample.label == "mixed.UTF-8" && sample.size >= 4096)
+            utf8Text += sample.data;
+    }
+    const QByteArray pieces = utf8Text;
+    while (!pieces.isEmpty() && utf8Text.size() < (1 << 20))
+        utf8Text += pieces;
+    benchmark::RegisterBenchmark("UTF-8 1 MiB/UnicodeGroupProber", BM_UnicodeGroupProber);
+    benchmark::RegisterBenchmark("UTF-8 1 MiB/ICU ucsdet", BM_ICUOnUtf8);
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\n%-10s %16s %14s %8s\n", "samples", "Universal MB/s", "ICU MB/s", "ratio");
+    for (int size : sizes) {
+        const std::string suffix = "/" + std::to_string(size) + "B";
+        const double ours = reporter.speeds["Universal" + suffix];
+        const double theirs = reporter.speeds["ICU ucsdet" + suffix];
+        std::printf("%-10s %16.1f %14.1f %8.1f\n", (std::to_string(size) + " B").c_str(),
+                    ours / 1e6, theirs / 1e6, theirs > 0 ? ours / theirs : 0.0);
+    }
+    const double unicode = reporter.speeds["UTF-8 1 MiB/UnicodeGroupProber"];
+    const double icuUtf8 = reporter.speeds["UTF-8 1 MiB/ICU ucsdet"];
+    std::printf("%-10s %16.1f %14.1f %8.1f   (UnicodeGroupProber)\n", "UTF-8 1 MiB",
+                unicode / 1e6, icuUtf8 / 1e6, icuUtf8 > 0 ? unicode / icuUtf8 : 0.0);
+    return 0;
+}

@@ -1,0 +1,63 @@
+// The language models of the single-byte probers. A model gives, for one code
+// page, the frequency order of every byte in the language (charToOrder) and
+// shares the language's letter-pair categories with the other code pages of
+// that language. The tables are generated from real running text by
+// tools/langstats/gen_sbcs_models.py (see the generated lang*model.cpp files).
+//
+// Orders: 1 to 63 are the language's most frequent letters, 1 the most
+// frequent, and no byte has order 0. 64 to 249 are other characters: rarer
+// letters, letters of other scripts, marks, the symbols and punctuation of the
+// high half, and (at 249) the high bytes that are no character of the code
+// page. They count against the frequent letters. 252 marks the ASCII digits,
+// 253 ASCII symbols and punctuation, spaces and format characters, 254 the
+// line breaks CR and LF, 255 the other controls 00-1F; these are not counted
+// at all. Only orders below 64 form pairs.
+//
+// Pair categories, indexed by previous order times 64 plus current order:
+// 3 for the 512 most common pairs of the language, 2 for the next 512,
+// 1 for rarer pairs, 0 for pairs never seen. Row 0 and column 0 are 0.
+#ifndef TARSIN_ENCODINGPROBER_SBCSMODELS_P_H
+#define TARSIN_ENCODINGPROBER_SBCSMODELS_P_H
+
+#include <QtCore/qglobal.h>
+
+namespace velencodingprober {
+
+struct SingleByteModel {
+    const quint8 *charToOrder;  // 256 entries
+    const quint8 *pairCategory; // 64 x 64, row-major
+    float positiveRatio;        // typical share of category-3 pairs in the language
+    const char *name;           // encoding name reported
+};
+
+// Orders below this are the frequent letters that form pairs.
+constexpr int FrequentOrders = 64;
+// Orders from this up are not characters of the language.
+constexpr int NonCharacterOrders = 250;
+
+// Russian (one pair matrix for the six code pages)
+extern const quint8 russianPairCategory[64 * 64];
+extern const SingleByteModel win1251RussianModel;
+extern const SingleByteModel koi8rRussianModel;
+extern const SingleByteModel iso88595RussianModel;
+extern const SingleByteModel macCyrillicRussianModel;
+extern const SingleByteModel ibm866RussianModel;
+extern const SingleByteModel ibm855RussianModel;
+
+// Greek
+extern const quint8 greekPairCategory[64 * 64];
+extern const SingleByteModel iso88597GreekModel;
+extern const SingleByteModel win1253GreekModel;
+
+// Bulgarian
+extern const quint8 bulgarianPairCategory[64 * 64];
+extern const SingleByteModel iso88595BulgarianModel;
+extern const SingleByteModel win1251BulgarianModel;
+
+// Hebrew, logical order (the visual prober reads the same model reversed)
+extern const quint8 hebrewPairCategory[64 * 64];
+extern const SingleByteModel win1255HebrewModel;
+
+} // namespace velencodingprober
+
+#endif

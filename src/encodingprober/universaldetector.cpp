@@ -1,0 +1,196 @@
+// Universal detection. Each chunk is first classified as a whole, so the
+// chunk that brings the first escape or high byte reaches the new stage from
+// its first byte. The no-break space A0 counts as ASCII: it is common in
+// text that is otherwise plain ASCII, in windows-1252 and ISO-8859-1 alike.
+//
+// The HZ opening "~{" may straddle two chunks; the '~' that ended the
+// previous chunk is then given to the escape prober before the new chunk, as
+// the HZ machine needs both bytes.
+//
+// Pure ASCII records "UTF-8" (confidence 0.99): ASCII is valid UTF-8. That
+// answer only holds while the input stays ASCII; entering the high-byte stage
+// discards it, so that the three probers' best guess answers from then on.
+//
+// In the high-byte stage, text that has been valid UTF-8 since the chunk
+// that brought the first high byte is answered as UTF-8 with confidence 0.99
+// before the best guess is consulted; the detector follows the unfiltered
+// chunks with a UTF-8 machine of its own, which costs nothing after its first
+// error. The Unicode prober never claims UTF-8 itself (its confidence stays
+// 0.0 until a UTF-16 byte-order mark), and the statistics of the other
+// probers read UTF-8 sequences as letters of their own: without this, Greek
+// UTF-8 comes out as "KOI8-R" and German UTF-8 as "gb18030". Legacy 8-bit
+// text almost never forms valid UTF-8 throughout (RFC 3629 section 1). A
+// prober that is sure (Detected) still decides.
+
+#include "encodingprober/universaldetector_p.h"
+
+#include "encodingprober/escprober_p.h"
+#include "encodingprober/escunicodemodels_p.h"
+#include "encodingprober/latin1prober_p.h"
+#include "encodingprober/mbcsgroupprober_p.h"
+#include "encodingprober/sbcsgroupprober_p.h"
+
+namespace velencodingprober {
+
+namespace {
+constexpr unsigned char Esc = 0x1B;
+constexpr unsigned char NoBreakSpace = 0xA0;
+constexpr float MinimumConfidence = 0.2f; // below this, answer "UTF-8"
+constexpr const char *Utf8 = "UTF-8";
+} // namespace
+
+dxUniversalDetector::dxUniversalDetector()
+    : mUtf8Machine(&UTF8Model)
+{
+    reset();
+}
+
+dxUniversalDetector::~dxUniversalDetector()
+{
+    delete mEscCharSetProber;
+    for (dxCharSetProber *prober : mCharSetProbers)
+        delete prober;
+}
+
+void dxUniversalDetector::reset()
+{
+    mDetectedCharset = nullptr;
+    mDone = false;
+    mGotData = false;
+    mLastChar = 0;
+    mInputKind = AsciiOnly;
+    mValidUtf8 = false;
+    mUtf8Machine.reset();
+    if (mEscCharSetProber)
+        mEscCharSetProber->reset();
+    for (dxCharSetProber *prober : mCharSetProbers) {
+        if (prober)
+            prober->reset();
+    }
+}
+
+ProbingState dxUniversalDetector::handleData(const char *data, unsigned int length)
+{
+    if (mDone)
+        return Detected;
+
+    if (length > 0)
+        mGotData = true;
+
+    // Set when this chunk begins with the '{' of a "~{" whose '~' ended the
+    // previous chunk: the escape prober must see that '~' too.
+    bool tildeInPreviousChunk = false;
+    // Once in the last stage nothing can change the classification, and the
+    // last character only matters for leaving AsciiOnly.
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data);
+    const unsigned int classified = mInputKind == HighBytes ? 0 : length;
+    for (unsigned int i = 0; i < classified; ++i) {
+        const unsigned char b = bytes[i];
+        if (b < 0x80 || b == NoBreakSpace) {
+            if (mInputKind == AsciiOnly && (b == Esc || (b == '{' && mLastChar == '~'))) {
+                mInputKind = EscapeSequences;
+                tildeInPreviousChunk = b == '{' && i == 0;
+            }
+            mLastChar = b;
+        } else { // the first high byte
+            mInputKind = HighBytes;
+            mUtf8Machine.reset();
+            mValidUtf8 = true;
+            mDetectedCharset = nullptr; // the pure-ASCII "UTF-8" no longer holds
+            delete mEscCharSetProber;
+            mEscCharSetProber = nullptr;
+            if (!mCharSetProbers[0])
+                mCharSetProbers[0] = new dxMBCSGroupProber;
+            if (!mCharSetProbers[1])
+                mCharSetProbers[1] = new dxSBCSGroupProber;
+            if (!mCharSetProbers[2])
+                mCharSetProbers[2] = new dxLatin1Prober;
+            break;
+        }
+    }
+
+    switch (mInputKind) {
+    case EscapeSequences: {
+        if (!mEscCharSetProber)
+            mEscCharSetProber = new dxEscCharSetProber;
+        if (tildeInPreviousChunk)
+            mEscCharSetProber->handleData("~", 1);
+        const ProbingState st = mEscCharSetProber->handleData(data, length);
+        if (st == Detected) {
+            mDone = true;
+            mDetectedCharset = mEscCharSetProber->charSetName();
+        }
+        return st;
+    }
+    case HighBytes: {
+        if (mValidUtf8) {
+            const char *cursor = data;
+            mValidUtf8 = mUtf8Machine.feedUntilFinal(&cursor, data + length) != Error;
+        }
+        ProbingState st = Undecided;
+        for (dxCharSetProber *prober : mCharSetProbers) {
+            st = prober->handleData(data, length);
+            if (st == Detected) {
+                mDone = true;
+                mDetectedCharset = prober->charSetName();
+            }
+        }
+        return st;
+    }
+    case AsciiOnly:
+        mDetectedCharset = Utf8;
+        break;
+    }
+    return Undecided;
+}
+
+int dxUniversalDetector::bestHighByteProber(float *confidence) const
+{
+    float best = 0.0f;
+    int index = -1;
+    for (int i = 0; i < HighByteProberCount; ++i) {
+        if (!mCharSetProbers[i])
+            continue;
+        const float c = mCharSetProbers[i]->confidence();
+        if (c > best) {
+            best = c;
+            index = i;
+        }
+    }
+    *confidence = best;
+    return index;
+}
+
+const char *dxUniversalDetector::charSetName()
+{
+    if (mDetectedCharset)
+        return mDetectedCharset;
+    if (mInputKind != HighBytes)
+        return Utf8;
+    if (mValidUtf8)
+        return Utf8;
+    float best = 0.0f;
+    const int index = bestHighByteProber(&best);
+    if (index >= 0 && best > MinimumConfidence)
+        return mCharSetProbers[index]->charSetName();
+    return Utf8;
+}
+
+float dxUniversalDetector::confidence()
+{
+    if (!mGotData)
+        return MinimumConfidence;
+    if (mDetectedCharset)
+        return SureYes;
+    if (mInputKind != HighBytes)
+        return MinimumConfidence;
+    if (mValidUtf8)
+        return SureYes;
+    float best = 0.0f;
+    const int index = bestHighByteProber(&best);
+    if (index >= 0 && best > MinimumConfidence)
+        return mCharSetProbers[index]->confidence();
+    return MinimumConfidence;
+}
+
+} // namespace velencodingprober

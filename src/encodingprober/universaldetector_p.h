@@ -1,0 +1,62 @@
+// dxUniversalDetector, the prober of the public Universal kind. It sorts what
+// it has seen into three stages that only move forward: pure ASCII (answer
+// "UTF-8"), ASCII with escape sequences (the escape-sequence prober decides)
+// and text with high bytes (the multi-byte group, the single-byte group and
+// the Latin-1 prober run side by side: "UTF-8" while every high byte forms
+// valid UTF-8, else the most confident one answers).
+// It is Detected once a prober of the current stage is, and never Excluded.
+#ifndef TARSIN_ENCODINGPROBER_UNIVERSALDETECTOR_P_H
+#define TARSIN_ENCODINGPROBER_UNIVERSALDETECTOR_P_H
+
+#include "encodingprober/charsetprober_p.h"
+#include "encodingprober/codingstatemachine_p.h"
+
+namespace velencodingprober {
+
+class dxUniversalDetector final : public dxCharSetProber
+{
+public:
+    enum InputKind {
+        AsciiOnly = 0,
+        EscapeSequences = 1, // ESC, or "~{" (HZ), seen in ASCII input
+        HighBytes = 2,       // a byte 80-FF other than A0 seen
+    };
+    static constexpr int HighByteProberCount = 3;
+
+    dxUniversalDetector();
+    ~dxUniversalDetector() override;
+
+    const char *charSetName() override;
+    ProbingState handleData(const char *data, unsigned int length) override;
+    ProbingState state() override { return mDone ? Detected : Undecided; }
+    // Back to AsciiOnly with nothing recorded; the probers created so far
+    // are reset and kept.
+    void reset() override;
+    float confidence() override;
+
+    InputKind inputKind() const { return mInputKind; }
+
+private:
+    dxUniversalDetector(const dxUniversalDetector &) = delete;
+    dxUniversalDetector &operator=(const dxUniversalDetector &) = delete;
+
+    // Index of the first high-byte prober with the strictly greatest
+    // confidence above 0.0, or -1.
+    int bestHighByteProber(float *confidence) const;
+
+    InputKind mInputKind = AsciiOnly;
+    bool mDone = false;
+    bool mGotData = false;
+    unsigned char mLastChar = 0;
+    const char *mDetectedCharset = nullptr;
+    dxCharSetProber *mEscCharSetProber = nullptr;
+    // dxMBCSGroupProber, dxSBCSGroupProber, dxLatin1Prober, from the first high byte on.
+    dxCharSetProber *mCharSetProbers[HighByteProberCount] = {};
+    // Follows the chunks of the high-byte stage; mValidUtf8 until it fails.
+    CodingStateMachine mUtf8Machine;
+    bool mValidUtf8 = false;
+};
+
+} // namespace velencodingprober
+
+#endif

@@ -1,0 +1,246 @@
+// The eleven single-byte language models: the layout and value classes every
+// order map and pair matrix must have, checked against Qt's own decoding of
+// each code page, and a check on held-out text that the orders below 64 are
+// the language's frequent letters.
+
+#include "encodingprober/sbcsmodels_p.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QHash>
+#include <QtCore/QStringDecoder>
+#include <QtTest/QtTest>
+
+using namespace velencodingprober;
+
+namespace {
+
+struct ModelInfo {
+    const char *row;
+    const SingleByteModel *model;
+    const char *language;
+    QChar::Script script;
+    const char *fixture; // held-out text in this code page
+};
+
+const ModelInfo models[] = {
+    {"Russian windows-1251", &win1251RussianModel, "ru", QChar::Script_Cyrillic,
+     "sbcs-ru.windows-1251.txt"},
+    {"Russian KOI8-R", &koi8rRussianModel, "ru", QChar::Script_Cyrillic, "sbcs-ru.koi8-r.txt"},
+    {"Russian ISO-8859-5", &iso88595RussianModel, "ru", QChar::Script_Cyrillic,
+     "sbcs-ru.iso-8859-5.txt"},
+    {"Russian x-mac-cyrillic", &macCyrillicRussianModel, "ru", QChar::Script_Cyrillic,
+     "sbcs-ru.x-mac-cyrillic.txt"},
+    {"Russian IBM866", &ibm866RussianModel, "ru", QChar::Script_Cyrillic, "sbcs-ru.ibm866.txt"},
+    {"Russian IBM855", &ibm855RussianModel, "ru", QChar::Script_Cyrillic, "sbcs-ru.ibm855.txt"},
+    {"Greek ISO-8859-7", &iso88597GreekModel, "el", QChar::Script_Greek,
+     "sbcs-el.iso-8859-7.txt"},
+    {"Greek windows-1253", &win1253GreekModel, "el", QChar::Script_Greek,
+     "sbcs-el.windows-1253.txt"},
+    {"Bulgarian ISO-8859-5", &iso88595BulgarianModel, "bg", QChar::Script_Cyrillic,
+     "sbcs-bg.iso-8859-5.txt"},
+    {"Bulgarian windows-1251", &win1251BulgarianModel, "bg", QChar::Script_Cyrillic,
+     "sbcs-bg.windows-1251.txt"},
+    {"Hebrew windows-1255", &win1255HebrewModel, "he", QChar::Script_Hebrew,
+     "sbcs-he.windows-1255.txt"},
+};
+
+bool isAsciiPunctuation(int b)
+{
+    return (b >= 0x20 && b <= 0x2F) || (b >= 0x3A && b <= 0x40) || (b >= 0x5B && b <= 0x60)
+        || (b >= 0x7B && b <= 0x7F);
+}
+
+// Qt's view of one byte of a code page; a null QChar where Qt has no
+// single character for it.
+QChar decodeByte(const char *encoding, int b)
+{
+    QStringDecoder decoder(encoding);
+    const char byte = char(b);
+    const QString s = decoder(QByteArrayView(&byte, 1));
+    return s.size() == 1 ? s.at(0) : QChar();
+}
+
+QByteArray readFixture(const char *name)
+{
+    QFile file(QStringLiteral(TARSIN_TEST_DATA "/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+} // namespace
+
+class tst_SbcsModels : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void orderMap_data();
+    void orderMap();
+    void pairMatrix_data();
+    void pairMatrix();
+    void sameLetterSameOrder();
+    void frequentLettersOfHeldOutText_data();
+    void frequentLettersOfHeldOutText();
+};
+
+void tst_SbcsModels::orderMap_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(std::size(models)); ++i)
+        QTest::newRow(models[i].row) << i;
+}
+
+void tst_SbcsModels::orderMap()
+{
+    QFETCH(int, index);
+    const ModelInfo &info = models[index];
+    const quint8 *orders = info.model->charToOrder;
+    QStringDecoder decoder(info.model->name);
+    QVERIFY2(decoder.isValid(), info.model->name);
+
+    // The orders below 64 are 1 to n, each given to exactly one byte.
+    QList<int> frequent;
+    for (int b = 0; b < 256; ++b) {
+        QVERIFY2(orders[b] != 0, qPrintable(QString::number(b, 16)));
+        if (orders[b] < FrequentOrders)
+            frequent.append(orders[b]);
+    }
+    std::sort(frequent.begin(), frequent.end());
+    QVERIFY(frequent.size() >= 24);
+    for (int i = 0; i < frequent.size(); ++i)
+        QCOMPARE(frequent.at(i), i + 1);
+
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray where = "byte " + QByteArray::number(b, 16);
+        const int order = orders[b];
+        if (b >= '0' && b <= '9') {
+            QVERIFY2(order == 252, where);
+        } else if (b == '\n' || b == '\r') {
+            QVERIFY2(order == 254, where);
+        } else if (b < 0x20) {
+            QVERIFY2(order == 255, where);
+        } else if (isAsciiPunctuation(b)) {
+            QVERIFY2(order == 253, where);
+        } else if (b < 0x80) { // ASCII letters: another script
+            QVERIFY2(order >= 64 && order < 250, where);
+        } else {
+            const QChar c = decodeByte(info.model->name, b);
+            // No character of the code page: a C1 control or a byte it leaves
+            // undefined (Qt's ICU tables map some of those to the Latin-1
+            // character of the same value).
+            const bool noCharacter = c.isNull() || c == QChar::ReplacementCharacter
+                || c.category() == QChar::Other_Control || c.unicode() == b;
+            if (order < FrequentOrders) {
+                QVERIFY2(c.isLetter() && c.script() == info.script, where);
+            } else if (order < NonCharacterOrders) {
+                // Other letters, marks, symbols and punctuation count as
+                // characters, and so do bytes that text in this code page
+                // never holds.
+                QVERIFY2(c.isLetterOrNumber() || c.isMark() || c.isSymbol() || c.isPunct()
+                             || (order == 249 && noCharacter),
+                         where);
+            } else {
+                QVERIFY2(order == 253, where);
+                QVERIFY2(c.isSpace() || c.category() == QChar::Other_Format, where);
+            }
+        }
+    }
+}
+
+void tst_SbcsModels::pairMatrix_data()
+{
+    orderMap_data();
+}
+
+void tst_SbcsModels::pairMatrix()
+{
+    QFETCH(int, index);
+    const quint8 *matrix = models[index].model->pairCategory;
+    int perCategory[4] = {};
+    for (int i = 0; i < 64 * 64; ++i) {
+        QVERIFY(matrix[i] <= 3);
+        ++perCategory[matrix[i]];
+    }
+    QCOMPARE(perCategory[3], 512);
+    QCOMPARE(perCategory[2], 512);
+    for (int i = 0; i < 64; ++i) {
+        QCOMPARE(matrix[i], quint8(0));      // row 0
+        QCOMPARE(matrix[i * 64], quint8(0)); // column 0
+    }
+
+    // Category 3 lies only where both orders belong to a letter: the
+    // positive pairs are real pairs of the language.
+    QSet<int> used;
+    for (int b = 0; b < 256; ++b)
+        used.insert(models[index].model->charToOrder[b]);
+    for (int prev = 1; prev < 64; ++prev)
+        for (int cur = 1; cur < 64; ++cur)
+            if (matrix[prev * 64 + cur] == 3)
+                QVERIFY(used.contains(prev) && used.contains(cur));
+}
+
+void tst_SbcsModels::sameLetterSameOrder()
+{
+    // Every map of one language gives a frequent letter the same order.
+    QHash<QByteArray, QHash<int, QChar>> letterOfOrder;
+    for (const ModelInfo &info : models) {
+        QHash<int, QChar> &known = letterOfOrder[info.language];
+        for (int b = 0x80; b < 256; ++b) {
+            const int order = info.model->charToOrder[b];
+            if (order >= FrequentOrders)
+                continue;
+            const QChar c = decodeByte(info.model->name, b);
+            if (known.contains(order))
+                QVERIFY2(known.value(order) == c, info.row);
+            else
+                known.insert(order, c);
+        }
+    }
+    QCOMPARE(letterOfOrder.size(), 4);
+}
+
+void tst_SbcsModels::frequentLettersOfHeldOutText_data()
+{
+    orderMap_data();
+}
+
+void tst_SbcsModels::frequentLettersOfHeldOutText()
+{
+    QFETCH(int, index);
+    const ModelInfo &info = models[index];
+    const QByteArray bytes = readFixture(info.fixture);
+    QVERIFY(bytes.size() > 1000);
+    const QString text = QStringDecoder(info.model->name)(bytes);
+
+    QHash<QChar, int> counts;
+    int letters = 0;
+    for (QChar c : text) {
+        if (c.isLetter() && c.script() == info.script) {
+            ++counts[c];
+            ++letters;
+        }
+    }
+    QVERIFY(letters > 1000);
+
+    QStringEncoder encoder(info.model->name);
+    auto orderOf = [&](QChar c) {
+        const QByteArray b = encoder(QString(c));
+        return b.size() == 1 ? int(info.model->charToOrder[quint8(b.at(0))]) : 255;
+    };
+    int frequent = 0;
+    QChar top;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (orderOf(it.key()) < FrequentOrders)
+            frequent += it.value();
+        if (top.isNull() || it.value() > counts.value(top))
+            top = it.key();
+    }
+    // Text not used to make the tables: its letters are nearly all among
+    // the frequent ones, and its commonest letter is among the first five.
+    QVERIFY2(frequent >= letters * 0.99, qPrintable(QString::number(double(frequent) / letters)));
+    QVERIFY2(orderOf(top) <= 5, qPrintable(QString(top)));
+}
+
+QTEST_APPLESS_MAIN(tst_SbcsModels)
+#include "tst_sbcsmodels.moc"

@@ -1,0 +1,355 @@
+#!/usr/bin/env python3
+"""Generates the language models of the single-byte encoding probers.
+
+A single-byte prober scores a stream against one language model: the
+frequency order of every byte of one code page (charToOrder) and a 64 x 64
+matrix of letter-pair categories shared by all code pages of the language.
+This script derives both from real running text: the training part of the
+LibreOffice help pages and user-interface translations (see corpus.py; it
+needs the Debian packages libreoffice-help-{ru,el}, libreoffice-l10n-{ru,el,
+bg,he}).
+
+Letters.  The letters of a language are the characters of its script
+(Cyrillic, Greek, Hebrew) of Unicode category L that occur in the corpus
+and that every code page of the language can encode.  They are counted in
+the corpus, case-sensitively, and ranked by count (ties by code point); the
+63 most frequent take the orders 1 to 63.  Every other letter or mark that
+one of the language's code pages can encode (rarer letters of the script,
+letters of other Cyrillic languages, the ASCII letters, Hebrew points) takes
+the orders from 64 upwards in the same ranking, so a character has the same
+order in every map of a language.  After them come the symbols, numbers and
+punctuation of the high halves (box drawing, currency and mathematical
+signs, superscript digits, quotation marks, dashes), ranked alike; those
+that find no order below 249 share 249.
+
+These count as characters that are not frequent letters.  A code page that
+reads another code page's letters as box drawing, signs or punctuation so
+loses confidence, which matters most where two code pages share most
+letters: x-mac-cyrillic puts the Russian capitals where windows-1251 has its
+quotation marks and dashes.  Text in its own code page loses little, since
+high punctuation is rare in running text; the spaces (no-break space) and
+format characters (soft hyphen, direction marks) are neutral.
+
+Byte classes.  Each byte of a code page is decoded with Python's codec for
+it (these agree with iconv on every byte but x-mac-cyrillic FF, a currency
+sign either way) and given:
+
+    the order of its character     letters, marks, symbols, high
+                                   punctuation, as above
+    252                            ASCII digits 0x30-0x39
+    253                            ASCII punctuation and symbols (0x20-0x2F,
+                                   0x3A-0x40, 0x5B-0x60, 0x7B-0x7F), high
+                                   spaces and format characters
+    254                            the line breaks 0x0A and 0x0D
+    255                            the other controls 0x00-0x1F
+    249                            the C1 controls and the bytes the code
+                                   page leaves undefined
+
+The high bytes that are no character of the code page count as characters
+that are not frequent letters, like the symbols: text in which they occur
+is in another code page, so they lower the confidence instead of passing
+unseen.
+
+Pairs.  Two consecutive characters of the corpus whose orders are both
+below 64 form a pair (the probers count exactly these).  The pairs seen are
+sorted by count (ties by the two orders); the 512 most frequent are
+category 3, the next 512 category 2, the remaining ones seen category 1, and
+pairs never seen category 0.  A language with fewer than 1024 distinct
+pairs (Bulgarian and Hebrew in this corpus) still gets exactly 512 entries
+of category 2: the missing ones are placed on cells of orders that no byte
+of any of the language's code pages has (unused orders above the last
+letter), scanning rows from order 63 downwards; no byte sequence can reach
+those cells, so the probers' counts are unchanged.  Row 0 and column 0 stay
+0, since no byte has order 0.
+
+The generated files record, per language, the share of category-3 pairs
+among all pairs of the corpus (the probers compare it with a fixed typical
+ratio) and the package versions.
+
+Usage (from the source tree's root; rewrites the generated sources):
+
+    python3 tools/langstats/gen_sbcs_models.py [--output src/encodingprober]
+"""
+
+import argparse
+import collections
+import os
+import subprocess
+import sys
+import textwrap
+import unicodedata
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import corpus  # noqa: E402
+
+FREQUENT = 63
+LAST_OTHER = 249
+POSITIVE = 512
+COMMON = 512
+
+# language -> description; pages: (encoding name reported, Python codec,
+# C++ identifier stem); models: the C++ names and their positiveRatio.
+LANGUAGES = [
+    {
+        "lang": "ru", "name": "Russian", "script": "CYRILLIC",
+        "file": "langrussianmodel.cpp", "matrix": "russianPairCategory",
+        "ratio": "0.976601f",
+        "pages": [
+            ("windows-1251", "cp1251", "win1251RussianModel"),
+            ("KOI8-R", "koi8_r", "koi8rRussianModel"),
+            ("ISO-8859-5", "iso8859_5", "iso88595RussianModel"),
+            ("x-mac-cyrillic", "mac_cyrillic", "macCyrillicRussianModel"),
+            ("IBM866", "cp866", "ibm866RussianModel"),
+            ("IBM855", "cp855", "ibm855RussianModel"),
+        ],
+    },
+    {
+        "lang": "el", "name": "Greek", "script": "GREEK",
+        "file": "langgreekmodel.cpp", "matrix": "greekPairCategory",
+        "ratio": "0.982851f",
+        "pages": [
+            ("ISO-8859-7", "iso8859_7", "iso88597GreekModel"),
+            ("windows-1253", "cp1253", "win1253GreekModel"),
+        ],
+    },
+    {
+        "lang": "bg", "name": "Bulgarian", "script": "CYRILLIC",
+        "file": "langbulgarianmodel.cpp", "matrix": "bulgarianPairCategory",
+        "ratio": "0.969392f",
+        "pages": [
+            ("ISO-8859-5", "iso8859_5", "iso88595BulgarianModel"),
+            ("windows-1251", "cp1251", "win1251BulgarianModel"),
+        ],
+    },
+    {
+        "lang": "he", "name": "Hebrew", "script": "HEBREW",
+        "file": "langhebrewmodel.cpp", "matrix": "hebrewPairCategory",
+        "ratio": "0.984004f",
+        "pages": [
+            ("windows-1255", "cp1255", "win1255HebrewModel"),
+        ],
+    },
+]
+
+ASCII_PUNCTUATION = (set(range(0x20, 0x30)) | set(range(0x3A, 0x41))
+                     | set(range(0x5B, 0x61)) | set(range(0x7B, 0x80)))
+
+
+def decode_byte(codec, b):
+    try:
+        return bytes([b]).decode(codec)
+    except UnicodeDecodeError:
+        return None
+
+
+def is_letter_or_mark(ch):
+    return unicodedata.category(ch)[0] in "LM"
+
+
+def is_symbol(ch):
+    """High characters counted as characters although they are no letters:
+    symbols, numbers and punctuation."""
+    return ord(ch) >= 0x80 and unicodedata.category(ch)[0] in "SNP"
+
+
+def rank_characters(language, counts):
+    """Returns {character: order} for the letters and marks of the language."""
+    script = language["script"]
+    pages = [[decode_byte(codec, b) for b in range(256)]
+             for _, codec, _ in language["pages"]]
+    repertoires = [set(ch for ch in page if ch and len(ch) == 1) for page in pages]
+    common = set.intersection(*repertoires)
+    union = set.union(*repertoires)
+    letters = [ch for ch in common
+               if counts.get(ch, 0) > 0 and unicodedata.category(ch)[0] == "L"
+               and unicodedata.name(ch, "").startswith(script + " ")]
+    key = lambda ch: (-counts.get(ch, 0), ord(ch))  # noqa: E731
+    letters.sort(key=key)
+    frequent = letters[:FREQUENT]
+    rest = sorted((ch for ch in union if is_letter_or_mark(ch) and ch not in frequent),
+                  key=key)
+    symbols = sorted((ch for ch in union if is_symbol(ch)), key=key)
+    orders = {ch: i + 1 for i, ch in enumerate(frequent)}
+    if 64 + len(rest) > LAST_OTHER:
+        raise SystemExit("%s: too many letters for orders below 250" % language["name"])
+    for i, ch in enumerate(rest + symbols):
+        orders[ch] = min(64 + i, LAST_OTHER)
+    return orders, len(frequent)
+
+
+def char_to_order(codec, orders):
+    table = []
+    for b in range(256):
+        ch = decode_byte(codec, b)
+        if 0x30 <= b <= 0x39:
+            value = 252
+        elif b in (0x0A, 0x0D):
+            value = 254
+        elif b < 0x20:
+            value = 255
+        elif b in ASCII_PUNCTUATION:
+            value = 253
+        elif ch is None or len(ch) != 1 or unicodedata.category(ch) in ("Cc", "Cn"):
+            value = LAST_OTHER  # a C1 control or undefined: no text uses it
+        elif ch in orders:
+            value = orders[ch]
+        else:  # spaces, format characters
+            value = 253
+        table.append(value)
+    return table
+
+
+def pair_matrix(text, orders, frequent_count):
+    counts = collections.Counter()
+    previous = 255
+    for ch in text:
+        order = orders.get(ch, 255)
+        if order < 64 and previous < 64:
+            counts[(previous, order)] += 1
+        previous = order
+    ranked = sorted(counts.items(), key=lambda item: (-item[1], item[0]))
+    matrix = [0] * (64 * 64)
+    for i, ((a, b), _) in enumerate(ranked):
+        matrix[a * 64 + b] = 3 if i < POSITIVE else 2 if i < POSITIVE + COMMON else 1
+    total = sum(counts.values())
+    positive = sum(n for _, n in ranked[:POSITIVE])
+    missing = POSITIVE + COMMON - len(ranked)
+    filled = 0
+    if missing > 0:
+        # Cells that no byte reaches: one of the two orders is unused.
+        for a in range(63, 0, -1):
+            for b in range(63, 0, -1):
+                if filled == missing:
+                    break
+                if (a > frequent_count or b > frequent_count) and matrix[a * 64 + b] == 0:
+                    matrix[a * 64 + b] = 2
+                    filled += 1
+        if filled != missing:
+            raise SystemExit("not enough unreachable cells for the category-2 entries")
+    if missing > 0 and len(ranked) < POSITIVE:
+        raise SystemExit("fewer than 512 distinct pairs in the corpus")
+    return matrix, total, positive, len(ranked), max(missing, 0)
+
+
+def package_versions(lang):
+    names = ["libreoffice-help-" + lang, "libreoffice-l10n-" + lang]
+    out = subprocess.run(["dpkg-query", "-W", "-f", "${Package} ${Version}\n"] + names,
+                         capture_output=True, text=True, check=False).stdout
+    return [line for line in out.splitlines() if len(line.split()) == 2]
+
+
+def format_order_map(codec, table):
+    lines = []
+    for row in range(16):
+        cells = ", ".join("%3d" % v for v in table[row * 16:row * 16 + 16])
+        lines.append("    %s, // %X0" % (cells, row))
+    return "\n".join(lines)
+
+
+def format_matrix(matrix, letter_of):
+    lines = []
+    for a in range(64):
+        label = "unused" if a == 0 else (letter_of.get(a) or "unused order")
+        lines.append("    // %d: %s" % (a, label))
+        for half in (0, 32):
+            cells = ",".join(str(v) for v in matrix[a * 64 + half:a * 64 + half + 32])
+            lines.append("    " + cells + ",")
+    return "\n".join(lines)
+
+
+def generate(language, output):
+    train = corpus.text(language["lang"], "train")
+    if not train:
+        raise SystemExit("no training text for %s: install the corpus packages"
+                         % language["name"])
+    counts = collections.Counter(train)
+    orders, frequent_count = rank_characters(language, counts)
+    matrix, total, positive, seen, filled = pair_matrix(train, orders, frequent_count)
+    letter_of = {o: "U+%04X %s" % (ord(ch), ch) for ch, o in orders.items() if o < 64}
+
+    name = language["name"]
+    out = []
+    title = ("%s language model of the single-byte probers: the frequency order of every"
+             " byte in %s, and the letter-pair categories."
+             % (name, ", ".join(p[0] for p in language["pages"])))
+    out.extend("// " + line for line in textwrap.wrap(title, 76))
+    out.append("//")
+    out.append("// Generated by tools/langstats/gen_sbcs_models.py; do not edit by hand.")
+    out.append("// Regenerate from the source tree's root, with the corpus packages named")
+    out.append("// below installed:")
+    out.append("//     python3 tools/langstats/gen_sbcs_models.py")
+    out.append("//")
+    legend = ("Orders 1 to %d: the %s letters ranked by their count in the corpus, 1 the"
+              " most frequent; 64 to 249: rarer letters, letters of other languages and"
+              " scripts, marks, then the high symbols and punctuation; the C1 controls"
+              " and undefined bytes share 249 with the rarest of those. All of these"
+              " count as characters, the orders below 64 as frequent ones. Not counted:"
+              " 252 ASCII digits; 253 ASCII symbols and punctuation, spaces, format"
+              " characters; 254 CR and LF; 255 the controls 00-1F."
+              % (frequent_count, name))
+    pairs = ("Pair categories: the 512 most frequent pairs of two letters of order below"
+             " 64 are 3, the next 512 are 2, other pairs seen 1, unseen pairs 0.")
+    if filled:
+        pairs += (" The corpus has only %d distinct pairs, so %d entries of category 2 lie"
+                  " on cells of unused orders (above %d), which no byte reaches."
+                  % (seen, filled, frequent_count))
+    out.extend("// " + line for line in textwrap.wrap(legend, 76))
+    out.extend("// " + line for line in textwrap.wrap(pairs, 76))
+    out.append("//")
+    out.append("// Corpus: the training part (tools/langstats/corpus.py) of the LibreOffice")
+    out.append("// help pages and user-interface translations in the Debian packages")
+    for line in package_versions(language["lang"]):
+        out.append("//     " + line)
+    out.append("// %d letter pairs counted, %d distinct; the 512 of category 3 make up"
+               % (total, seen))
+    out.append("// %.4f of them (typical ratio used by the probers: %s)."
+               % (positive / total, language["ratio"].rstrip("f")))
+    out.append("")
+    out.append('#include "encodingprober/sbcsmodels_p.h"')
+    out.append("")
+    out.append("namespace velencodingprober {")
+    out.append("")
+    out.append("namespace {")
+    for page_name, codec, ident in language["pages"]:
+        table = char_to_order(codec, orders)
+        assert sorted(v for v in table if v < 64) == list(range(1, frequent_count + 1)), page_name
+        out.append("")
+        out.append("// %s, decoded with Python's %s codec" % (page_name, codec))
+        out.append("constexpr quint8 %sOrders[256] = {" % ident)
+        out.append(format_order_map(codec, table))
+        out.append("};")
+    out.append("")
+    out.append("} // namespace")
+    out.append("")
+    out.append("// Row: order of the previous letter; column: order of the current one.")
+    out.append("const quint8 %s[64 * 64] = {" % language["matrix"])
+    out.append(format_matrix(matrix, letter_of))
+    out.append("};")
+    out.append("")
+    for page_name, codec, ident in language["pages"]:
+        out.append("const SingleByteModel %s = {" % ident)
+        out.append("    %sOrders, %s, %s, \"%s\"};"
+                   % (ident, language["matrix"], language["ratio"], page_name))
+    out.append("")
+    out.append("} // namespace velencodingprober")
+    path = os.path.join(output, language["file"])
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(out) + "\n")
+    print("%s: %d letters, %d pairs, %d distinct, positive share %.4f, %d filled -> %s"
+          % (name, frequent_count, total, seen, positive / total, filled, path))
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--output", default="src/encodingprober")
+    ap.add_argument("languages", nargs="*", metavar="LANG",
+                    help="ru, el, bg, he (default all)")
+    args = ap.parse_args(argv)
+    for language in LANGUAGES:
+        if not args.languages or language["lang"] in args.languages:
+            generate(language, args.output)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
