@@ -13,9 +13,9 @@
     </message>
     <message>
         <source>The email address you entered is not valid because it ended unexpectedly.
-This probably means you have used an escaping type character like a &apos;\&apos; as the last character in your email address.</source>
+This probably means you have used an escaping type character like a '\' as the last character in your email address.</source>
         <translation>Die eingegebene E-Mail-Adresse ist ungültig, da sie unerwartet endet.
-Vermutlich haben Sie ein Maskierungszeichen wie &apos;\&apos; als letztes Zeichen Ihrer E-Mail-Adresse verwendet.</translation>
+Vermutlich haben Sie ein Maskierungszeichen wie '\' als letztes Zeichen Ihrer E-Mail-Adresse verwendet.</translation>
     </message>
     <message>
         <source>The email address you entered is not valid because it contains unclosed comments/brackets.</source>
@@ -70,7 +70,7 @@ Sie werden keine gültigen Nachrichten erstellen können, wenn Sie Ihre Adresse 
         <translation>Die eingegebene E-Mail-Adresse ist ungültig, da sie einen ungültigen Anzeigenamen enthält.</translation>
     </message>
     <message>
-        <source>The email address you entered is not valid because it does not contain a &apos;.&apos;.
+        <source>The email address you entered is not valid because it does not contain a '.'.
 You will not create valid messages if you do not change your address.</source>
         <translation>Die eingegebene E-Mail-Adresse ist ungültig, da sie keinen Punkt („.“) enthält.
 Sie werden keine gültigen Nachrichten erstellen können, wenn Sie Ihre Adresse nicht ändern.</translation>
@@ -182,6 +182,89 @@ Sie scheint keine tatsächliche E-Mail-Adresse zu enthalten, also etwas der Form
         <source>Other encoding (%1)</source>
         <comment>@item</comment>
         <translation>Andere Kodierung (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>VelEncodingProber</name>
+    <message>
+        <source>Disabled</source>
+        <comment>@item Text character set</comment>
+        <translation>Deaktiviert</translation>
+    </message>
+    <message>
+        <source>Universal</source>
+        <comment>@item Text character set</comment>
+        <translation>Universell</translation>
+    </message>
+    <message>
+        <source>Arabic</source>
+        <comment>@item Text character set</comment>
+        <translation>Arabisch</translation>
+    </message>
+    <message>
+        <source>Baltic</source>
+        <comment>@item Text character set</comment>
+        <translation>Baltisch</translation>
+    </message>
+    <message>
+        <source>Central European</source>
+        <comment>@item Text character set</comment>
+        <translation>Mitteleuropäisch</translation>
+    </message>
+    <message>
+        <source>Chinese Simplified</source>
+        <comment>@item Text character set</comment>
+        <translation>Chinesisch (vereinfacht)</translation>
+    </message>
+    <message>
+        <source>Chinese Traditional</source>
+        <comment>@item Text character set</comment>
+        <translation>Chinesisch (traditionell)</translation>
+    </message>
+    <message>
+        <source>Cyrillic</source>
+        <comment>@item Text character set</comment>
+        <translation>Kyrillisch</translation>
+    </message>
+    <message>
+        <source>Greek</source>
+        <comment>@item Text character set</comment>
+        <translation>Griechisch</translation>
+    </message>
+    <message>
+        <source>Hebrew</source>
+        <comment>@item Text character set</comment>
+        <translation>Hebräisch</translation>
+    </message>
+    <message>
+        <source>Japanese</source>
+        <comment>@item Text character set</comment>
+        <translation>Japanisch</translation>
+    </message>
+    <message>
+        <source>Korean</source>
+        <comment>@item Text character set</comment>
+        <translation>Koreanisch</translation>
+    </message>
+    <message>
+        <source>Thai</source>
+        <comment>@item Text character set</comment>
+        <translation>Thailändisch</translation>
+    </message>
+    <message>
+        <source>Turkish</source>
+        <comment>@item Text character set</comment>
+        <translation>Türkisch</translation>
+    </message>
+    <message>
+        <source>Unicode</source>
+        <comment>@item Text character set</comment>
+        <translation>Unicode</translation>
+    </message>
+    <message>
+        <source>Western European</source>
+        <comment>@item Text character set</comment>
+        <translation>Westeuropäisch</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,5 @@
 // With a German or French system locale the tool prints the library's texts
-// (validation messages, encoding descriptions) from the installed catalogues.
+// (validation messages, encoding descriptions, prober kinds) from the installed catalogues.
 // The catalogues of the build tree stand in for an installation.
 
 #include "clitool.h"
@@ -32,6 +32,9 @@ void CliTranslationsTest::translatedOutput_data()
         << "L'adresse électronique saisie n'est pas valable car elle ne contient pas de partie domaine.";
     QTest::newRow("German descriptions") << "de_AT.UTF-8" << describe << "Andere ( IBM874 )";
     QTest::newRow("French descriptions") << "fr_FR.UTF-8" << describe << "Arabe ( ISO 8859-6 )";
+    const QStringList kinds{QStringLiteral("detect"), QStringLiteral("--list-kinds")};
+    QTest::newRow("German prober kinds") << "de_DE.UTF-8" << kinds << "Deaktiviert";
+    QTest::newRow("French prober kinds") << "fr_BE.UTF-8" << kinds << "Désactivé";
 }
 
 void CliTranslationsTest::translatedOutput()
