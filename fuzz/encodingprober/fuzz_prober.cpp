@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (qsizetype pos = 0; pos < payload.size(); pos += chunk) {
         const VelEncodingProber::ProberState before = prober.state();
         const QByteArray encodingBefore = prober.encoding();
-        const VelEncodingProber::ProberState after = prober.feed(payload.mid(pos, chunk));
+        const VelEncodingProber::ProberState after = prober.feed(payload.sliced(pos, qMin<qsizetype>(chunk, payload.size() - pos)));
         TARSIN_FUZZ_CHECK(after == prober.state());
         checkReport(prober);
         if (before != VelEncodingProber::Searching) {
