@@ -15,13 +15,12 @@
 #include <QtCore/QMutex>
 #include <QtCore/QStringDecoder>
 #include <QtCore/QStringEncoder>
-#include <QtCore/QThread>
 #include <QtTest/QtTest>
 
 #include <atomic>
 #include <condition_variable>
-#include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -103,9 +102,11 @@ void FirstCallsTest::concurrentFirstCalls()
     std::condition_variable go;
     bool started = false;
 
-    std::vector<std::unique_ptr<QThread>> threads;
+    // std::thread rather than QThread: ThreadSanitizer cannot see the
+    // synchronisation inside an uninstrumented Qt's QThread::wait().
+    std::vector<std::thread> threads;
     for (int t = 0; t < threadCount; ++t) {
-        threads.emplace_back(QThread::create([&, t] {
+        threads.emplace_back([&, t] {
             {
                 std::unique_lock<std::mutex> lock(mutex);
                 go.wait(lock, [&] { return started; });
@@ -133,16 +134,15 @@ void FirstCallsTest::concurrentFirstCalls()
                     }
                 }
             }
-        }));
-        threads.back()->start();
+        });
     }
     {
         std::lock_guard<std::mutex> lock(mutex);
         started = true;
     }
     go.notify_all();
-    for (auto &thread : threads)
-        QVERIFY(thread->wait(60000));
+    for (std::thread &thread : threads)
+        thread.join();
     qInstallMessageHandler(previous);
 
     // Now the state exists; what the main thread gets is the reference.
