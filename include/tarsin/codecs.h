@@ -19,53 +19,55 @@ namespace Tarsin {
 class Encoder;
 class Decoder;
 
-// A transfer encoding: stateless, immutable, safe to share between threads.
-// The library's codecs belong to the registry and live until the process exits.
+/// A transfer encoding: stateless, immutable, safe to share between threads.
+/// The library's codecs belong to the registry and live until the process exits.
 class TARSIN_EXPORT Codec
 {
 public:
-    // Line-end convention of encoders and decoders. The values are part of
-    // the interface: false/true may be passed as NewlineLF/NewlineCRLF.
+    /// Line-end convention of encoders and decoders. The values are part of
+    /// the interface: false/true may be passed as NewlineLF/NewlineCRLF.
     enum NewlineType {
-        NewlineLF = 0,   // a line end is one LF byte
-        NewlineCRLF = 1, // a line end is CR followed by LF
+        NewlineLF = 0,   ///< a line end is one LF byte
+        NewlineCRLF = 1, ///< a line end is CR followed by LF
     };
 
-    // Upper bound on the bytes that encoding insize input bytes produces,
-    // final line end and padding included.
+    /// Upper bound on the bytes that encoding insize input bytes produces,
+    /// final line end and padding included.
     virtual qsizetype maxEncodedSizeFor(qsizetype insize, NewlineType newline = NewlineLF) const = 0;
-    // Upper bound on the bytes that decoding insize input bytes produces.
+    /// Upper bound on the bytes that decoding insize input bytes produces.
     virtual qsizetype maxDecodedSizeFor(qsizetype insize, NewlineType newline = NewlineLF) const = 0;
 
-    // Returns a new encoder that the caller owns, or null when this codec
-    // cannot encode (x-uuencode). Feed it with encode(), then call finish()
-    // until it returns true.
+    /// Returns a new encoder that the caller owns, or null when this codec
+    /// cannot encode (x-uuencode). Feed it with encode(), then call finish()
+    /// until it returns true.
     virtual Encoder *makeEncoder(NewlineType newline = NewlineLF) const = 0;
-    // Returns a new decoder that the caller owns; never null for the
-    // library's codecs.
+    /// Returns a new decoder that the caller owns; never null for the
+    /// library's codecs.
     virtual Decoder *makeDecoder(NewlineType newline = NewlineLF) const = 0;
 
-    // Whole-buffer conversion with a temporary streaming object. Returns false
-    // when the destination was too small (or the codec cannot encode); the
-    // cursors then show how far it got and pending output is lost.
+    /// Whole-buffer conversion with a temporary streaming object. Returns false
+    /// when the destination was too small (or the codec cannot encode); the
+    /// cursors then show how far it got and pending output is lost.
     virtual bool encode(const char *&scursor, const char *const send, char *&dcursor,
                         const char *const dend, NewlineType newline = NewlineLF) const;
+    /// Whole-buffer decoding, as encode() above.
     virtual bool decode(const char *&scursor, const char *const send, char *&dcursor,
                         const char *const dend, NewlineType newline = NewlineLF) const;
 
-    // One-shot conversion: the result is allocated once at the size bound and
-    // truncated to the bytes written.
+    /// One-shot conversion: the result is allocated once at the size bound and
+    /// truncated to the bytes written.
     QByteArray encode(QByteArrayView src, NewlineType newline = NewlineLF) const;
+    /// One-shot decoding, as encode() above.
     QByteArray decode(QByteArrayView src, NewlineType newline = NewlineLF) const;
 
-    // The registry name: "base64", "b", "q", "quoted-printable",
-    // "x-mesk-rfc2231" or "x-uuencode". A static string.
+    /// The registry name: "base64", "b", "q", "quoted-printable",
+    /// "x-mesk-rfc2231" or "x-uuencode". A static string.
     virtual const char *name() const = 0;
 
     virtual ~Codec();
 
-    // The registry's codec for name, matched without regard to case; null
-    // (after a warning) when the name is unknown. The caller must not delete it.
+    /// The registry's codec for name, matched without regard to case; null
+    /// (after a warning) when the name is unknown. The caller must not delete it.
     static Codec *codecForName(QByteArrayView name);
 
 protected:
@@ -74,34 +76,36 @@ protected:
 
 class EncoderPrivate;
 
-// Streaming encoder. Cursor contract: a call reads from scursor up to send and
-// writes from dcursor up to dend, advancing both past what it consumed and
-// wrote, and never touches a byte at or beyond either end.
+/// Streaming encoder. Cursor contract: a call reads from scursor up to send and
+/// writes from dcursor up to dend, advancing both past what it consumed and
+/// wrote, and never touches a byte at or beyond either end.
 class TARSIN_EXPORT Encoder
 {
 public:
     virtual ~Encoder();
 
-    // Consumes input until it is used up (returns true) or the destination is
-    // full (returns false). Output of consumed input may still be pending.
-    // After finish() it consumes nothing and returns true.
+    /// Consumes input until it is used up (returns true) or the destination is
+    /// full (returns false). Output of consumed input may still be pending.
+    /// After finish() it consumes nothing and returns true.
     virtual bool encode(const char *&scursor, const char *const send, char *&dcursor,
                         const char *const dend) = 0;
-    // Writes everything still pending. Returns false when the destination
-    // filled first; call again with more room.
+    /// Writes everything still pending. Returns false when the destination
+    /// filled first; call again with more room.
     virtual bool finish(char *&dcursor, const char *const dend) = 0;
 
-    // Helpers for concrete encoders. write() stores c at dcursor if there is
-    // room (true) or else in an 8-byte overflow buffer (false); a ninth byte is
-    // dropped with a critical message.
+    /// Helpers for concrete encoders. write() stores c at dcursor if there is
+    /// room (true) or else in an 8-byte overflow buffer (false); a ninth byte is
+    /// dropped with a critical message.
     bool write(char c, char *&dcursor, const char *const dend);
-    // Moves buffered bytes to the destination; true when none is left.
+    /// Moves buffered bytes to the destination; true when none is left.
     bool flushOutputBuffer(char *&dcursor, const char *const dend);
-    // Writes a line end in the encoder's convention through write().
+    /// Writes a line end in the encoder's convention through write().
     bool writeCRLF(char *&dcursor, const char *const dend);
 
 protected:
+    /// For concrete encoders: line ends will be written in this convention.
     explicit Encoder(Codec::NewlineType newline = Codec::NewlineLF);
+    /// The convention the encoder was made with.
     Codec::NewlineType newline() const;
 
 private:
@@ -111,23 +115,26 @@ private:
 
 class DecoderPrivate;
 
-// Streaming decoder, same cursor contract as Encoder. A decoder never writes
-// when its destination cursor is at the destination end, and never fails:
-// malformed input is passed through as each codec describes.
+/// Streaming decoder, same cursor contract as Encoder. A decoder never writes
+/// when its destination cursor is at the destination end, and never fails:
+/// malformed input is passed through as each codec describes.
 class TARSIN_EXPORT Decoder
 {
 public:
     virtual ~Decoder();
 
-    // Returns true when the input is used up (or the decoder has recognised
-    // the end of its data), false when it stopped early.
+    /// Returns true when the input is used up (or the decoder has recognised
+    /// the end of its data), false when it stopped early.
     virtual bool decode(const char *&scursor, const char *const send, char *&dcursor,
                         const char *const dend) = 0;
-    // Writes what is still pending; false when the destination filled first.
+    /// Writes what is still pending; false when the destination filled first.
     virtual bool finish(char *&dcursor, const char *const dend) = 0;
 
 protected:
+    /// For concrete decoders. Decoders never write CR LF on their own; only
+    /// the quoted-printable family looks at the convention, to warn.
     explicit Decoder(Codec::NewlineType newline = Codec::NewlineLF);
+    /// The convention the decoder was made with.
     Codec::NewlineType newline() const;
 
 private:
@@ -135,10 +142,10 @@ private:
     DecoderPrivate *const d;
 };
 
-// One-shot conversions through the registry's codecs. Base64 output always has
-// LF-terminated lines of at most 76 characters and a final LF; the bool of the
-// three-argument form has no effect. For quoted-printable the bool selects
-// CR LF line ends.
+/// One-shot conversions through the registry's codecs. Base64 output always has
+/// LF-terminated lines of at most 76 characters and a final LF; the bool of the
+/// three-argument form has no effect. For quoted-printable the bool selects
+/// CR LF line ends.
 TARSIN_EXPORT QByteArray base64Encode(QByteArrayView in);
 TARSIN_EXPORT void base64Encode(QByteArrayView in, QByteArray &out, bool withCRLF);
 TARSIN_EXPORT QByteArray base64Decode(QByteArrayView in);
@@ -150,28 +157,28 @@ TARSIN_EXPORT void quotedPrintableDecode(QByteArrayView in, QByteArray &out);
 TARSIN_EXPORT QByteArray uudecode(QByteArrayView in);
 TARSIN_EXPORT void uudecode(QByteArrayView in, QByteArray &out);
 
-// Base45 (RFC 9285). Never fails: an invalid character warns on "lumo.codecs"
-// and counts as 0; a single trailing character is ignored.
+/// Base45 (RFC 9285). Never fails: an invalid character warns on "lumo.codecs"
+/// and counts as 0; a single trailing character is ignored.
 TARSIN_EXPORT QByteArray base45Decode(QByteArrayView in);
 
-// How an encoded word picks the charset that converts its bytes.
+/// How an encoded word picks the charset that converts its bytes.
 enum CharsetOption {
-    WordCharsetFirst = 0,   // the word's own charset when Qt knows it, else the default
-    DefaultCharsetOnly = 1, // always the default charset
+    WordCharsetFirst = 0,   ///< the word's own charset when Qt knows it, else the default
+    DefaultCharsetOnly = 1, ///< always the default charset
 };
 
-// Decodes the RFC 2047 encoded words in a header value (UTF-8 bytes) to text.
-// Failed words are copied unchanged. If usedCharset is not null it is cleared
-// and receives the charset the words used ("UTF-8" when they differ).
+/// Decodes the RFC 2047 encoded words in a header value (UTF-8 bytes) to text.
+/// Failed words are copied unchanged. If usedCharset is not null it is cleared
+/// and receives the charset the words used ("UTF-8" when they differ).
 TARSIN_EXPORT QString decodeRFC2047String(QByteArrayView src, QByteArray *usedCharset,
                                           const QByteArray &defaultCharset = QByteArrayLiteral("UTF-8"),
                                           CharsetOption option = WordCharsetFirst);
-// Convenience form: default charset UTF-8, the used charset discarded.
+/// Convenience form: default charset UTF-8, the used charset discarded.
 TARSIN_EXPORT QString decodeRFC2047String(QStringView src);
 
-// Encodes header text, wrapping the stretch that holds non-ASCII characters
-// into one RFC 2047 encoded word in charset (or UTF-8 when the charset cannot
-// represent the text). Never fails.
+/// Encodes header text, wrapping the stretch that holds non-ASCII characters
+/// into one RFC 2047 encoded word in charset (or UTF-8 when the charset cannot
+/// represent the text). Never fails.
 TARSIN_EXPORT QByteArray encodeRFC2047String(QStringView src, const QByteArray &charset);
 
 } // namespace Tarsin
