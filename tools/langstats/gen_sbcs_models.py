@@ -319,17 +319,30 @@ def generate(language, output):
         out.append(format_order_map(codec, table))
         out.append("};")
     out.append("")
-    out.append("} // namespace")
     out.append("")
     out.append("// Row: order of the previous letter; column: order of the current one.")
-    out.append("const quint8 %s[64 * 64] = {" % language["matrix"])
+    out.append("constexpr quint8 %s[64 * 64] = {" % language["matrix"])
     out.append(format_matrix(matrix, letter_of))
     out.append("};")
     out.append("")
+    stem = language["matrix"].replace("PairCategory", "")
+    lanes, reversed_lanes = stem + "PairLanes", stem + "ReversedPairLanes"
+    out.append("// Tables of the counting loop, derived at compile time.")
+    for page_name, codec, ident in language["pages"]:
+        out.append("constexpr SingleByteCounting %sCounting =" % ident)
+        out.append("    deriveCounting(%sOrders);" % ident)
+    out.append("constexpr PairLanes %s = derivePairLanes(%s, false);"
+               % (lanes, language["matrix"]))
+    out.append("constexpr PairLanes %s = derivePairLanes(%s, true);"
+               % (reversed_lanes, language["matrix"]))
+    out.append("")
+    out.append("} // namespace")
+    out.append("")
     for page_name, codec, ident in language["pages"]:
         out.append("const SingleByteModel %s = {" % ident)
-        out.append("    %sOrders, %s, %s, \"%s\"};"
-                   % (ident, language["matrix"], language["ratio"], page_name))
+        out.append("    %sOrders, %s, %s, \"%s\"," % (ident, language["matrix"],
+                                                  language["ratio"], page_name))
+        out.append("    &%sCounting, &%s, &%s};" % (ident, lanes, reversed_lanes))
     out.append("")
     out.append("} // namespace velencodingprober")
     path = os.path.join(output, language["file"])
