@@ -62,6 +62,10 @@ letter), scanning rows from order 63 downwards; no byte sequence can reach
 those cells, so the probers' counts are unchanged.  Row 0 and column 0 stay
 0, since no byte has order 0.
 
+Each generated file also has the compiler derive, from the two tables, the
+ones the probers' counting loop runs on (deriveCounting and derivePairLanes
+in src/encodingprober/sbcsmodels_p.h); they are not written out.
+
 The generated files record, per language, the share of category-3 pairs
 among all pairs of the corpus (the probers compare it with a fixed typical
 ratio) and the package versions.
