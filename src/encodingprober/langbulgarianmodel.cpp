@@ -70,10 +70,9 @@ constexpr quint8 win1251BulgarianModelOrders[256] = {
       7,   8,   4,  19,  27,  35,  22,  20,  33,  26,  16, 134,  55, 135,  44,  17, // F0
 };
 
-} // namespace
 
 // Row: order of the previous letter; column: order of the current one.
-const quint8 bulgarianPairCategory[64 * 64] = {
+constexpr quint8 bulgarianPairCategory[64 * 64] = {
     // 0: unused
     0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,
     0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,
@@ -268,9 +267,21 @@ const quint8 bulgarianPairCategory[64 * 64] = {
     2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,
 };
 
+// Tables of the counting loop, derived at compile time.
+constexpr SingleByteCounting iso88595BulgarianModelCounting =
+    deriveCounting(iso88595BulgarianModelOrders);
+constexpr SingleByteCounting win1251BulgarianModelCounting =
+    deriveCounting(win1251BulgarianModelOrders);
+constexpr PairLanes bulgarianPairLanes = derivePairLanes(bulgarianPairCategory, false);
+constexpr PairLanes bulgarianReversedPairLanes = derivePairLanes(bulgarianPairCategory, true);
+
+} // namespace
+
 const SingleByteModel iso88595BulgarianModel = {
-    iso88595BulgarianModelOrders, bulgarianPairCategory, 0.969392f, "ISO-8859-5"};
+    iso88595BulgarianModelOrders, bulgarianPairCategory, 0.969392f, "ISO-8859-5",
+    &iso88595BulgarianModelCounting, &bulgarianPairLanes, &bulgarianReversedPairLanes};
 const SingleByteModel win1251BulgarianModel = {
-    win1251BulgarianModelOrders, bulgarianPairCategory, 0.969392f, "windows-1251"};
+    win1251BulgarianModelOrders, bulgarianPairCategory, 0.969392f, "windows-1251",
+    &win1251BulgarianModelCounting, &bulgarianPairLanes, &bulgarianReversedPairLanes};
 
 } // namespace velencodingprober

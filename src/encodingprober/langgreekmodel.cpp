@@ -69,10 +69,9 @@ constexpr quint8 win1253GreekModelOrders[256] = {
      10,   7,  13,   8,   4,  17,  26,  23,  43,  24,  58, 117,  22,  27,  30, 249, // F0
 };
 
-} // namespace
 
 // Row: order of the previous letter; column: order of the current one.
-const quint8 greekPairCategory[64 * 64] = {
+constexpr quint8 greekPairCategory[64 * 64] = {
     // 0: unused
     0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,
     0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,
@@ -267,9 +266,21 @@ const quint8 greekPairCategory[64 * 64] = {
     0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,
 };
 
+// Tables of the counting loop, derived at compile time.
+constexpr SingleByteCounting iso88597GreekModelCounting =
+    deriveCounting(iso88597GreekModelOrders);
+constexpr SingleByteCounting win1253GreekModelCounting =
+    deriveCounting(win1253GreekModelOrders);
+constexpr PairLanes greekPairLanes = derivePairLanes(greekPairCategory, false);
+constexpr PairLanes greekReversedPairLanes = derivePairLanes(greekPairCategory, true);
+
+} // namespace
+
 const SingleByteModel iso88597GreekModel = {
-    iso88597GreekModelOrders, greekPairCategory, 0.982851f, "ISO-8859-7"};
+    iso88597GreekModelOrders, greekPairCategory, 0.982851f, "ISO-8859-7",
+    &iso88597GreekModelCounting, &greekPairLanes, &greekReversedPairLanes};
 const SingleByteModel win1253GreekModel = {
-    win1253GreekModelOrders, greekPairCategory, 0.982851f, "windows-1253"};
+    win1253GreekModelOrders, greekPairCategory, 0.982851f, "windows-1253",
+    &win1253GreekModelCounting, &greekPairLanes, &greekReversedPairLanes};
 
 } // namespace velencodingprober

@@ -50,10 +50,9 @@ constexpr quint8 win1255HebrewModelOrders[256] = {
      11,  12,  14,  27,  13,  26,  22,  15,   5,   9,   4, 249, 249, 253, 253, 249, // F0
 };
 
-} // namespace
 
 // Row: order of the previous letter; column: order of the current one.
-const quint8 hebrewPairCategory[64 * 64] = {
+constexpr quint8 hebrewPairCategory[64 * 64] = {
     // 0: unused
     0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,
     0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,
@@ -248,7 +247,16 @@ const quint8 hebrewPairCategory[64 * 64] = {
     2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,
 };
 
+// Tables of the counting loop, derived at compile time.
+constexpr SingleByteCounting win1255HebrewModelCounting =
+    deriveCounting(win1255HebrewModelOrders);
+constexpr PairLanes hebrewPairLanes = derivePairLanes(hebrewPairCategory, false);
+constexpr PairLanes hebrewReversedPairLanes = derivePairLanes(hebrewPairCategory, true);
+
+} // namespace
+
 const SingleByteModel win1255HebrewModel = {
-    win1255HebrewModelOrders, hebrewPairCategory, 0.984004f, "windows-1255"};
+    win1255HebrewModelOrders, hebrewPairCategory, 0.984004f, "windows-1255",
+    &win1255HebrewModelCounting, &hebrewPairLanes, &hebrewReversedPairLanes};
 
 } // namespace velencodingprober

@@ -150,10 +150,9 @@ constexpr quint8 ibm855RussianModelOrders[256] = {
     253,  14,  62,  18,  41,  35,  56,  38,  51,  32,  57,  22,  50, 169, 240, 253, // F0
 };
 
-} // namespace
 
 // Row: order of the previous letter; column: order of the current one.
-const quint8 russianPairCategory[64 * 64] = {
+constexpr quint8 russianPairCategory[64 * 64] = {
     // 0: unused
     0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,
     0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,
@@ -348,17 +347,41 @@ const quint8 russianPairCategory[64 * 64] = {
     0,0,1,0,0,1,0,0,1,0,2,0,0,0,0,0,0,0,0,0,0,1,0,0,0,0,0,0,0,0,0,0,
 };
 
+// Tables of the counting loop, derived at compile time.
+constexpr SingleByteCounting win1251RussianModelCounting =
+    deriveCounting(win1251RussianModelOrders);
+constexpr SingleByteCounting koi8rRussianModelCounting =
+    deriveCounting(koi8rRussianModelOrders);
+constexpr SingleByteCounting iso88595RussianModelCounting =
+    deriveCounting(iso88595RussianModelOrders);
+constexpr SingleByteCounting macCyrillicRussianModelCounting =
+    deriveCounting(macCyrillicRussianModelOrders);
+constexpr SingleByteCounting ibm866RussianModelCounting =
+    deriveCounting(ibm866RussianModelOrders);
+constexpr SingleByteCounting ibm855RussianModelCounting =
+    deriveCounting(ibm855RussianModelOrders);
+constexpr PairLanes russianPairLanes = derivePairLanes(russianPairCategory, false);
+constexpr PairLanes russianReversedPairLanes = derivePairLanes(russianPairCategory, true);
+
+} // namespace
+
 const SingleByteModel win1251RussianModel = {
-    win1251RussianModelOrders, russianPairCategory, 0.976601f, "windows-1251"};
+    win1251RussianModelOrders, russianPairCategory, 0.976601f, "windows-1251",
+    &win1251RussianModelCounting, &russianPairLanes, &russianReversedPairLanes};
 const SingleByteModel koi8rRussianModel = {
-    koi8rRussianModelOrders, russianPairCategory, 0.976601f, "KOI8-R"};
+    koi8rRussianModelOrders, russianPairCategory, 0.976601f, "KOI8-R",
+    &koi8rRussianModelCounting, &russianPairLanes, &russianReversedPairLanes};
 const SingleByteModel iso88595RussianModel = {
-    iso88595RussianModelOrders, russianPairCategory, 0.976601f, "ISO-8859-5"};
+    iso88595RussianModelOrders, russianPairCategory, 0.976601f, "ISO-8859-5",
+    &iso88595RussianModelCounting, &russianPairLanes, &russianReversedPairLanes};
 const SingleByteModel macCyrillicRussianModel = {
-    macCyrillicRussianModelOrders, russianPairCategory, 0.976601f, "x-mac-cyrillic"};
+    macCyrillicRussianModelOrders, russianPairCategory, 0.976601f, "x-mac-cyrillic",
+    &macCyrillicRussianModelCounting, &russianPairLanes, &russianReversedPairLanes};
 const SingleByteModel ibm866RussianModel = {
-    ibm866RussianModelOrders, russianPairCategory, 0.976601f, "IBM866"};
+    ibm866RussianModelOrders, russianPairCategory, 0.976601f, "IBM866",
+    &ibm866RussianModelCounting, &russianPairLanes, &russianReversedPairLanes};
 const SingleByteModel ibm855RussianModel = {
-    ibm855RussianModelOrders, russianPairCategory, 0.976601f, "IBM855"};
+    ibm855RussianModelOrders, russianPairCategory, 0.976601f, "IBM855",
+    &ibm855RussianModelCounting, &russianPairLanes, &russianReversedPairLanes};
 
 } // namespace velencodingprober

@@ -65,6 +65,16 @@ constexpr quint8 latin1ClassModel[ClassCount * ClassCount] = {
 
 } // namespace
 
+quint8 dxLatin1Prober::charClass(unsigned char byte)
+{
+    return latin1CharToClass[byte];
+}
+
+quint8 dxLatin1Prober::pairFrequency(quint8 previousClass, quint8 currentClass)
+{
+    return latin1ClassModel[(previousClass % ClassCount) * ClassCount + currentClass % ClassCount];
+}
+
 dxLatin1Prober::dxLatin1Prober()
 {
     reset();
@@ -91,19 +101,45 @@ ProbingState dxLatin1Prober::handleData(const char *data, unsigned int length)
     }
 
     const auto *bytes = reinterpret_cast<const unsigned char *>(input);
-    for (unsigned int i = 0; i < inputLength; ++i) {
-        const quint8 charClass = latin1CharToClass[bytes[i]];
-        const quint8 freq = latin1ClassModel[mLastCharClass * ClassCount + charClass];
-        if (freq == 0) {
-            mState = Excluded;
+    const unsigned char *end = bytes + inputLength;
+    while (bytes != end) {
+        // Count a block without branches, the frequencies in 16-bit lanes;
+        // a block with an illegal pair is counted again byte by byte, up to
+        // that pair.
+        const unsigned char *blockEnd = end - bytes > 0xFFFF ? bytes + 0xFFFF : end;
+        quint64 lanes = 0;
+        quint32 last = mLastCharClass;
+        for (const unsigned char *p = bytes; p != blockEnd; ++p) {
+            const quint32 charClass = latin1CharToClass[*p];
+            lanes += quint64(1) << (latin1ClassModel[last * ClassCount + charClass] * 16);
+            last = charClass;
+        }
+        if ((lanes & 0xFFFF) != 0) {
+            countUntilIllegal(bytes, blockEnd);
             break;
         }
-        ++mFreqCounter[freq];
-        mLastCharClass = charClass;
+        for (int f = 1; f < FrequencyCategories; ++f)
+            mFreqCounter[f] += quint32(lanes >> (f * 16)) & 0xFFFF;
+        mLastCharClass = quint8(last);
+        bytes = blockEnd;
     }
 
     std::free(filtered);
     return mState;
+}
+
+void dxLatin1Prober::countUntilIllegal(const unsigned char *bytes, const unsigned char *end)
+{
+    for (; bytes != end; ++bytes) {
+        const quint8 charClass = latin1CharToClass[*bytes];
+        const quint8 freq = latin1ClassModel[mLastCharClass * ClassCount + charClass];
+        if (freq == 0) {
+            mState = Excluded;
+            return;
+        }
+        ++mFreqCounter[freq];
+        mLastCharClass = charClass;
+    }
 }
 
 float dxLatin1Prober::confidence()

@@ -32,7 +32,15 @@ public:
 
     quint32 frequencyCount(int frequency) const { return mFreqCounter[frequency]; }
 
+    // The character class of a byte (0 to 7) and the frequency of a pair of
+    // classes: 0 illegal, 1 very unlikely, 2 normal, 3 very likely.
+    static quint8 charClass(unsigned char byte);
+    static quint8 pairFrequency(quint8 previousClass, quint8 currentClass);
+
 private:
+    // Counts pair by pair; at the first illegal pair: Excluded, and stop.
+    void countUntilIllegal(const unsigned char *bytes, const unsigned char *end);
+
     ProbingState mState = Undecided;
     quint8 mLastCharClass = 1;
     quint32 mFreqCounter[FrequencyCategories] = {};

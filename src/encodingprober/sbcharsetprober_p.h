@@ -47,10 +47,9 @@ public:
     quint32 frequentChars() const { return mFrequentChars; }
 
 private:
-    // Pair order of a byte whose order is 64 or above: it forms no pair.
-    static constexpr int NoPairOrder = FrequentOrders;
-
     const SingleByteModel *mModel;
+    const SingleByteCounting *mCounting;
+    const PairLanes *mLanes; // reversed or not
     dxCharSetProber *mNameProber;
     bool mReversed;
     ProbingState mState = Undecided;
@@ -59,11 +58,6 @@ private:
     quint32 mPairCounts[PairCategories] = {};
     quint32 mTotalChars = 0;
     quint32 mFrequentChars = 0;
-
-    // Derived from the model (and the direction) by the constructor.
-    quint8 mPairOrder[256];
-    quint32 mCharCounts[256];
-    quint8 mPairLaneShift[(NoPairOrder + 1) * (NoPairOrder + 1)];
 };
 
 } // namespace velencodingprober

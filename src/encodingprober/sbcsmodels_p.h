@@ -16,6 +16,10 @@
 // Pair categories, indexed by previous order times 64 plus current order:
 // 3 for the 512 most common pairs of the language, 2 for the next 512,
 // 1 for rarer pairs, 0 for pairs never seen. Row 0 and column 0 are 0.
+//
+// Each model also points to tables derived from those two at compile time
+// (deriveCounting, derivePairLanes below), on which the prober's counting
+// loop runs without branches.
 #ifndef TARSIN_ENCODINGPROBER_SBCSMODELS_P_H
 #define TARSIN_ENCODINGPROBER_SBCSMODELS_P_H
 
@@ -23,20 +27,75 @@
 
 namespace velencodingprober {
 
-struct SingleByteModel {
-    const quint8 *charToOrder;  // 256 entries
-    const quint8 *pairCategory; // 64 x 64, row-major
-    float positiveRatio;        // typical share of category-3 pairs in the language
-    const char *name;           // encoding name reported
-};
-
 // Orders below this are the frequent letters that form pairs.
 constexpr int FrequentOrders = 64;
 // Orders from this up are not characters of the language.
 constexpr int NonCharacterOrders = 250;
 
+// The counting loop's view of one byte: its pair order (its order if below
+// 64, else NoPairOrder) and what it adds to the character counts (bits 0-15:
+// a character, bits 16-31: a frequent one).
+constexpr int NoPairOrder = FrequentOrders;
+constexpr quint32 CountsCharacter = 1;
+constexpr quint32 CountsFrequent = 1u << 16;
+
+struct SingleByteCounting {
+    quint8 pairOrder[256];
+    quint32 charCounts[256];
+};
+
+// For two pair orders, the bit position of the counter the pair goes to:
+// 12-bit lanes for the categories 0 to 3, then one for "no pair" (either
+// order is NoPairOrder).
+constexpr int PairLaneBits = 12;
+constexpr int NoPairLane = 4;
+
+struct PairLanes {
+    quint8 shift[(NoPairOrder + 1) * (NoPairOrder + 1)];
+};
+
+constexpr SingleByteCounting deriveCounting(const quint8 *charToOrder)
+{
+    SingleByteCounting counting{};
+    for (int b = 0; b < 256; ++b) {
+        const quint8 order = charToOrder[b];
+        counting.pairOrder[b] = order < FrequentOrders ? order : NoPairOrder;
+        counting.charCounts[b] = (order < NonCharacterOrders ? CountsCharacter : 0)
+            | (order < FrequentOrders ? CountsFrequent : 0);
+    }
+    return counting;
+}
+
+// reversed: the pair (previous, current) takes the category of (current,
+// previous), for text stored in visual order.
+constexpr PairLanes derivePairLanes(const quint8 *pairCategory, bool reversed)
+{
+    PairLanes lanes{};
+    for (int prev = 0; prev <= NoPairOrder; ++prev) {
+        for (int cur = 0; cur <= NoPairOrder; ++cur) {
+            int lane = NoPairLane;
+            if (prev < NoPairOrder && cur < NoPairOrder)
+                lane = reversed ? pairCategory[cur * FrequentOrders + prev]
+                                : pairCategory[prev * FrequentOrders + cur];
+            lanes.shift[prev * (NoPairOrder + 1) + cur] = quint8(lane * PairLaneBits);
+        }
+    }
+    return lanes;
+}
+
+struct SingleByteModel {
+    const quint8 *charToOrder;  // 256 entries
+    const quint8 *pairCategory; // 64 x 64, row-major
+    float positiveRatio;        // typical share of category-3 pairs in the language
+    const char *name;           // encoding name reported
+
+    // Derived from charToOrder and pairCategory.
+    const SingleByteCounting *counting;
+    const PairLanes *pairLanes;
+    const PairLanes *reversedPairLanes;
+};
+
 // Russian (one pair matrix for the six code pages)
-extern const quint8 russianPairCategory[64 * 64];
 extern const SingleByteModel win1251RussianModel;
 extern const SingleByteModel koi8rRussianModel;
 extern const SingleByteModel iso88595RussianModel;
@@ -45,17 +104,14 @@ extern const SingleByteModel ibm866RussianModel;
 extern const SingleByteModel ibm855RussianModel;
 
 // Greek
-extern const quint8 greekPairCategory[64 * 64];
 extern const SingleByteModel iso88597GreekModel;
 extern const SingleByteModel win1253GreekModel;
 
 // Bulgarian
-extern const quint8 bulgarianPairCategory[64 * 64];
 extern const SingleByteModel iso88595BulgarianModel;
 extern const SingleByteModel win1251BulgarianModel;
 
 // Hebrew, logical order (the visual prober reads the same model reversed)
-extern const quint8 hebrewPairCategory[64 * 64];
 extern const SingleByteModel win1255HebrewModel;
 
 } // namespace velencodingprober

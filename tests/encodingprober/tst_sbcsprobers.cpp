@@ -174,6 +174,8 @@ private Q_SLOTS:
     void latin1_data();
     void latin1();
     void latin1IgnoresMarkup();
+    void latin1MatchesPlainLoop_data();
+    void latin1MatchesPlainLoop();
 
     void groupMembers();
     void groupFreshAndAscii();
@@ -603,6 +605,60 @@ void tst_SbcsProbers::latin1IgnoresMarkup()
     const QByteArray good("caf\xe9");
     QCOMPARE(lastWordOfTag.handleData(good.constData(), good.size()), Excluded);
     QCOMPARE(lastWordOfTag.confidence(), 0.01f);
+}
+
+void tst_SbcsProbers::latin1MatchesPlainLoop_data()
+{
+    QTest::addColumn<QByteArray>("data");
+
+    // Letters, accented letters, punctuation, spaces and tags, no undefined
+    // byte; more than one 64 KiB block.
+    const QByteArray alphabet("aeiouAEIOU  ,.<>\xe9\xe8\xe0\xc9\xc0\xe7\xdf\xf1\xfc\x9a\x8a\xa0");
+    const QByteArray text = randomBytes(200000, alphabet);
+    QTest::newRow("random Western text") << text;
+    for (int at : {0, 70000, 65534, 199999}) {
+        QByteArray broken = text;
+        broken[at] = '\x81';
+        QTest::addRow("undefined byte at %d", at) << broken;
+    }
+}
+
+void tst_SbcsProbers::latin1MatchesPlainLoop()
+{
+    QFETCH(QByteArray, data);
+
+    for (int chunk : {1 << 20, 4096, 7}) {
+        dxLatin1Prober prober;
+        feed(prober, data, chunk);
+
+        // The same chunks through the same filter, then the pairs one by
+        // one up to the chunk's first illegal pair; the chunks after it are
+        // counted as well (which changes nothing visible once excluded).
+        quint32 counts[4] = {};
+        bool excluded = false;
+        quint8 last = 1;
+        for (int at = 0; at < data.size(); at += chunk) {
+            char *out = nullptr;
+            unsigned int length = 0;
+            QVERIFY(dxCharSetProber::filterOutsideTags(data.constData() + at,
+                                                       qMin(chunk, int(data.size() - at)), &out,
+                                                       &length));
+            for (unsigned int i = 0; i < length; ++i) {
+                const quint8 cls = dxLatin1Prober::charClass(quint8(out[i]));
+                const quint8 f = dxLatin1Prober::pairFrequency(last, cls);
+                if (f == 0) {
+                    excluded = true;
+                    break;
+                }
+                ++counts[f];
+                last = cls;
+            }
+            std::free(out);
+        }
+        QCOMPARE(prober.state(), excluded ? Excluded : Undecided);
+        for (int f = 0; f < 4; ++f)
+            QCOMPARE(prober.frequencyCount(f), counts[f]);
+    }
 }
 
 // ---- dxSBCSGroupProber -----------------------------------------------------

@@ -62,6 +62,10 @@ letter), scanning rows from order 63 downwards; no byte sequence can reach
 those cells, so the probers' counts are unchanged.  Row 0 and column 0 stay
 0, since no byte has order 0.
 
+Each generated file also has the compiler derive, from the two tables, the
+ones the probers' counting loop runs on (deriveCounting and derivePairLanes
+in src/encodingprober/sbcsmodels_p.h); they are not written out.
+
 The generated files record, per language, the share of category-3 pairs
 among all pairs of the corpus (the probers compare it with a fixed typical
 ratio) and the package versions.
@@ -319,17 +323,30 @@ def generate(language, output):
         out.append(format_order_map(codec, table))
         out.append("};")
     out.append("")
-    out.append("} // namespace")
     out.append("")
     out.append("// Row: order of the previous letter; column: order of the current one.")
-    out.append("const quint8 %s[64 * 64] = {" % language["matrix"])
+    out.append("constexpr quint8 %s[64 * 64] = {" % language["matrix"])
     out.append(format_matrix(matrix, letter_of))
     out.append("};")
     out.append("")
+    stem = language["matrix"].replace("PairCategory", "")
+    lanes, reversed_lanes = stem + "PairLanes", stem + "ReversedPairLanes"
+    out.append("// Tables of the counting loop, derived at compile time.")
+    for page_name, codec, ident in language["pages"]:
+        out.append("constexpr SingleByteCounting %sCounting =" % ident)
+        out.append("    deriveCounting(%sOrders);" % ident)
+    out.append("constexpr PairLanes %s = derivePairLanes(%s, false);"
+               % (lanes, language["matrix"]))
+    out.append("constexpr PairLanes %s = derivePairLanes(%s, true);"
+               % (reversed_lanes, language["matrix"]))
+    out.append("")
+    out.append("} // namespace")
+    out.append("")
     for page_name, codec, ident in language["pages"]:
         out.append("const SingleByteModel %s = {" % ident)
-        out.append("    %sOrders, %s, %s, \"%s\"};"
-                   % (ident, language["matrix"], language["ratio"], page_name))
+        out.append("    %sOrders, %s, %s, \"%s\"," % (ident, language["matrix"],
+                                                  language["ratio"], page_name))
+        out.append("    &%sCounting, &%s, &%s};" % (ident, lanes, reversed_lanes))
     out.append("")
     out.append("} // namespace velencodingprober")
     path = os.path.join(output, language["file"])
