@@ -20,7 +20,8 @@
 // probers read UTF-8 sequences as letters of their own: without this, Greek
 // UTF-8 comes out as "KOI8-R" and German UTF-8 as "gb18030". Legacy 8-bit
 // text almost never forms valid UTF-8 throughout (RFC 3629 section 1). A
-// prober that is sure (Detected) still decides.
+// prober that is sure (Detected) decides once the text is no longer valid
+// UTF-8.
 
 #include "encodingprober/universaldetector_p.h"
 
@@ -127,15 +128,25 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
             const char *cursor = data;
             mValidUtf8 = mUtf8Machine.feedUntilFinal(&cursor, data + length) != Error;
         }
-        ProbingState st = Undecided;
+        // A prober that is sure decides, but only once the text has stopped
+        // being valid UTF-8: the statistics of GB18030, Big5 or a Cyrillic
+        // model can be sure of UTF-8 text (Hebrew letters D7 A0..AA are
+        // common GB2312 characters), while legacy text almost never stays
+        // valid UTF-8. A sure prober is not fed again; its answer waits.
         for (dxCharSetProber *prober : mCharSetProbers) {
-            st = prober->handleData(data, length);
-            if (st == Detected) {
-                mDone = true;
-                mDetectedCharset = prober->charSetName();
+            if (prober->state() != Detected)
+                prober->handleData(data, length);
+        }
+        if (!mValidUtf8) {
+            for (dxCharSetProber *prober : mCharSetProbers) {
+                if (prober->state() == Detected) {
+                    mDone = true;
+                    mDetectedCharset = prober->charSetName();
+                    break;
+                }
             }
         }
-        return st;
+        return state();
     }
     case AsciiOnly:
         mDetectedCharset = Utf8;

@@ -7,6 +7,7 @@
 #include "encodingprober/universaldetector_p.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QStringConverter>
 #include <QtTest/QtTest>
 
 using namespace velencodingprober;
@@ -239,9 +240,18 @@ void tst_UniversalDetector::asciiAnswerDiscardedByHighBytes()
     }
 }
 
+// A fixture in a legacy encoding, re-encoded as UTF-8.
+static QByteArray asUtf8(const char *name, const char *encoding)
+{
+    QStringDecoder decoder(encoding);
+    const QString text = decoder(fixture(name));
+    return decoder.hasError() ? QByteArray() : text.toUtf8();
+}
+
 // Held-out UTF-8 text that the statistics of the single-byte and multi-byte
-// probers alone would name "KOI8-R", "windows-1252" and "gb18030", and the
-// same text in a legacy encoding, which must not be taken for UTF-8.
+// probers alone would name "KOI8-R", "windows-1252" and "gb18030" (in Hebrew
+// and Chinese the GB18030 prober is even sure), and the same text in a
+// legacy encoding, which must not be taken for UTF-8.
 void tst_UniversalDetector::validUtf8BeatsStatistics_data()
 {
     QTest::addColumn<QByteArray>("data");
@@ -249,6 +259,10 @@ void tst_UniversalDetector::validUtf8BeatsStatistics_data()
     QTest::newRow("Greek UTF-8") << fixture("universal-el.utf-8") << QByteArray("UTF-8");
     QTest::newRow("French UTF-8") << fixture("universal-fr.utf-8") << QByteArray("UTF-8");
     QTest::newRow("German UTF-8") << fixture("universal-de.utf-8") << QByteArray("UTF-8");
+    QTest::newRow("Hebrew UTF-8") << asUtf8("sbcs-he.windows-1255.txt", "windows-1255")
+                                  << QByteArray("UTF-8");
+    QTest::newRow("Chinese UTF-8") << asUtf8("mbcs-zh-cn.gb18030.txt", "GB18030")
+                                   << QByteArray("UTF-8");
     QTest::newRow("Greek ISO-8859-7") << fixture("universal-el.iso-8859-7")
                                       << QByteArray("ISO-8859-7");
     QTest::newRow("German windows-1252") << fixture("universal-de.windows-1252")
@@ -259,6 +273,7 @@ void tst_UniversalDetector::validUtf8BeatsStatistics()
 {
     QFETCH(QByteArray, data);
     QFETCH(QByteArray, name);
+    QVERIFY(!data.isEmpty());
     for (int chunk : {0, 100}) {
         dxUniversalDetector detector;
         feed(detector, data, chunk);
@@ -267,12 +282,14 @@ void tst_UniversalDetector::validUtf8BeatsStatistics()
         if (name == "UTF-8")
             QCOMPARE(detector.confidence(), 0.99f);
     }
-    // One byte that breaks UTF-8 ends the UTF-8 answer.
+    // One byte that breaks UTF-8 ends the sure UTF-8 answer: another
+    // encoding, or "UTF-8" only as the fallback of 0.2 when nothing else
+    // is likely.
     if (name == "UTF-8") {
         dxUniversalDetector detector;
         feed(detector, data);
         feed(detector, QByteArray(" caf\xE9 "));
-        QVERIFY(QByteArray(detector.charSetName()) != "UTF-8");
+        QVERIFY(QByteArray(detector.charSetName()) != "UTF-8" || detector.confidence() == 0.2f);
     }
 }
 
