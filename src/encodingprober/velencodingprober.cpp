@@ -189,8 +189,12 @@ VelEncodingProber::ProberState VelEncodingProber::feed(QByteArrayView data)
         }
     }
 
-    // The probers take 32-bit lengths; a larger chunk goes in slices.
-    constexpr qsizetype maxSlice = std::numeric_limits<unsigned int>::max();
+    // The probers take unsigned int lengths; a larger chunk goes in slices.
+    // Where qsizetype is 32 bits (ARMv7) every chunk fits: the limit must not
+    // be the unsigned maximum converted, which is -1 there.
+    constexpr qsizetype maxSlice = sizeof(qsizetype) > sizeof(unsigned int)
+        ? qsizetype(std::numeric_limits<unsigned int>::max())
+        : std::numeric_limits<qsizetype>::max();
     const char *p = data.data();
     qsizetype left = data.size();
     do {
