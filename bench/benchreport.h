@@ -9,11 +9,11 @@
 // bytes. On a shared machine repeat the runs (5 or more) to see through the
 // noise.
 //
-// Usage:
-//   TarsinBench::RatioReporter reporter;
-//   benchmark::RunSpecifiedBenchmarks(&reporter);
-//   reporter.printTable("Decoding, MB/s of input",
-//                       {{"Tarsin / GMime", "BM_Tarsin_Decode", "BM_GMime_Decode"}});
+// Usage, in main():
+//   return TarsinBench::runBenchmarks(argc, argv, [](const TarsinBench::RatioReporter &r) {
+//       r.printTable("Decoding, MB/s of input",
+//                    {{"Tarsin / GMime", "BM_Tarsin_Decode", "BM_GMime_Decode"}});
+//   });
 
 #ifndef TARSIN_BENCH_BENCHREPORT_H
 #define TARSIN_BENCH_BENCHREPORT_H
@@ -102,6 +102,23 @@ private:
     std::map<std::string, double> rates;
     std::set<std::string> medians;
 };
+
+// The body of a benchmark program's main(): reads Google Benchmark's options
+// from the command line, runs the benchmarks they select with the console
+// output and then calls printTables(reporter). Returns the exit status: 1
+// for an option it does not know (reported on stderr), else 0.
+template<class PrintTables>
+int runBenchmarks(int argc, char **argv, PrintTables printTables)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printTables(static_cast<const RatioReporter &>(reporter));
+    benchmark::Shutdown();
+    return 0;
+}
 
 } // namespace TarsinBench
 

@@ -15,6 +15,7 @@
 #include <tarsin/codecs.h>
 
 #include "../benchreport.h"
+#include "codecbench.h"
 
 #include <benchmark/benchmark.h>
 #include <gmime/gmime.h>
@@ -68,19 +69,22 @@ const std::vector<std::pair<qsizetype, int>> &encodedLines()
     return lines;
 }
 
+const Tarsin::Codec &base64()
+{
+    static const Tarsin::Codec *const codec = Tarsin::Codec::codecForName("base64");
+    return *codec;
+}
+
 // Tarsin, Qt and the memcpy reference are measured alike in both
-// directions; a direction gives the input and the functions that read it.
+// directions (codecbench.h); a direction gives the input and the functions
+// that read it.
 struct Encoding {
     static const QByteArray &input() { return rawInput(); }
     static QByteArray tarsin(const QByteArray &in) { return Tarsin::base64Encode(in); }
-    static qsizetype maxOutput(const Tarsin::Codec *codec, qsizetype n)
+    static qsizetype maxOutput(qsizetype n) { return base64().maxEncodedSizeFor(n); }
+    static void intoBuffer(const char *&s, const char *se, char *&d, const char *de)
     {
-        return codec->maxEncodedSizeFor(n);
-    }
-    static void tarsinIntoBuffer(const Tarsin::Codec *codec, const char *&s, const char *se,
-                                 char *&d, const char *de)
-    {
-        codec->encode(s, se, d, de);
+        base64().encode(s, se, d, de);
     }
     static QByteArray qt(const QByteArray &in) { return in.toBase64(); }
 };
@@ -88,55 +92,16 @@ struct Encoding {
 struct Decoding {
     static const QByteArray &input() { return encodedInput(); }
     static QByteArray tarsin(const QByteArray &in) { return Tarsin::base64Decode(in); }
-    static qsizetype maxOutput(const Tarsin::Codec *codec, qsizetype n)
+    static qsizetype maxOutput(qsizetype n) { return base64().maxDecodedSizeFor(n); }
+    static void intoBuffer(const char *&s, const char *se, char *&d, const char *de)
     {
-        return codec->maxDecodedSizeFor(n);
-    }
-    static void tarsinIntoBuffer(const Tarsin::Codec *codec, const char *&s, const char *se,
-                                 char *&d, const char *de)
-    {
-        codec->decode(s, se, d, de);
+        base64().decode(s, se, d, de);
     }
     static QByteArray qt(const QByteArray &in) { return QByteArray::fromBase64(in); }
 };
 
-template<class Direction>
-void BM_Tarsin(benchmark::State &state)
-{
-    const QByteArray &in = Direction::input();
-    for (auto _ : state) {
-        QByteArray out = Direction::tarsin(in);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(state.iterations() * in.size());
-}
-
-// The pointer form into a buffer that is kept, as the C peers are measured.
-template<class Direction>
-void BM_TarsinIntoBuffer(benchmark::State &state)
-{
-    const QByteArray &in = Direction::input();
-    const Tarsin::Codec *codec = Tarsin::Codec::codecForName("base64");
-    QByteArray out(Direction::maxOutput(codec, in.size()), Qt::Uninitialized);
-    for (auto _ : state) {
-        const char *s = in.constData();
-        char *d = out.data();
-        Direction::tarsinIntoBuffer(codec, s, s + in.size(), d, out.constData() + out.size());
-        benchmark::DoNotOptimize(d);
-    }
-    state.SetBytesProcessed(state.iterations() * in.size());
-}
-
-template<class Direction>
-void BM_Qt(benchmark::State &state)
-{
-    const QByteArray &in = Direction::input();
-    for (auto _ : state) {
-        QByteArray out = Direction::qt(in);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(state.iterations() * in.size());
-}
+using TarsinBench::BM_IntoBuffer;
+using TarsinBench::BM_OneShot;
 
 template<class Direction>
 void BM_Memcpy(benchmark::State &state)
@@ -152,9 +117,9 @@ void BM_Memcpy(benchmark::State &state)
 
 // Encoding
 
-BENCHMARK_TEMPLATE(BM_Tarsin, Encoding)->Name("BM_Encode_Tarsin");
-BENCHMARK_TEMPLATE(BM_TarsinIntoBuffer, Encoding)->Name("BM_Encode_TarsinIntoBuffer");
-BENCHMARK_TEMPLATE(BM_Qt, Encoding)->Name("BM_Encode_QtToBase64");
+BENCHMARK_TEMPLATE2(BM_OneShot, Encoding, &Encoding::tarsin)->Name("BM_Encode_Tarsin");
+BENCHMARK_TEMPLATE(BM_IntoBuffer, Encoding)->Name("BM_Encode_TarsinIntoBuffer");
+BENCHMARK_TEMPLATE2(BM_OneShot, Encoding, &Encoding::qt)->Name("BM_Encode_QtToBase64");
 
 void BM_Encode_GMime(benchmark::State &state)
 {
@@ -210,9 +175,9 @@ BENCHMARK_TEMPLATE(BM_Memcpy, Encoding)->Name("BM_Encode_Memcpy");
 
 // Decoding
 
-BENCHMARK_TEMPLATE(BM_Tarsin, Decoding)->Name("BM_Decode_Tarsin");
-BENCHMARK_TEMPLATE(BM_TarsinIntoBuffer, Decoding)->Name("BM_Decode_TarsinIntoBuffer");
-BENCHMARK_TEMPLATE(BM_Qt, Decoding)->Name("BM_Decode_QtFromBase64");
+BENCHMARK_TEMPLATE2(BM_OneShot, Decoding, &Decoding::tarsin)->Name("BM_Decode_Tarsin");
+BENCHMARK_TEMPLATE(BM_IntoBuffer, Decoding)->Name("BM_Decode_TarsinIntoBuffer");
+BENCHMARK_TEMPLATE2(BM_OneShot, Decoding, &Decoding::qt)->Name("BM_Decode_QtFromBase64");
 
 void BM_Decode_GMime(benchmark::State &state)
 {
@@ -256,16 +221,12 @@ int main(int argc, char **argv)
     // Build the inputs before anything is timed.
     encodedLines();
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TarsinBench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printTable("Base64 encode, MB/s of input",
-                        reporter.againstAll("BM_Encode_", "BM_Encode_Tarsin", "Tarsin"));
-    reporter.printTable("Base64 decode, MB/s of input",
-                        reporter.againstAll("BM_Decode_", "BM_Decode_Tarsin", "Tarsin"));
-    benchmark::Shutdown();
+    const int status = TarsinBench::runBenchmarks(argc, argv, [](const auto &reporter) {
+        reporter.printTable("Base64 encode, MB/s of input",
+                            reporter.againstAll("BM_Encode_", "BM_Encode_Tarsin", "Tarsin"));
+        reporter.printTable("Base64 decode, MB/s of input",
+                            reporter.againstAll("BM_Decode_", "BM_Decode_Tarsin", "Tarsin"));
+    });
     g_mime_shutdown();
-    return 0;
+    return status;
 }

@@ -13,6 +13,7 @@
 #include "codecs/quotedprintablecodec_p.h"
 
 #include "../benchreport.h"
+#include "codecbench.h"
 
 #include <benchmark/benchmark.h>
 #include <gmime/gmime.h>
@@ -76,20 +77,25 @@ const QByteArray &encodedInput()
     return data;
 }
 
-// Both directions are measured alike; a direction gives the input and the
-// functions that read it.
+const Tarsin::QuotedPrintableCodec &quotedPrintable()
+{
+    static const Tarsin::QuotedPrintableCodec codec;
+    return codec;
+}
+
+// Both directions are measured alike (also with codecbench.h); a direction
+// gives the input and the functions that read it.
 struct Encoding {
     using Stream = Tarsin::QuotedPrintableEncoder;
     static const QByteArray &input() { return textInput(); }
     static QByteArray tarsin(const QByteArray &in) { return Tarsin::quotedPrintableEncode(in, false); }
-    static qsizetype maxOutput(const Tarsin::QuotedPrintableCodec &codec, qsizetype n)
+    static qsizetype maxOutput(qsizetype n)
     {
-        return codec.maxEncodedSizeFor(n, Tarsin::Codec::NewlineLF);
+        return quotedPrintable().maxEncodedSizeFor(n, Tarsin::Codec::NewlineLF);
     }
-    static void tarsinIntoBuffer(const Tarsin::QuotedPrintableCodec &codec, const char *&s,
-                                 const char *se, char *&d, const char *de)
+    static void intoBuffer(const char *&s, const char *se, char *&d, const char *de)
     {
-        codec.encode(s, se, d, de, Tarsin::Codec::NewlineLF);
+        quotedPrintable().encode(s, se, d, de, Tarsin::Codec::NewlineLF);
     }
     static bool step(Stream &stream, const char *&s, const char *se, char *&d, const char *de)
     {
@@ -105,14 +111,13 @@ struct Decoding {
     using Stream = Tarsin::QuotedPrintableDecoder;
     static const QByteArray &input() { return encodedInput(); }
     static QByteArray tarsin(const QByteArray &in) { return Tarsin::quotedPrintableDecode(in); }
-    static qsizetype maxOutput(const Tarsin::QuotedPrintableCodec &codec, qsizetype n)
+    static qsizetype maxOutput(qsizetype n)
     {
-        return codec.maxDecodedSizeFor(n, Tarsin::Codec::NewlineLF);
+        return quotedPrintable().maxDecodedSizeFor(n, Tarsin::Codec::NewlineLF);
     }
-    static void tarsinIntoBuffer(const Tarsin::QuotedPrintableCodec &codec, const char *&s,
-                                 const char *se, char *&d, const char *de)
+    static void intoBuffer(const char *&s, const char *se, char *&d, const char *de)
     {
-        codec.decode(s, se, d, de, Tarsin::Codec::NewlineLF);
+        quotedPrintable().decode(s, se, d, de, Tarsin::Codec::NewlineLF);
     }
     static bool step(Stream &stream, const char *&s, const char *se, char *&d, const char *de)
     {
@@ -124,32 +129,8 @@ struct Decoding {
     }
 };
 
-template<class Direction>
-void BM_Tarsin(benchmark::State &state)
-{
-    const QByteArray &in = Direction::input();
-    for (auto _ : state) {
-        QByteArray out = Direction::tarsin(in);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(state.iterations() * in.size());
-}
-
-// The pointer form into a buffer that is kept, as GMime is measured.
-template<class Direction>
-void BM_TarsinIntoBuffer(benchmark::State &state)
-{
-    const QByteArray &in = Direction::input();
-    const Tarsin::QuotedPrintableCodec codec;
-    QByteArray out(Direction::maxOutput(codec, in.size()), Qt::Uninitialized);
-    for (auto _ : state) {
-        const char *s = in.constData();
-        char *d = out.data();
-        Direction::tarsinIntoBuffer(codec, s, s + in.size(), d, out.constData() + out.size());
-        benchmark::DoNotOptimize(d);
-    }
-    state.SetBytesProcessed(state.iterations() * in.size());
-}
+using TarsinBench::BM_IntoBuffer;
+using TarsinBench::BM_OneShot;
 
 // Streaming as the tarsin tool does it: 4 KiB of input at a time into a
 // 4 KiB output buffer, calling again while the buffer fills.
@@ -191,8 +172,7 @@ template<class Direction>
 void BM_TarsinByteLoop(benchmark::State &state)
 {
     const QByteArray &in = Direction::input();
-    const Tarsin::QuotedPrintableCodec codec;
-    QByteArray out(Direction::maxOutput(codec, in.size()), Qt::Uninitialized);
+    QByteArray out(Direction::maxOutput(in.size()), Qt::Uninitialized);
     for (auto _ : state) {
         typename Direction::Stream stream(Tarsin::Codec::NewlineLF);
         stream.setFastPathEnabled(false);
@@ -222,14 +202,14 @@ void BM_GMime(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * in.size());
 }
 
-BENCHMARK_TEMPLATE(BM_Tarsin, Encoding)->Name("BM_Encode_Tarsin");
-BENCHMARK_TEMPLATE(BM_TarsinIntoBuffer, Encoding)->Name("BM_Encode_TarsinIntoBuffer");
+BENCHMARK_TEMPLATE2(BM_OneShot, Encoding, &Encoding::tarsin)->Name("BM_Encode_Tarsin");
+BENCHMARK_TEMPLATE(BM_IntoBuffer, Encoding)->Name("BM_Encode_TarsinIntoBuffer");
 BENCHMARK_TEMPLATE(BM_TarsinStreaming4KiB, Encoding)->Name("BM_Encode_TarsinStreaming4KiB");
 BENCHMARK_TEMPLATE(BM_TarsinByteLoop, Encoding)->Name("BM_Encode_TarsinByteLoop");
 BENCHMARK_TEMPLATE(BM_GMime, Encoding)->Name("BM_Encode_GMime");
 
-BENCHMARK_TEMPLATE(BM_Tarsin, Decoding)->Name("BM_Decode_Tarsin");
-BENCHMARK_TEMPLATE(BM_TarsinIntoBuffer, Decoding)->Name("BM_Decode_TarsinIntoBuffer");
+BENCHMARK_TEMPLATE2(BM_OneShot, Decoding, &Decoding::tarsin)->Name("BM_Decode_Tarsin");
+BENCHMARK_TEMPLATE(BM_IntoBuffer, Decoding)->Name("BM_Decode_TarsinIntoBuffer");
 BENCHMARK_TEMPLATE(BM_TarsinStreaming4KiB, Decoding)->Name("BM_Decode_TarsinStreaming4KiB");
 BENCHMARK_TEMPLATE(BM_TarsinByteLoop, Decoding)->Name("BM_Decode_TarsinByteLoop");
 BENCHMARK_TEMPLATE(BM_GMime, Decoding)->Name("BM_Decode_GMime");
@@ -258,16 +238,12 @@ int main(int argc, char **argv)
                 static_cast<long long>(text.size()), 100.0 * double(high) / double(text.size()),
                 static_cast<long long>(encoded.size()), agree ? "back to the input" : "DIFFERENTLY");
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TarsinBench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printTable("Quoted-printable encode, MB/s of input",
-                        reporter.againstAll("BM_Encode_", "BM_Encode_Tarsin", "Tarsin"));
-    reporter.printTable("Quoted-printable decode, MB/s of input",
-                        reporter.againstAll("BM_Decode_", "BM_Decode_Tarsin", "Tarsin"));
-    benchmark::Shutdown();
+    const int status = TarsinBench::runBenchmarks(argc, argv, [](const auto &reporter) {
+        reporter.printTable("Quoted-printable encode, MB/s of input",
+                            reporter.againstAll("BM_Encode_", "BM_Encode_Tarsin", "Tarsin"));
+        reporter.printTable("Quoted-printable decode, MB/s of input",
+                            reporter.againstAll("BM_Decode_", "BM_Decode_Tarsin", "Tarsin"));
+    });
     g_mime_shutdown();
-    return 0;
+    return status;
 }

@@ -177,21 +177,17 @@ BENCHMARK(BM_GMime_ParseAndFormat);
 int main(int argc, char **argv)
 {
     g_mime_init();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     std::printf("corpus: %lld lists, %lld addresses, %lld bytes\n",
                 qlonglong(corpus().lists.size()), qlonglong(corpus().addresses),
                 qlonglong(corpus().bytes));
-    TarsinBench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printTable(
-        "Address lists, MB/s of input",
-        {{"split and parse / GMime parse", "BM_Tarsin_SplitAndParse", "BM_GMime_Parse"},
-         {"split / GMime parse", "BM_Tarsin_Split", "BM_GMime_Parse"},
-         {"normalize / GMime parse and format", "BM_Tarsin_Normalize",
-          "BM_GMime_ParseAndFormat"}});
-    benchmark::Shutdown();
+    const int status = TarsinBench::runBenchmarks(argc, argv, [](const auto &reporter) {
+        reporter.printTable(
+            "Address lists, MB/s of input",
+            {{"split and parse / GMime parse", "BM_Tarsin_SplitAndParse", "BM_GMime_Parse"},
+             {"split / GMime parse", "BM_Tarsin_Split", "BM_GMime_Parse"},
+             {"normalize / GMime parse and format", "BM_Tarsin_Normalize",
+              "BM_GMime_ParseAndFormat"}});
+    });
     g_mime_shutdown();
-    return 0;
+    return status;
 }

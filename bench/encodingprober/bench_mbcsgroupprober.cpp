@@ -181,19 +181,13 @@ int main(int argc, char **argv)
                                          BM_Tarsin<dxMBCSGroupProber>, texts.back());
         benchmark::RegisterBenchmark((label + "/ICU ucsdet").c_str(), BM_ICU, texts.back());
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TarsinBench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    std::vector<TarsinBench::Ratio> rows;
-    for (const Sample &sample : samples) {
-        const std::string label = sample.label;
-        const char *prober = sample.unicode ? "/UnicodeGroupProber" : "/dxMBCSGroupProber";
-        rows.push_back({label, label + prober, label + "/ICU ucsdet"});
-    }
-    reporter.printTable("1 MiB of text: prober / ICU ucsdet", rows);
-    return 0;
+    return TarsinBench::runBenchmarks(argc, argv, [](const auto &reporter) {
+        std::vector<TarsinBench::Ratio> rows;
+        for (const Sample &sample : samples) {
+            const std::string label = sample.label;
+            const char *prober = sample.unicode ? "/UnicodeGroupProber" : "/dxMBCSGroupProber";
+            rows.push_back({label, label + prober, label + "/ICU ucsdet"});
+        }
+        reporter.printTable("1 MiB of text: prober / ICU ucsdet", rows);
+    });
 }

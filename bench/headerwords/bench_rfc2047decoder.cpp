@@ -183,23 +183,19 @@ BENCHMARK(BM_GMime_DecodeNoEquals);
 int main(int argc, char **argv)
 {
     g_mime_init();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     std::printf("corpus: %lld values, %lld bytes; %lld values without '=', %lld bytes\n",
                 qlonglong(corpus().all.size()), qlonglong(corpus().allBytes),
                 qlonglong(corpus().noEquals.size()), qlonglong(corpus().noEqualsBytes));
-    TarsinBench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printTable(
-        "Header decoding, MB/s of input",
-        {{"Tarsin / GMime, all values", "BM_Tarsin_Decode", "BM_GMime_Decode"},
-         {"Tarsin (used charset) / GMime, all values", "BM_Tarsin_DecodeUsedCharset",
-          "BM_GMime_Decode"},
-         {"Tarsin / QString::fromUtf8, no '='", "BM_Tarsin_DecodeNoEquals",
-          "BM_QString_FromUtf8NoEquals"},
-         {"Tarsin / GMime, no '='", "BM_Tarsin_DecodeNoEquals", "BM_GMime_DecodeNoEquals"}});
-    benchmark::Shutdown();
+    const int status = TarsinBench::runBenchmarks(argc, argv, [](const auto &reporter) {
+        reporter.printTable(
+            "Header decoding, MB/s of input",
+            {{"Tarsin / GMime, all values", "BM_Tarsin_Decode", "BM_GMime_Decode"},
+             {"Tarsin (used charset) / GMime, all values", "BM_Tarsin_DecodeUsedCharset",
+              "BM_GMime_Decode"},
+             {"Tarsin / QString::fromUtf8, no '='", "BM_Tarsin_DecodeNoEquals",
+              "BM_QString_FromUtf8NoEquals"},
+             {"Tarsin / GMime, no '='", "BM_Tarsin_DecodeNoEquals", "BM_GMime_DecodeNoEquals"}});
+    });
     g_mime_shutdown();
-    return 0;
+    return status;
 }
