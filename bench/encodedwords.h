@@ -1,6 +1,6 @@
-// RFC 2047 encoded words for the generated header corpora of the benchmarks,
-// made independently of the code under test so that a fault in Tarsin's
-// encoder cannot shape the input of its decoder.
+// RFC 2047 encoded words for the generated header corpora of the benchmarks
+// (header decoding, address lists), made with Qt alone rather than with
+// Tarsin's own encoder.
 
 #ifndef TARSIN_BENCH_ENCODEDWORDS_H
 #define TARSIN_BENCH_ENCODEDWORDS_H
