@@ -8,11 +8,14 @@
 // Qt's toBase64 and OpenSSL's EVP_EncodeBlock write no line breaks and
 // EVP_EncodeUpdate writes 64-character lines; EVP_DecodeBlock does not skip
 // line ends, so it is given one line at a time. Figures are MB/s of input;
-// the table at the end gives Tarsin's one-shot form relative to each peer.
-// On a shared machine run it with --benchmark_repetitions=5: the table then
-// uses the medians.
+// the tables at the end give Tarsin's one-shot form relative to each of the
+// others. On a shared machine run it with --benchmark_repetitions=5: the
+// tables then use the medians.
 
 #include <tarsin/codecs.h>
+
+#include "../benchreport.h"
+#include "codecbench.h"
 
 #include <benchmark/benchmark.h>
 #include <gmime/gmime.h>
@@ -20,11 +23,8 @@
 
 #include <QtCore/QByteArray>
 
-#include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace {
@@ -69,45 +69,57 @@ const std::vector<std::pair<qsizetype, int>> &encodedLines()
     return lines;
 }
 
+const Tarsin::Codec &base64()
+{
+    static const Tarsin::Codec *const codec = Tarsin::Codec::codecForName("base64");
+    return *codec;
+}
+
+// Tarsin, Qt and the memcpy reference are measured alike in both
+// directions (codecbench.h); a direction gives the input and the functions
+// that read it.
+struct Encoding {
+    static const QByteArray &input() { return rawInput(); }
+    static QByteArray tarsin(const QByteArray &in) { return Tarsin::base64Encode(in); }
+    static qsizetype maxOutput(qsizetype n) { return base64().maxEncodedSizeFor(n); }
+    static void intoBuffer(const char *&s, const char *se, char *&d, const char *de)
+    {
+        base64().encode(s, se, d, de);
+    }
+    static QByteArray qt(const QByteArray &in) { return in.toBase64(); }
+};
+
+struct Decoding {
+    static const QByteArray &input() { return encodedInput(); }
+    static QByteArray tarsin(const QByteArray &in) { return Tarsin::base64Decode(in); }
+    static qsizetype maxOutput(qsizetype n) { return base64().maxDecodedSizeFor(n); }
+    static void intoBuffer(const char *&s, const char *se, char *&d, const char *de)
+    {
+        base64().decode(s, se, d, de);
+    }
+    static QByteArray qt(const QByteArray &in) { return QByteArray::fromBase64(in); }
+};
+
+using TarsinBench::BM_IntoBuffer;
+using TarsinBench::BM_OneShot;
+
+template<class Direction>
+void BM_Memcpy(benchmark::State &state)
+{
+    const QByteArray &in = Direction::input();
+    std::vector<char> out(size_t(in.size()));
+    for (auto _ : state) {
+        std::memcpy(out.data(), in.constData(), size_t(in.size()));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * in.size());
+}
+
 // Encoding
 
-void BM_Encode_Tarsin(benchmark::State &state)
-{
-    const QByteArray &in = rawInput();
-    for (auto _ : state) {
-        QByteArray out = Tarsin::base64Encode(in);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(state.iterations() * in.size());
-}
-BENCHMARK(BM_Encode_Tarsin);
-
-// The pointer form into a buffer that is kept, as the C peers are measured.
-void BM_Encode_TarsinIntoBuffer(benchmark::State &state)
-{
-    const QByteArray &in = rawInput();
-    const Tarsin::Codec *codec = Tarsin::Codec::codecForName("base64");
-    QByteArray out(codec->maxEncodedSizeFor(in.size()), Qt::Uninitialized);
-    for (auto _ : state) {
-        const char *s = in.constData();
-        char *d = out.data();
-        codec->encode(s, s + in.size(), d, out.constData() + out.size());
-        benchmark::DoNotOptimize(d);
-    }
-    state.SetBytesProcessed(state.iterations() * in.size());
-}
-BENCHMARK(BM_Encode_TarsinIntoBuffer);
-
-void BM_Encode_QtToBase64(benchmark::State &state)
-{
-    const QByteArray &in = rawInput();
-    for (auto _ : state) {
-        QByteArray out = in.toBase64();
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(state.iterations() * in.size());
-}
-BENCHMARK(BM_Encode_QtToBase64);
+BENCHMARK_TEMPLATE2(BM_OneShot, Encoding, &Encoding::tarsin)->Name("BM_Encode_Tarsin");
+BENCHMARK_TEMPLATE(BM_IntoBuffer, Encoding)->Name("BM_Encode_TarsinIntoBuffer");
+BENCHMARK_TEMPLATE2(BM_OneShot, Encoding, &Encoding::qt)->Name("BM_Encode_QtToBase64");
 
 void BM_Encode_GMime(benchmark::State &state)
 {
@@ -159,56 +171,13 @@ void BM_Encode_OpenSSLUpdate(benchmark::State &state)
 }
 BENCHMARK(BM_Encode_OpenSSLUpdate);
 
-void BM_Encode_Memcpy(benchmark::State &state)
-{
-    const QByteArray &in = rawInput();
-    std::vector<char> out(size_t(in.size()));
-    for (auto _ : state) {
-        std::memcpy(out.data(), in.constData(), size_t(in.size()));
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * in.size());
-}
-BENCHMARK(BM_Encode_Memcpy);
+BENCHMARK_TEMPLATE(BM_Memcpy, Encoding)->Name("BM_Encode_Memcpy");
 
 // Decoding
 
-void BM_Decode_Tarsin(benchmark::State &state)
-{
-    const QByteArray &in = encodedInput();
-    for (auto _ : state) {
-        QByteArray out = Tarsin::base64Decode(in);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(state.iterations() * in.size());
-}
-BENCHMARK(BM_Decode_Tarsin);
-
-void BM_Decode_TarsinIntoBuffer(benchmark::State &state)
-{
-    const QByteArray &in = encodedInput();
-    const Tarsin::Codec *codec = Tarsin::Codec::codecForName("base64");
-    QByteArray out(codec->maxDecodedSizeFor(in.size()), Qt::Uninitialized);
-    for (auto _ : state) {
-        const char *s = in.constData();
-        char *d = out.data();
-        codec->decode(s, s + in.size(), d, out.constData() + out.size());
-        benchmark::DoNotOptimize(d);
-    }
-    state.SetBytesProcessed(state.iterations() * in.size());
-}
-BENCHMARK(BM_Decode_TarsinIntoBuffer);
-
-void BM_Decode_QtFromBase64(benchmark::State &state)
-{
-    const QByteArray &in = encodedInput();
-    for (auto _ : state) {
-        QByteArray out = QByteArray::fromBase64(in);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(state.iterations() * in.size());
-}
-BENCHMARK(BM_Decode_QtFromBase64);
+BENCHMARK_TEMPLATE2(BM_OneShot, Decoding, &Decoding::tarsin)->Name("BM_Decode_Tarsin");
+BENCHMARK_TEMPLATE(BM_IntoBuffer, Decoding)->Name("BM_Decode_TarsinIntoBuffer");
+BENCHMARK_TEMPLATE2(BM_OneShot, Decoding, &Decoding::qt)->Name("BM_Decode_QtFromBase64");
 
 void BM_Decode_GMime(benchmark::State &state)
 {
@@ -242,57 +211,7 @@ void BM_Decode_OpenSSLBlockPerLine(benchmark::State &state)
 }
 BENCHMARK(BM_Decode_OpenSSLBlockPerLine);
 
-void BM_Decode_Memcpy(benchmark::State &state)
-{
-    const QByteArray &in = encodedInput();
-    std::vector<char> out(size_t(in.size()));
-    for (auto _ : state) {
-        std::memcpy(out.data(), in.constData(), size_t(in.size()));
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * in.size());
-}
-BENCHMARK(BM_Decode_Memcpy);
-
-// Console output as usual, plus a table of throughput and ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        // Single runs, or with --benchmark_repetitions the median.
-        for (const Run &run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
-                continue;
-            const auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end())
-                mbPerSecond[run.run_name.str()] = it->second.value / 1e6;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatios() const
-    {
-        for (const char *op : {"Encode", "Decode"}) {
-            const std::string prefix = std::string("BM_") + op + "_";
-            const auto ours = mbPerSecond.find(prefix + "Tarsin");
-            if (ours == mbPerSecond.end())
-                continue;
-            std::printf("\n%s (MB/s of input)             MB/s   Tarsin one-shot / this\n", op);
-            for (const auto &[name, rate] : mbPerSecond) {
-                if (name.compare(0, prefix.size(), prefix) != 0)
-                    continue;
-                std::printf("  %-28s %8.0f   %6.2fx\n", name.c_str() + prefix.size(), rate,
-                            ours->second / rate);
-            }
-        }
-    }
-
-private:
-    std::map<std::string, double> mbPerSecond;
-};
+BENCHMARK_TEMPLATE(BM_Memcpy, Decoding)->Name("BM_Decode_Memcpy");
 
 } // namespace
 
@@ -302,13 +221,12 @@ int main(int argc, char **argv)
     // Build the inputs before anything is timed.
     encodedLines();
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
+    const int status = TarsinBench::runBenchmarks(argc, argv, [](const auto &reporter) {
+        reporter.printTable("Base64 encode, MB/s of input",
+                            reporter.againstAll("BM_Encode_", "BM_Encode_Tarsin", "Tarsin"));
+        reporter.printTable("Base64 decode, MB/s of input",
+                            reporter.againstAll("BM_Decode_", "BM_Decode_Tarsin", "Tarsin"));
+    });
     g_mime_shutdown();
-    return 0;
+    return status;
 }

@@ -4,12 +4,16 @@
 // same bytes in the same run, by GMime 3's step functions. Tarsin is also
 // measured streaming in 4 KiB pieces, and with its byte loop alone (fast
 // loops off) to show what the fast loops give.
-// Figures are MB/s of input; the table at the end gives Tarsin's one-shot
-// form relative to each of the others.
+// Figures are MB/s of input; the tables at the end give Tarsin's one-shot
+// form relative to each of the others (the medians when run with
+// --benchmark_repetitions).
 
 #include <tarsin/codecs.h>
 
 #include "codecs/quotedprintablecodec_p.h"
+
+#include "../benchreport.h"
+#include "codecbench.h"
 
 #include <benchmark/benchmark.h>
 #include <gmime/gmime.h>
@@ -19,10 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
-#include <set>
-#include <string>
 #include <vector>
 
 namespace {
@@ -76,104 +77,122 @@ const QByteArray &encodedInput()
     return data;
 }
 
+const Tarsin::QuotedPrintableCodec &quotedPrintable()
+{
+    static const Tarsin::QuotedPrintableCodec codec;
+    return codec;
+}
+
+// Both directions are measured alike (also with codecbench.h); a direction
+// gives the input and the functions that read it.
+struct Encoding {
+    using Stream = Tarsin::QuotedPrintableEncoder;
+    static const QByteArray &input() { return textInput(); }
+    static QByteArray tarsin(const QByteArray &in) { return Tarsin::quotedPrintableEncode(in, false); }
+    static qsizetype maxOutput(qsizetype n)
+    {
+        return quotedPrintable().maxEncodedSizeFor(n, Tarsin::Codec::NewlineLF);
+    }
+    static void intoBuffer(const char *&s, const char *se, char *&d, const char *de)
+    {
+        quotedPrintable().encode(s, se, d, de, Tarsin::Codec::NewlineLF);
+    }
+    static bool step(Stream &stream, const char *&s, const char *se, char *&d, const char *de)
+    {
+        return stream.encode(s, se, d, de);
+    }
+    static void initGMime(GMimeEncoding *encoding)
+    {
+        g_mime_encoding_init_encode(encoding, GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
+    }
+};
+
+struct Decoding {
+    using Stream = Tarsin::QuotedPrintableDecoder;
+    static const QByteArray &input() { return encodedInput(); }
+    static QByteArray tarsin(const QByteArray &in) { return Tarsin::quotedPrintableDecode(in); }
+    static qsizetype maxOutput(qsizetype n)
+    {
+        return quotedPrintable().maxDecodedSizeFor(n, Tarsin::Codec::NewlineLF);
+    }
+    static void intoBuffer(const char *&s, const char *se, char *&d, const char *de)
+    {
+        quotedPrintable().decode(s, se, d, de, Tarsin::Codec::NewlineLF);
+    }
+    static bool step(Stream &stream, const char *&s, const char *se, char *&d, const char *de)
+    {
+        return stream.decode(s, se, d, de);
+    }
+    static void initGMime(GMimeEncoding *encoding)
+    {
+        g_mime_encoding_init_decode(encoding, GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
+    }
+};
+
+using TarsinBench::BM_IntoBuffer;
+using TarsinBench::BM_OneShot;
+
 // Streaming as the tarsin tool does it: 4 KiB of input at a time into a
 // 4 KiB output buffer, calling again while the buffer fills.
-template<typename Step, typename Finish>
-qsizetype streamIn4KiB(const QByteArray &in, Step step, Finish finish)
+template<class Direction>
+void BM_TarsinStreaming4KiB(benchmark::State &state)
 {
     constexpr qsizetype chunk = 4096;
+    const QByteArray &in = Direction::input();
     char out[chunk];
-    qsizetype written = 0;
-    for (qsizetype pos = 0; pos < in.size(); pos += chunk) {
-        const char *s = in.constData() + pos;
-        const char *const se = s + std::min(chunk, in.size() - pos);
+    for (auto _ : state) {
+        typename Direction::Stream stream(Tarsin::Codec::NewlineLF);
+        qsizetype written = 0;
+        for (qsizetype pos = 0; pos < in.size(); pos += chunk) {
+            const char *s = in.constData() + pos;
+            const char *const se = s + std::min(chunk, in.size() - pos);
+            for (;;) {
+                char *d = out;
+                const bool done = Direction::step(stream, s, se, d, out + chunk);
+                written += d - out;
+                benchmark::DoNotOptimize(out[0]);
+                if (done)
+                    break;
+            }
+        }
         for (;;) {
             char *d = out;
-            const bool done = step(s, se, d, out + chunk);
+            const bool done = stream.finish(d, out + chunk);
             written += d - out;
-            benchmark::DoNotOptimize(out[0]);
             if (done)
                 break;
         }
-    }
-    for (;;) {
-        char *d = out;
-        const bool done = finish(d, out + chunk);
-        written += d - out;
-        if (done)
-            break;
-    }
-    return written;
-}
-
-// Encoding
-
-void BM_Encode_Tarsin(benchmark::State &state)
-{
-    const QByteArray &in = textInput();
-    for (auto _ : state) {
-        QByteArray out = Tarsin::quotedPrintableEncode(in, false);
-        benchmark::DoNotOptimize(out.data());
+        benchmark::DoNotOptimize(written);
     }
     state.SetBytesProcessed(state.iterations() * in.size());
 }
-BENCHMARK(BM_Encode_Tarsin);
 
-// The pointer form into a buffer that is kept, as GMime is measured.
-void BM_Encode_TarsinIntoBuffer(benchmark::State &state)
+// The byte loop alone, fast loops off.
+template<class Direction>
+void BM_TarsinByteLoop(benchmark::State &state)
 {
-    const QByteArray &in = textInput();
-    const Tarsin::QuotedPrintableCodec codec;
-    QByteArray out(codec.maxEncodedSizeFor(in.size(), Tarsin::Codec::NewlineLF), Qt::Uninitialized);
+    const QByteArray &in = Direction::input();
+    QByteArray out(Direction::maxOutput(in.size()), Qt::Uninitialized);
     for (auto _ : state) {
+        typename Direction::Stream stream(Tarsin::Codec::NewlineLF);
+        stream.setFastPathEnabled(false);
         const char *s = in.constData();
         char *d = out.data();
-        codec.encode(s, s + in.size(), d, out.constData() + out.size(), Tarsin::Codec::NewlineLF);
+        Direction::step(stream, s, s + in.size(), d, out.constData() + out.size());
+        stream.finish(d, out.constData() + out.size());
         benchmark::DoNotOptimize(d);
     }
     state.SetBytesProcessed(state.iterations() * in.size());
 }
-BENCHMARK(BM_Encode_TarsinIntoBuffer);
 
-void BM_Encode_TarsinStreaming4KiB(benchmark::State &state)
+// GMime's quoted-printable step functions through its GMimeEncoding state,
+// which sets them up; flush() is encode_close() or decode_step().
+template<class Direction>
+void BM_GMime(benchmark::State &state)
 {
-    const QByteArray &in = textInput();
-    for (auto _ : state) {
-        Tarsin::QuotedPrintableEncoder enc(Tarsin::Codec::NewlineLF);
-        const qsizetype n = streamIn4KiB(
-            in, [&](const char *&s, const char *se, char *&d, const char *de) { return enc.encode(s, se, d, de); },
-            [&](char *&d, const char *de) { return enc.finish(d, de); });
-        benchmark::DoNotOptimize(n);
-    }
-    state.SetBytesProcessed(state.iterations() * in.size());
-}
-BENCHMARK(BM_Encode_TarsinStreaming4KiB);
-
-void BM_Encode_TarsinByteLoop(benchmark::State &state)
-{
-    const QByteArray &in = textInput();
-    const Tarsin::QuotedPrintableCodec codec;
-    QByteArray out(codec.maxEncodedSizeFor(in.size(), Tarsin::Codec::NewlineLF), Qt::Uninitialized);
-    for (auto _ : state) {
-        Tarsin::QuotedPrintableEncoder enc(Tarsin::Codec::NewlineLF);
-        enc.setFastPathEnabled(false);
-        const char *s = in.constData();
-        char *d = out.data();
-        enc.encode(s, s + in.size(), d, out.constData() + out.size());
-        enc.finish(d, out.constData() + out.size());
-        benchmark::DoNotOptimize(d);
-    }
-    state.SetBytesProcessed(state.iterations() * in.size());
-}
-BENCHMARK(BM_Encode_TarsinByteLoop);
-
-void BM_Encode_GMime(benchmark::State &state)
-{
-    // GMime's quoted-printable step functions through its GMimeEncoding
-    // state, which sets them up; flush() is encode_close().
-    const QByteArray &in = textInput();
+    const QByteArray &in = Direction::input();
     GMimeEncoding encoding;
-    g_mime_encoding_init_encode(&encoding, GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
+    Direction::initGMime(&encoding);
     std::vector<char> out(g_mime_encoding_outlen(&encoding, size_t(in.size())));
     for (auto _ : state) {
         g_mime_encoding_reset(&encoding);
@@ -182,129 +201,18 @@ void BM_Encode_GMime(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * in.size());
 }
-BENCHMARK(BM_Encode_GMime);
 
-// Decoding
+BENCHMARK_TEMPLATE2(BM_OneShot, Encoding, &Encoding::tarsin)->Name("BM_Encode_Tarsin");
+BENCHMARK_TEMPLATE(BM_IntoBuffer, Encoding)->Name("BM_Encode_TarsinIntoBuffer");
+BENCHMARK_TEMPLATE(BM_TarsinStreaming4KiB, Encoding)->Name("BM_Encode_TarsinStreaming4KiB");
+BENCHMARK_TEMPLATE(BM_TarsinByteLoop, Encoding)->Name("BM_Encode_TarsinByteLoop");
+BENCHMARK_TEMPLATE(BM_GMime, Encoding)->Name("BM_Encode_GMime");
 
-void BM_Decode_Tarsin(benchmark::State &state)
-{
-    const QByteArray &in = encodedInput();
-    for (auto _ : state) {
-        QByteArray out = Tarsin::quotedPrintableDecode(in);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(state.iterations() * in.size());
-}
-BENCHMARK(BM_Decode_Tarsin);
-
-void BM_Decode_TarsinIntoBuffer(benchmark::State &state)
-{
-    const QByteArray &in = encodedInput();
-    const Tarsin::QuotedPrintableCodec codec;
-    QByteArray out(codec.maxDecodedSizeFor(in.size(), Tarsin::Codec::NewlineLF), Qt::Uninitialized);
-    for (auto _ : state) {
-        const char *s = in.constData();
-        char *d = out.data();
-        codec.decode(s, s + in.size(), d, out.constData() + out.size(), Tarsin::Codec::NewlineLF);
-        benchmark::DoNotOptimize(d);
-    }
-    state.SetBytesProcessed(state.iterations() * in.size());
-}
-BENCHMARK(BM_Decode_TarsinIntoBuffer);
-
-void BM_Decode_TarsinStreaming4KiB(benchmark::State &state)
-{
-    const QByteArray &in = encodedInput();
-    for (auto _ : state) {
-        Tarsin::QuotedPrintableDecoder dec(Tarsin::Codec::NewlineLF);
-        const qsizetype n = streamIn4KiB(
-            in, [&](const char *&s, const char *se, char *&d, const char *de) { return dec.decode(s, se, d, de); },
-            [&](char *&d, const char *de) { return dec.finish(d, de); });
-        benchmark::DoNotOptimize(n);
-    }
-    state.SetBytesProcessed(state.iterations() * in.size());
-}
-BENCHMARK(BM_Decode_TarsinStreaming4KiB);
-
-void BM_Decode_TarsinByteLoop(benchmark::State &state)
-{
-    const QByteArray &in = encodedInput();
-    QByteArray out(in.size() + 2, Qt::Uninitialized);
-    for (auto _ : state) {
-        Tarsin::QuotedPrintableDecoder dec(Tarsin::Codec::NewlineLF);
-        dec.setFastPathEnabled(false);
-        const char *s = in.constData();
-        char *d = out.data();
-        dec.decode(s, s + in.size(), d, out.constData() + out.size());
-        dec.finish(d, out.constData() + out.size());
-        benchmark::DoNotOptimize(d);
-    }
-    state.SetBytesProcessed(state.iterations() * in.size());
-}
-BENCHMARK(BM_Decode_TarsinByteLoop);
-
-void BM_Decode_GMime(benchmark::State &state)
-{
-    const QByteArray &in = encodedInput();
-    GMimeEncoding encoding;
-    g_mime_encoding_init_decode(&encoding, GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
-    std::vector<char> out(g_mime_encoding_outlen(&encoding, size_t(in.size())));
-    for (auto _ : state) {
-        g_mime_encoding_reset(&encoding);
-        const size_t n = g_mime_encoding_flush(&encoding, in.constData(), size_t(in.size()), out.data());
-        benchmark::DoNotOptimize(n);
-    }
-    state.SetBytesProcessed(state.iterations() * in.size());
-}
-BENCHMARK(BM_Decode_GMime);
-
-// Console output as usual, plus a table of throughput and ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        // With --benchmark_repetitions the medians are kept.
-        for (const Run &run : runs) {
-            if (run.error_occurred)
-                continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type != Run::RT_Iteration && !median)
-                continue;
-            const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Iteration && medians.count(name))
-                continue;
-            const auto it = run.counters.find("bytes_per_second");
-            if (it == run.counters.end())
-                continue;
-            mbPerSecond[name] = it->second.value / 1e6;
-            if (median)
-                medians.insert(name);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatios() const
-    {
-        for (const char *op : {"Encode", "Decode"}) {
-            const std::string prefix = std::string("BM_") + op + "_";
-            const auto ours = mbPerSecond.find(prefix + "Tarsin");
-            if (ours == mbPerSecond.end())
-                continue;
-            std::printf("\nQuoted-printable %s (MB/s of input)   MB/s   Tarsin one-shot / this\n", op);
-            for (const auto &[name, rate] : mbPerSecond) {
-                if (name.compare(0, prefix.size(), prefix) != 0)
-                    continue;
-                std::printf("  %-28s %8.0f   %6.2fx\n", name.c_str() + prefix.size(), rate,
-                            ours->second / rate);
-            }
-        }
-    }
-
-private:
-    std::map<std::string, double> mbPerSecond;
-    std::set<std::string> medians;
-};
+BENCHMARK_TEMPLATE2(BM_OneShot, Decoding, &Decoding::tarsin)->Name("BM_Decode_Tarsin");
+BENCHMARK_TEMPLATE(BM_IntoBuffer, Decoding)->Name("BM_Decode_TarsinIntoBuffer");
+BENCHMARK_TEMPLATE(BM_TarsinStreaming4KiB, Decoding)->Name("BM_Decode_TarsinStreaming4KiB");
+BENCHMARK_TEMPLATE(BM_TarsinByteLoop, Decoding)->Name("BM_Decode_TarsinByteLoop");
+BENCHMARK_TEMPLATE(BM_GMime, Decoding)->Name("BM_Decode_GMime");
 
 } // namespace
 
@@ -320,7 +228,7 @@ int main(int argc, char **argv)
     for (const char c : text)
         high += uchar(c) >= 0x80;
     GMimeEncoding encoding;
-    g_mime_encoding_init_decode(&encoding, GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
+    Decoding::initGMime(&encoding);
     std::vector<char> gmimeOut(g_mime_encoding_outlen(&encoding, size_t(encoded.size())));
     const size_t n = g_mime_encoding_flush(&encoding, encoded.constData(), size_t(encoded.size()),
                                            gmimeOut.data());
@@ -330,13 +238,12 @@ int main(int argc, char **argv)
                 static_cast<long long>(text.size()), 100.0 * double(high) / double(text.size()),
                 static_cast<long long>(encoded.size()), agree ? "back to the input" : "DIFFERENTLY");
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
+    const int status = TarsinBench::runBenchmarks(argc, argv, [](const auto &reporter) {
+        reporter.printTable("Quoted-printable encode, MB/s of input",
+                            reporter.againstAll("BM_Encode_", "BM_Encode_Tarsin", "Tarsin"));
+        reporter.printTable("Quoted-printable decode, MB/s of input",
+                            reporter.againstAll("BM_Decode_", "BM_Decode_Tarsin", "Tarsin"));
+    });
     g_mime_shutdown();
-    return 0;
+    return status;
 }

@@ -7,9 +7,14 @@
 // fixed seed: bare addresses, plain, quoted and UTF-8 display names,
 // comments, "B" and "Q" encoded words and ACE domains. Every Tarsin run
 // starts from the UTF-8 bytes, as GMime does, so the conversion to QString
-// is part of its cost. After the runs the throughput ratios are printed.
+// is part of its cost. After the runs the throughput ratios are printed: of
+// the medians when the runs are repeated (--benchmark_repetitions), else of
+// the single runs. The machine is shared, so repeat to see through the noise.
 
 #include <tarsin/velemailaddress.h>
+
+#include "../benchreport.h"
+#include "../encodedwords.h"
 
 #include <benchmark/benchmark.h>
 #include <gmime/gmime.h>
@@ -20,10 +25,11 @@
 #include <QtCore/QString>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
+
+using TarsinBench::bWord;
+using TarsinBench::qWord;
 
 const char *const firstNames[] = {"Joe", "Jane", "Ann", "Peter", "Maria", "Li", "Ahmed",
                                   "Olga", "Kim", "Carlos", "Fatima", "Tom"};
@@ -34,27 +40,6 @@ const char *const domains[] = {"example.org", "mail.example.com", "lists.example
 const char *const utf8Names[] = {"Jörg Müller", "Zoë Renée", "Łukasz Żółć", "Андрей Петров",
                                  "王小明", "Søren Ærø", "José Peña", "Ελένη Παπά"};
 const char *const latin1Names[] = {"François Côté", "Günther Größ", "Inés Núñez", "Åsa Öst"};
-
-QByteArray bWord(const char *utf8)
-{
-    return "=?UTF-8?B?" + QByteArray(utf8).toBase64() + "?=";
-}
-
-QByteArray qWord(const char *utf8)
-{
-    const QByteArray latin1 = QString::fromUtf8(utf8).toLatin1();
-    QByteArray out = "=?ISO-8859-1?Q?";
-    for (const char ch : latin1) {
-        const uchar c = uchar(ch);
-        if (c == ' ')
-            out += '_';
-        else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-            out += char(c);
-        else
-            out += '=' + QByteArray::number(c, 16).toUpper().rightJustified(2, '0');
-    }
-    return out + "?=";
-}
 
 template<typename T, std::size_t N>
 const T &pick(QRandomGenerator &random, const T (&table)[N])
@@ -115,82 +100,70 @@ const Corpus &corpus()
     return c;
 }
 
-// splitAddressList, then splitAddress of each entry (text forms).
-void BM_Tarsin_SplitAndParse(benchmark::State &state)
+// Runs `perList` on every list of the corpus once per iteration.
+template<class PerList>
+void overLists(benchmark::State &state, PerList perList)
 {
     const Corpus &c = corpus();
-    QString displayName, addrSpec, comment;
     for (auto _ : state) {
-        for (const QByteArray &list : c.lists) {
-            const QStringList entries = VelEmailAddress::splitAddressList(QString::fromUtf8(list));
-            for (const QString &entry : entries) {
-                VelEmailAddress::EmailParseResult result =
-                    VelEmailAddress::splitAddress(entry, displayName, addrSpec, comment);
-                benchmark::DoNotOptimize(result);
-            }
-        }
+        for (const QByteArray &list : c.lists)
+            perList(list);
     }
     state.SetBytesProcessed(state.iterations() * c.bytes);
     state.SetItemsProcessed(state.iterations() * c.addresses);
+}
+
+// splitAddressList, then splitAddress of each entry (text forms).
+void BM_Tarsin_SplitAndParse(benchmark::State &state)
+{
+    QString displayName, addrSpec, comment;
+    overLists(state, [&](const QByteArray &list) {
+        const QStringList entries = VelEmailAddress::splitAddressList(QString::fromUtf8(list));
+        for (const QString &entry : entries) {
+            VelEmailAddress::EmailParseResult result =
+                VelEmailAddress::splitAddress(entry, displayName, addrSpec, comment);
+            benchmark::DoNotOptimize(result);
+        }
+    });
 }
 
 // splitAddressList alone.
 void BM_Tarsin_Split(benchmark::State &state)
 {
-    const Corpus &c = corpus();
-    for (auto _ : state) {
-        for (const QByteArray &list : c.lists) {
-            QStringList entries = VelEmailAddress::splitAddressList(QString::fromUtf8(list));
-            benchmark::DoNotOptimize(entries);
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * c.bytes);
-    state.SetItemsProcessed(state.iterations() * c.addresses);
+    overLists(state, [](const QByteArray &list) {
+        QStringList entries = VelEmailAddress::splitAddressList(QString::fromUtf8(list));
+        benchmark::DoNotOptimize(entries);
+    });
 }
 
 void BM_GMime_Parse(benchmark::State &state)
 {
-    const Corpus &c = corpus();
-    for (auto _ : state) {
-        for (const QByteArray &list : c.lists) {
-            InternetAddressList *addresses = internet_address_list_parse(nullptr, list.constData());
-            benchmark::DoNotOptimize(addresses);
-            g_object_unref(addresses);
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * c.bytes);
-    state.SetItemsProcessed(state.iterations() * c.addresses);
+    overLists(state, [](const QByteArray &list) {
+        InternetAddressList *addresses = internet_address_list_parse(nullptr, list.constData());
+        benchmark::DoNotOptimize(addresses);
+        g_object_unref(addresses);
+    });
 }
 
 void BM_Tarsin_Normalize(benchmark::State &state)
 {
-    const Corpus &c = corpus();
-    for (auto _ : state) {
-        for (const QByteArray &list : c.lists) {
-            QString text = VelEmailAddress::normalizeAddressesAndDecodeIdn(QString::fromUtf8(list));
-            benchmark::DoNotOptimize(text);
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * c.bytes);
-    state.SetItemsProcessed(state.iterations() * c.addresses);
+    overLists(state, [](const QByteArray &list) {
+        QString text = VelEmailAddress::normalizeAddressesAndDecodeIdn(QString::fromUtf8(list));
+        benchmark::DoNotOptimize(text);
+    });
 }
 
 // GMime's nearest equivalent: parse (which decodes the names) and write the
 // list back out unencoded.
 void BM_GMime_ParseAndFormat(benchmark::State &state)
 {
-    const Corpus &c = corpus();
-    for (auto _ : state) {
-        for (const QByteArray &list : c.lists) {
-            InternetAddressList *addresses = internet_address_list_parse(nullptr, list.constData());
-            char *text = internet_address_list_to_string(addresses, nullptr, FALSE);
-            benchmark::DoNotOptimize(text);
-            g_free(text);
-            g_object_unref(addresses);
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * c.bytes);
-    state.SetItemsProcessed(state.iterations() * c.addresses);
+    overLists(state, [](const QByteArray &list) {
+        InternetAddressList *addresses = internet_address_list_parse(nullptr, list.constData());
+        char *text = internet_address_list_to_string(addresses, nullptr, FALSE);
+        benchmark::DoNotOptimize(text);
+        g_free(text);
+        g_object_unref(addresses);
+    });
 }
 
 BENCHMARK(BM_Tarsin_SplitAndParse);
@@ -199,66 +172,22 @@ BENCHMARK(BM_GMime_Parse);
 BENCHMARK(BM_Tarsin_Normalize);
 BENCHMARK(BM_GMime_ParseAndFormat);
 
-// Prints the usual table, then the ratios of the throughputs: of the
-// medians when the runs are repeated (--benchmark_repetitions), else of the
-// single runs. The machine is shared, so repeat to see through the noise.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            const auto it = run.counters.find("bytes_per_second");
-            if (it == run.counters.end())
-                continue;
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[name] = it->second.value;
-            else if (run.run_type == Run::RT_Iteration)
-                rates[name] = it->second.value;
-        }
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const auto &[name, value] : medians)
-            rates[name] = value;
-    }
-
-    void printRatio(const char *what, const std::string &a, const std::string &b) const
-    {
-        const auto ia = rates.find(a);
-        const auto ib = rates.find(b);
-        if (ia == rates.end() || ib == rates.end() || ib->second <= 0)
-            return;
-        std::printf("%-44s %6.1f MB/s vs %6.1f MB/s = %.2fx\n", what, ia->second / 1e6,
-                    ib->second / 1e6, ia->second / ib->second);
-    }
-
-    std::map<std::string, double> rates;
-    std::map<std::string, double> medians;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     g_mime_init();
-    benchmark::Initialize(&argc, argv);
     std::printf("corpus: %lld lists, %lld addresses, %lld bytes\n",
                 qlonglong(corpus().lists.size()), qlonglong(corpus().addresses),
                 qlonglong(corpus().bytes));
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    reporter.printRatio("split and parse / GMime parse:", "BM_Tarsin_SplitAndParse",
-                        "BM_GMime_Parse");
-    reporter.printRatio("split / GMime parse:", "BM_Tarsin_Split", "BM_GMime_Parse");
-    reporter.printRatio("normalize / GMime parse and format:", "BM_Tarsin_Normalize",
-                        "BM_GMime_ParseAndFormat");
-    benchmark::Shutdown();
+    const int status = TarsinBench::runBenchmarks(argc, argv, [](const auto &reporter) {
+        reporter.printTable(
+            "Address lists, MB/s of input",
+            {{"split and parse / GMime parse", "BM_Tarsin_SplitAndParse", "BM_GMime_Parse"},
+             {"split / GMime parse", "BM_Tarsin_Split", "BM_GMime_Parse"},
+             {"normalize / GMime parse and format", "BM_Tarsin_Normalize",
+              "BM_GMime_ParseAndFormat"}});
+    });
     g_mime_shutdown();
-    return 0;
+    return status;
 }

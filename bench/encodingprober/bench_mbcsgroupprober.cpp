@@ -20,6 +20,8 @@
 #include "encodingprober/mbcsgroupprober_p.h"
 #include "encodingprober/unicodegroupprober_p.h"
 
+#include "../benchreport.h"
+
 #include <benchmark/benchmark.h>
 #include <unicode/ucsdet.h>
 
@@ -29,9 +31,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <new>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -127,31 +127,6 @@ void BM_ICU(benchmark::State &state, const QByteArray &text)
     ucsdet_close(detector);
 }
 
-// Console output as usual, plus the bytes per second of each run, for the
-// table of ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        // With --benchmark_repetitions the median stands for the benchmark.
-        for (const Run &run : runs) {
-            const auto rate = run.counters.find("bytes_per_second");
-            if (rate == run.counters.end())
-                continue;
-            if (run.run_type == Run::RT_Iteration && !medians.count(run.run_name.str()))
-                speeds[run.run_name.str()] = rate->second.value;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                speeds[run.run_name.str()] = rate->second.value;
-                medians.insert(run.run_name.str());
-            }
-        }
-    }
-    std::map<std::string, double> speeds;
-    std::set<std::string> medians;
-};
-
 struct Sample {
     const char *label;
     const char *language; // of the corpus
@@ -206,21 +181,13 @@ int main(int argc, char **argv)
                                          BM_Tarsin<dxMBCSGroupProber>, texts.back());
         benchmark::RegisterBenchmark((label + "/ICU ucsdet").c_str(), BM_ICU, texts.back());
     }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    std::printf("\n%-28s %14s %14s %8s\n", "1 MiB of", "prober MB/s", "ICU MB/s", "ratio");
-    for (const Sample &sample : samples) {
-        const std::string label = sample.label;
-        const char *prober = sample.unicode ? "/UnicodeGroupProber" : "/dxMBCSGroupProber";
-        const auto ours = reporter.speeds.find(label + prober);
-        const auto icu = reporter.speeds.find(label + "/ICU ucsdet");
-        if (ours == reporter.speeds.end() || icu == reporter.speeds.end())
-            continue;
-        std::printf("%-28s %14.1f %14.1f %8.1f\n", sample.label, ours->second / 1e6,
-                    icu->second / 1e6, ours->second / icu->second);
-    }
-    return 0;
+    return TarsinBench::runBenchmarks(argc, argv, [](const auto &reporter) {
+        std::vector<TarsinBench::Ratio> rows;
+        for (const Sample &sample : samples) {
+            const std::string label = sample.label;
+            const char *prober = sample.unicode ? "/UnicodeGroupProber" : "/dxMBCSGroupProber";
+            rows.push_back({label, label + prober, label + "/ICU ucsdet"});
+        }
+        reporter.printTable("1 MiB of text: prober / ICU ucsdet", rows);
+    });
 }

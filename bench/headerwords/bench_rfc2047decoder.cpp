@@ -14,6 +14,9 @@
 
 #include <tarsin/codecs.h>
 
+#include "../benchreport.h"
+#include "../encodedwords.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QByteArray>
@@ -22,10 +25,11 @@
 #include <QtCore/QString>
 
 #include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
+
+using TarsinBench::bWord;
+using TarsinBench::qWord;
 
 const char *const asciiWords[] = {
     "Re:", "Fwd:", "Meeting", "notes", "for", "the", "quarterly", "review", "project",
@@ -51,27 +55,6 @@ QByteArray pickAscii(QRandomGenerator &random, int words)
         out += asciiWords[random.bounded(int(std::size(asciiWords)))];
     }
     return out;
-}
-
-QByteArray bWord(const char *utf8)
-{
-    return "=?UTF-8?B?" + QByteArray(utf8).toBase64() + "?=";
-}
-
-QByteArray qWord(const char *utf8)
-{
-    const QByteArray latin1 = QString::fromUtf8(utf8).toLatin1();
-    QByteArray out = "=?ISO-8859-1?Q?";
-    for (const char ch : latin1) {
-        const uchar c = uchar(ch);
-        if (c == ' ')
-            out += '_';
-        else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-            out += char(c);
-        else
-            out += '=' + QByteArray::number(c, 16).toUpper().rightJustified(2, '0');
-    }
-    return out + "?=";
 }
 
 struct Corpus {
@@ -126,79 +109,66 @@ const Corpus &corpus()
     return c;
 }
 
+// Decodes every value of the list once per iteration.
+template<class Decode>
+void overValues(benchmark::State &state, const QList<QByteArray> &values, qint64 bytes,
+                Decode decode)
+{
+    for (auto _ : state) {
+        for (const QByteArray &value : values)
+            decode(value);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+// Lambdas rather than functions, so that the call is inlined as a loop
+// body would be.
+const auto tarsinDecode = [](const QByteArray &value) {
+    QString text = Tarsin::decodeRFC2047String(value, nullptr);
+    benchmark::DoNotOptimize(text);
+};
+
+const auto gmimeDecode = [](const QByteArray &value) {
+    char *text = g_mime_utils_header_decode_text(nullptr, value.constData());
+    benchmark::DoNotOptimize(text);
+    g_free(text);
+};
+
 void BM_Tarsin_Decode(benchmark::State &state)
 {
-    const Corpus &c = corpus();
-    for (auto _ : state) {
-        for (const QByteArray &value : c.all) {
-            QString text = Tarsin::decodeRFC2047String(value, nullptr);
-            benchmark::DoNotOptimize(text);
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * c.allBytes);
+    overValues(state, corpus().all, corpus().allBytes, tarsinDecode);
 }
 
 void BM_Tarsin_DecodeUsedCharset(benchmark::State &state)
 {
-    const Corpus &c = corpus();
     QByteArray used;
-    for (auto _ : state) {
-        for (const QByteArray &value : c.all) {
-            QString text = Tarsin::decodeRFC2047String(value, &used);
-            benchmark::DoNotOptimize(text);
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * c.allBytes);
+    overValues(state, corpus().all, corpus().allBytes, [&used](const QByteArray &value) {
+        QString text = Tarsin::decodeRFC2047String(value, &used);
+        benchmark::DoNotOptimize(text);
+    });
 }
 
 void BM_GMime_Decode(benchmark::State &state)
 {
-    const Corpus &c = corpus();
-    for (auto _ : state) {
-        for (const QByteArray &value : c.all) {
-            char *text = g_mime_utils_header_decode_text(nullptr, value.constData());
-            benchmark::DoNotOptimize(text);
-            g_free(text);
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * c.allBytes);
+    overValues(state, corpus().all, corpus().allBytes, gmimeDecode);
 }
 
 void BM_Tarsin_DecodeNoEquals(benchmark::State &state)
 {
-    const Corpus &c = corpus();
-    for (auto _ : state) {
-        for (const QByteArray &value : c.noEquals) {
-            QString text = Tarsin::decodeRFC2047String(value, nullptr);
-            benchmark::DoNotOptimize(text);
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * c.noEqualsBytes);
+    overValues(state, corpus().noEquals, corpus().noEqualsBytes, tarsinDecode);
 }
 
 void BM_QString_FromUtf8NoEquals(benchmark::State &state)
 {
-    const Corpus &c = corpus();
-    for (auto _ : state) {
-        for (const QByteArray &value : c.noEquals) {
-            QString text = QString::fromUtf8(value);
-            benchmark::DoNotOptimize(text);
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * c.noEqualsBytes);
+    overValues(state, corpus().noEquals, corpus().noEqualsBytes, [](const QByteArray &value) {
+        QString text = QString::fromUtf8(value);
+        benchmark::DoNotOptimize(text);
+    });
 }
 
 void BM_GMime_DecodeNoEquals(benchmark::State &state)
 {
-    const Corpus &c = corpus();
-    for (auto _ : state) {
-        for (const QByteArray &value : c.noEquals) {
-            char *text = g_mime_utils_header_decode_text(nullptr, value.constData());
-            benchmark::DoNotOptimize(text);
-            g_free(text);
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * c.noEqualsBytes);
+    overValues(state, corpus().noEquals, corpus().noEqualsBytes, gmimeDecode);
 }
 
 BENCHMARK(BM_Tarsin_Decode);
@@ -208,57 +178,24 @@ BENCHMARK(BM_Tarsin_DecodeNoEquals);
 BENCHMARK(BM_QString_FromUtf8NoEquals);
 BENCHMARK(BM_GMime_DecodeNoEquals);
 
-// Prints the usual table, then the ratios of the throughputs.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            const auto it = run.counters.find("bytes_per_second");
-            if (it == run.counters.end())
-                continue;
-            // With --benchmark_repetitions the median stands for the runs.
-            if (run.run_type == Run::RT_Iteration
-                || (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"))
-                rates[run.run_name.str()] = it->second.value;
-        }
-    }
-
-    void printRatio(const char *what, const std::string &a, const std::string &b) const
-    {
-        const auto ia = rates.find(a);
-        const auto ib = rates.find(b);
-        if (ia == rates.end() || ib == rates.end() || ib->second <= 0)
-            return;
-        std::printf("%-52s %6.1f MB/s vs %6.1f MB/s = %.2fx\n", what, ia->second / 1e6,
-                    ib->second / 1e6, ia->second / ib->second);
-    }
-
-    std::map<std::string, double> rates;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     g_mime_init();
-    benchmark::Initialize(&argc, argv);
     std::printf("corpus: %lld values, %lld bytes; %lld values without '=', %lld bytes\n",
                 qlonglong(corpus().all.size()), qlonglong(corpus().allBytes),
                 qlonglong(corpus().noEquals.size()), qlonglong(corpus().noEqualsBytes));
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    reporter.printRatio("Tarsin / GMime, all values:", "BM_Tarsin_Decode", "BM_GMime_Decode");
-    reporter.printRatio("Tarsin (used charset) / GMime, all values:", "BM_Tarsin_DecodeUsedCharset",
-                        "BM_GMime_Decode");
-    reporter.printRatio("Tarsin / QString::fromUtf8, no '=':", "BM_Tarsin_DecodeNoEquals",
-                        "BM_QString_FromUtf8NoEquals");
-    reporter.printRatio("Tarsin / GMime, no '=':", "BM_Tarsin_DecodeNoEquals",
-                        "BM_GMime_DecodeNoEquals");
-    benchmark::Shutdown();
+    const int status = TarsinBench::runBenchmarks(argc, argv, [](const auto &reporter) {
+        reporter.printTable(
+            "Header decoding, MB/s of input",
+            {{"Tarsin / GMime, all values", "BM_Tarsin_Decode", "BM_GMime_Decode"},
+             {"Tarsin (used charset) / GMime, all values", "BM_Tarsin_DecodeUsedCharset",
+              "BM_GMime_Decode"},
+             {"Tarsin / QString::fromUtf8, no '='", "BM_Tarsin_DecodeNoEquals",
+              "BM_QString_FromUtf8NoEquals"},
+             {"Tarsin / GMime, no '='", "BM_Tarsin_DecodeNoEquals", "BM_GMime_DecodeNoEquals"}});
+    });
     g_mime_shutdown();
-    return 0;
+    return status;
 }
