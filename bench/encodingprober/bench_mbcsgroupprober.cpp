@@ -21,28 +21,21 @@
 #include "encodingprober/unicodegroupprober_p.h"
 
 #include "../benchreport.h"
-
-#include <benchmark/benchmark.h>
-#include <unicode/ucsdet.h>
+#include "proberbench.h"
 
 #include <QFile>
 #include <QProcess>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 using namespace velencodingprober;
+using namespace TarsinBench;
 
 namespace {
 
-std::atomic<long> newCalls{0};
-
-constexpr qsizetype textSize = 1 << 20;
-constexpr qsizetype chunkSize = 64 << 10;
 
 QByteArray toOneMebibyte(const QByteArray &sample)
 {
@@ -84,48 +77,6 @@ QByteArray fromCorpus(const char *language, const char *codec)
     return toOneMebibyte(text);
 }
 
-void feed(dxCharSetProber &prober, const QByteArray &text)
-{
-    for (qsizetype at = 0; at < text.size(); at += chunkSize)
-        prober.handleData(text.constData() + at, unsigned(qMin(chunkSize, text.size() - at)));
-}
-
-template <class Prober>
-void BM_Tarsin(benchmark::State &state, const QByteArray &text)
-{
-    Prober prober;
-    feed(prober, text);
-    const std::string name = prober.charSetName(); // what it detected
-    long news = 0;
-    for (auto _ : state) {
-        prober.reset();
-        const long before = newCalls.load(std::memory_order_relaxed);
-        feed(prober, text);
-        news += newCalls.load(std::memory_order_relaxed) - before;
-        benchmark::DoNotOptimize(prober.confidence());
-    }
-    state.SetBytesProcessed(state.iterations() * text.size());
-    state.SetLabel(name);
-    state.counters["news"] = benchmark::Counter(double(news), benchmark::Counter::kAvgIterations);
-}
-
-void BM_ICU(benchmark::State &state, const QByteArray &text)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    UCharsetDetector *detector = ucsdet_open(&status);
-    std::string name;
-    for (auto _ : state) {
-        status = U_ZERO_ERROR;
-        ucsdet_setText(detector, text.constData(), int32_t(text.size()), &status);
-        const UCharsetMatch *match = ucsdet_detect(detector, &status);
-        benchmark::DoNotOptimize(match);
-        if (match && name.empty())
-            name = ucsdet_getName(match, &status);
-    }
-    state.SetBytesProcessed(state.iterations() * text.size());
-    state.SetLabel(name);
-    ucsdet_close(detector);
-}
 
 struct Sample {
     const char *label;
@@ -145,24 +96,6 @@ const Sample samples[] = {
 };
 
 } // namespace
-
-// Every allocation with new is counted; the probers must make none while
-// data is fed.
-void *operator new(std::size_t size)
-{
-    newCalls.fetch_add(1, std::memory_order_relaxed);
-    if (void *p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void *p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void *p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 int main(int argc, char **argv)
 {

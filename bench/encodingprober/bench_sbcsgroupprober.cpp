@@ -17,27 +17,21 @@
 #include "encodingprober/latin1prober_p.h"
 #include "encodingprober/sbcsgroupprober_p.h"
 
-#include <benchmark/benchmark.h>
-#include <unicode/ucsdet.h>
+#include "../benchreport.h"
+#include "proberbench.h"
 
 #include <QFile>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <new>
 #include <string>
 #include <vector>
 
 using namespace velencodingprober;
+using namespace TarsinBench;
 
 namespace {
 
-std::atomic<long> newCalls{0};
-
-constexpr qsizetype textSize = 1 << 20;
-constexpr qsizetype chunkSize = 64 << 10;
 
 QByteArray oneMebibyte(const char *fixture)
 {
@@ -55,65 +49,6 @@ QByteArray oneMebibyte(const char *fixture)
     return text;
 }
 
-void feed(dxCharSetProber &prober, const QByteArray &text)
-{
-    for (qsizetype at = 0; at < text.size(); at += chunkSize)
-        prober.handleData(text.constData() + at, unsigned(qMin(chunkSize, text.size() - at)));
-}
-
-template <class Prober>
-void BM_Tarsin(benchmark::State &state, const QByteArray &text)
-{
-    Prober prober;
-    feed(prober, text);
-    const std::string name = prober.charSetName(); // what it detected
-    long news = 0;
-    for (auto _ : state) {
-        prober.reset();
-        const long before = newCalls.load(std::memory_order_relaxed);
-        feed(prober, text);
-        news += newCalls.load(std::memory_order_relaxed) - before;
-        benchmark::DoNotOptimize(prober.confidence());
-    }
-    state.SetBytesProcessed(state.iterations() * text.size());
-    state.SetLabel(name);
-    state.counters["news"] = benchmark::Counter(double(news), benchmark::Counter::kAvgIterations);
-}
-
-void BM_ICU(benchmark::State &state, const QByteArray &text)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    UCharsetDetector *detector = ucsdet_open(&status);
-    std::string name;
-    for (auto _ : state) {
-        status = U_ZERO_ERROR;
-        ucsdet_setText(detector, text.constData(), int32_t(text.size()), &status);
-        const UCharsetMatch *match = ucsdet_detect(detector, &status);
-        benchmark::DoNotOptimize(match);
-        if (match && name.empty())
-            name = ucsdet_getName(match, &status);
-    }
-    state.SetBytesProcessed(state.iterations() * text.size());
-    state.SetLabel(name);
-    ucsdet_close(detector);
-}
-
-// Console output as usual, plus the bytes per second of each run, for the
-// table of ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            const auto rate = run.counters.find("bytes_per_second");
-            if (rate != run.counters.end())
-                speeds[run.benchmark_name()] = rate->second.value;
-        }
-    }
-    std::map<std::string, double> speeds;
-};
 
 struct Sample {
     const char *label;
@@ -142,24 +77,6 @@ const char *proberLabel(const Sample &sample)
 
 } // namespace
 
-// Every allocation with new is counted; the probers must make none while
-// data is fed.
-void *operator new(std::size_t size)
-{
-    newCalls.fetch_add(1, std::memory_order_relaxed);
-    if (void *p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void *p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void *p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
 int main(int argc, char **argv)
 {
     std::vector<QByteArray> texts;
@@ -176,20 +93,12 @@ int main(int argc, char **argv)
                                          BM_Tarsin<dxSBCSGroupProber>, text);
         benchmark::RegisterBenchmark((label + "/ICU ucsdet").c_str(), BM_ICU, text);
     }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    std::printf("\n%-28s %14s %14s %8s\n", "1 MiB of", "prober MB/s", "ICU MB/s", "ratio");
-    for (const Sample &sample : samples) {
-        const std::string label = sample.label;
-        const auto ours = reporter.speeds.find(label + proberLabel(sample));
-        const auto icu = reporter.speeds.find(label + "/ICU ucsdet");
-        if (ours == reporter.speeds.end() || icu == reporter.speeds.end())
-            continue;
-        std::printf("%-28s %14.1f %14.1f %8.1f\n", sample.label, ours->second / 1e6,
-                    icu->second / 1e6, ours->second / icu->second);
-    }
-    return 0;
+    return TarsinBench::runBenchmarks(argc, argv, [](const auto &reporter) {
+        std::vector<TarsinBench::Ratio> rows;
+        for (const Sample &sample : samples) {
+            const std::string label = sample.label;
+            rows.push_back({label, label + proberLabel(sample), label + "/ICU ucsdet"});
+        }
+        reporter.printTable("1 MiB of text: prober / ICU ucsdet", rows);
+    });
 }
