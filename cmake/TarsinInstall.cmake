@@ -29,6 +29,10 @@ install(FILES
     ${PROJECT_BINARY_DIR}/TarsinConfigVersion.cmake
     DESTINATION ${TARSIN_CMAKE_DIR})
 
+# The pkg-config file names its prefix relative to its own place, so that an
+# installation moved with "cmake --install --prefix" stays usable.
+file(RELATIVE_PATH TARSIN_PC_TO_PREFIX "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
+string(REGEX REPLACE "/$" "" TARSIN_PC_TO_PREFIX "${TARSIN_PC_TO_PREFIX}")
 configure_file(cmake/tarsin.pc.in ${PROJECT_BINARY_DIR}/tarsin.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/tarsin.pc
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
