@@ -137,12 +137,13 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
             if (prober->state() != Detected)
                 prober->handleData(data, length);
         }
+        // When several are sure, the last in order names the encoding: the
+        // single-byte group over the multi-byte group.
         if (!mValidUtf8) {
             for (dxCharSetProber *prober : mCharSetProbers) {
                 if (prober->state() == Detected) {
                     mDone = true;
                     mDetectedCharset = prober->charSetName();
-                    break;
                 }
             }
         }
