@@ -58,6 +58,7 @@ private Q_SLOTS:
     void validUtf8BeatsStatistics_data();
     void validUtf8BeatsStatistics();
     void laterSureProberNames();
+    void highByteChunkGivesLatin1Result();
     void doneIgnoresChunks();
     void resetKeepsProbers();
 };
@@ -310,9 +311,25 @@ void tst_UniversalDetector::laterSureProberNames()
     QCOMPARE(sbcs.charSetName(), "windows-1251");
 
     dxUniversalDetector detector;
-    QCOMPARE(feed(detector, chunk), Detected);
+    feed(detector, chunk);
+    QCOMPARE(detector.state(), Detected);
     QCOMPARE(detector.charSetName(), "windows-1251");
     QCOMPARE(detector.confidence(), 0.99f);
+}
+
+// In the high-byte stage a chunk returns what the Latin-1 prober, fed last,
+// returned; the detector itself is never Excluded.
+void tst_UniversalDetector::highByteChunkGivesLatin1Result()
+{
+    dxUniversalDetector detector;
+    // 0x81 is undefined in windows-1252.
+    QCOMPARE(feed(detector, QByteArray("caf\x81 au lait")), Excluded);
+    QCOMPARE(detector.state(), Undecided);
+    QCOMPARE(feed(detector, QByteArray("Le caf\xE9")), Excluded);
+    QCOMPARE(detector.state(), Undecided);
+
+    dxUniversalDetector latin1;
+    QCOMPARE(feed(latin1, QByteArray("Le caf\xE9 est pr\xEAt.")), Undecided);
 }
 
 void tst_UniversalDetector::doneIgnoresChunks()
