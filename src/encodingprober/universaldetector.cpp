@@ -133,20 +133,24 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
         // model can be sure of UTF-8 text (Hebrew letters D7 A0..AA are
         // common GB2312 characters), while legacy text almost never stays
         // valid UTF-8. A sure prober is not fed again; its answer waits.
+        // The chunk's result is the last prober's (Latin-1, which is never
+        // sure and so always fed); state() gives the detector's own.
+        ProbingState last = Undecided;
         for (dxCharSetProber *prober : mCharSetProbers) {
             if (prober->state() != Detected)
-                prober->handleData(data, length);
+                last = prober->handleData(data, length);
         }
+        // When several are sure, the last in order names the encoding: the
+        // single-byte group over the multi-byte group.
         if (!mValidUtf8) {
             for (dxCharSetProber *prober : mCharSetProbers) {
                 if (prober->state() == Detected) {
                     mDone = true;
                     mDetectedCharset = prober->charSetName();
-                    break;
                 }
             }
         }
-        return state();
+        return last;
     }
     case AsciiOnly:
         mDetectedCharset = Utf8;

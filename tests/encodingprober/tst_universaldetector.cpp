@@ -4,6 +4,8 @@
 // the high-byte stage discards.
 
 #include "encodingprober/languagegroupprobers_p.h"
+#include "encodingprober/mbcsgroupprober_p.h"
+#include "encodingprober/sbcsgroupprober_p.h"
 #include "encodingprober/universaldetector_p.h"
 
 #include <QtCore/QFile>
@@ -55,6 +57,8 @@ private Q_SLOTS:
     void asciiAnswerDiscardedByHighBytes();
     void validUtf8BeatsStatistics_data();
     void validUtf8BeatsStatistics();
+    void laterSureProberNames();
+    void highByteChunkGivesLatin1Result();
     void doneIgnoresChunks();
     void resetKeepsProbers();
 };
@@ -291,6 +295,41 @@ void tst_UniversalDetector::validUtf8BeatsStatistics()
         feed(detector, QByteArray(" caf\xE9 "));
         QVERIFY(QByteArray(detector.charSetName()) != "UTF-8" || detector.confidence() == 0.2f);
     }
+}
+
+// One chunk that makes both groups sure: a GB18030 four-byte sequence for
+// the multi-byte group, then Russian windows-1251 text for the single-byte
+// group. The later prober in order names the encoding.
+void tst_UniversalDetector::laterSureProberNames()
+{
+    const QByteArray chunk = QByteArray("\x81\x30\x81\x30") + fixture("sbcs-ru.windows-1251.txt");
+    dxMBCSGroupProber mbcs;
+    QCOMPARE(feed(mbcs, chunk), Detected);
+    QCOMPARE(mbcs.charSetName(), "gb18030");
+    dxSBCSGroupProber sbcs;
+    QCOMPARE(feed(sbcs, chunk), Detected);
+    QCOMPARE(sbcs.charSetName(), "windows-1251");
+
+    dxUniversalDetector detector;
+    feed(detector, chunk);
+    QCOMPARE(detector.state(), Detected);
+    QCOMPARE(detector.charSetName(), "windows-1251");
+    QCOMPARE(detector.confidence(), 0.99f);
+}
+
+// In the high-byte stage a chunk returns what the Latin-1 prober, fed last,
+// returned; the detector itself is never Excluded.
+void tst_UniversalDetector::highByteChunkGivesLatin1Result()
+{
+    dxUniversalDetector detector;
+    // 0x81 is undefined in windows-1252.
+    QCOMPARE(feed(detector, QByteArray("caf\x81 au lait")), Excluded);
+    QCOMPARE(detector.state(), Undecided);
+    QCOMPARE(feed(detector, QByteArray("Le caf\xE9")), Excluded);
+    QCOMPARE(detector.state(), Undecided);
+
+    dxUniversalDetector latin1;
+    QCOMPARE(feed(latin1, QByteArray("Le caf\xE9 est pr\xEAt.")), Undecided);
 }
 
 void tst_UniversalDetector::doneIgnoresChunks()
