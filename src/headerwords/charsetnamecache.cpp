@@ -74,7 +74,9 @@ QByteArray CharsetNameCache::canonicalName(QByteArrayView name)
     if (const QByteArray *entry = find(key, hash))
         return *entry;
 
-    if (key.size() > maxNameLength || size() >= capacity)
+    // The whole name is stored, so the whole name counts against the bound,
+    // also the bytes behind a NUL.
+    if (name.size() > maxNameLength || size() >= capacity)
         return name.toByteArray().toUpper();
 
     const std::lock_guard<std::mutex> lock(m_insertMutex);

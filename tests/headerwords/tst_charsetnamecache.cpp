@@ -106,6 +106,11 @@ void tst_CharsetNameCache::longNamesAreNotStored()
     const QByteArray longest(CharsetNameCache::maxNameLength, 'b');
     QCOMPARE(cache.canonicalName(longest), longest.toUpper());
     QCOMPARE(cache.size(), 1);
+    // Names compare up to their first NUL, but what is stored is the whole
+    // name: a short name with a long tail behind a NUL is long all the same.
+    const QByteArray nulTail = QByteArray("utf-8\0", 6) + longName;
+    QCOMPARE(cache.canonicalName(nulTail), nulTail.toUpper());
+    QCOMPARE(cache.size(), 1);
 }
 
 // Threads storing overlapping names at once: each name is stored once, all
