@@ -52,7 +52,9 @@ QByteArray base45Decode(QByteArrayView in)
     result.reserve((n / 3) * 2 + 2);
 
     for (qsizetype i = 0; i + 1 < n; i += 3) {
-        quint32 v = base45Value(in[i]) + 45 * base45Value(in[i + 1]);
+        // One statement per character, so the warnings come in input order.
+        quint32 v = base45Value(in[i]);
+        v += 45 * base45Value(in[i + 1]);
         if (i + 2 < n) {
             v += 2025 * base45Value(in[i + 2]);
             if (v > 0xFFFF)

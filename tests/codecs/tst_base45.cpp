@@ -15,6 +15,7 @@ private Q_SLOTS:
     void decode_data();
     void decode();
     void warningsCanBeDisabled();
+    void warningsInInputOrder();
 };
 
 void tst_Base45::decode_data()
@@ -91,6 +92,26 @@ void tst_Base45::warningsCanBeDisabled()
     QCOMPARE(seen, 1);
     QLoggingCategory::setFilterRules(QString());
     qInstallMessageHandler(previous);
+}
+
+void tst_Base45::warningsInInputOrder()
+{
+    // One warning per invalid character, in the order of the input, also
+    // within one group (QTest::ignoreMessage does not check the order).
+    static QStringList seen;
+    seen.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &context, const QString &message) {
+            if (qstrcmp(context.category, "lumo.codecs") == 0)
+                seen.append(message);
+        });
+    QCOMPARE(Tarsin::base45Decode("a~bc!"), QByteArray(3, '\0'));
+    qInstallMessageHandler(previous);
+    QCOMPARE(seen, (QStringList{QStringLiteral("invalid base45 character: a"),
+                                QStringLiteral("invalid base45 character: ~"),
+                                QStringLiteral("invalid base45 character: b"),
+                                QStringLiteral("invalid base45 character: c"),
+                                QStringLiteral("invalid base45 character: !")}));
 }
 
 QTEST_APPLESS_MAIN(tst_Base45)
