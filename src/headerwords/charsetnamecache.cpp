@@ -11,6 +11,12 @@ inline uchar asciiLower(uchar c)
     return (c >= 'A' && c <= 'Z') ? uchar(c | 0x20) : c;
 }
 
+// As QByteArray::toUpper() maps bytes: ASCII letters only.
+inline uchar asciiUpper(uchar c)
+{
+    return (c >= 'a' && c <= 'z') ? uchar(c & ~0x20) : c;
+}
+
 // A name ends at its first NUL byte, as for qstricmp().
 QByteArrayView effectiveName(QByteArrayView name)
 {
@@ -43,70 +49,79 @@ bool equalIgnoringCase(QByteArrayView a, QByteArrayView b)
     return true;
 }
 
-// Starts empty when the library is loaded and is destroyed at exit.
+// Starts empty when the library is loaded. The names live inside it, so it
+// has nothing to free at exit.
 CharsetNameCache processCache;
 
 } // namespace
 
-CharsetNameCache::~CharsetNameCache()
-{
-    for (auto &slot : m_slots)
-        delete slot.load(std::memory_order_relaxed);
-}
-
-const QByteArray *CharsetNameCache::find(QByteArrayView name, size_t hash) const
+const CharsetNameCache::Entry *CharsetNameCache::find(QByteArrayView name, size_t hash) const
 {
     for (size_t i = 0; i < size_t(slotCount); ++i) {
-        const QByteArray *const entry =
+        const Entry *const entry =
             m_slots[(hash + i) & (slotCount - 1)].load(std::memory_order_acquire);
         if (!entry)
             return nullptr;
-        if (equalIgnoringCase(effectiveName(*entry), name))
+        if (equalIgnoringCase(effectiveName(entry->view()), name))
             return entry;
     }
     return nullptr;
 }
 
-QByteArray CharsetNameCache::canonicalName(QByteArrayView name)
+QByteArrayView CharsetNameCache::entry(QByteArrayView name)
 {
     const QByteArrayView key = effectiveName(name);
     const size_t hash = hashName(key);
-    if (const QByteArray *entry = find(key, hash))
-        return *entry;
+    if (const Entry *entry = find(key, hash))
+        return entry->view();
 
     // The whole name is stored, so the whole name counts against the bound,
     // also the bytes behind a NUL.
     if (name.size() > maxNameLength || size() >= capacity)
-        return name.toByteArray().toUpper();
+        return QByteArrayView();
 
     const std::lock_guard<std::mutex> lock(m_insertMutex);
     // Another thread may have stored the name since the lock-free look.
-    if (const QByteArray *entry = find(key, hash))
-        return *entry;
+    if (const Entry *entry = find(key, hash))
+        return entry->view();
     const int count = m_count.load(std::memory_order_relaxed);
     if (count >= capacity)
-        return name.toByteArray().toUpper();
+        return QByteArrayView();
     size_t slot = hash & (slotCount - 1);
     while (m_slots[slot].load(std::memory_order_relaxed))
         slot = (slot + 1) & (slotCount - 1);
-    const QByteArray *const entry = new QByteArray(name.toByteArray().toUpper());
-    m_slots[slot].store(entry, std::memory_order_release);
+    Entry &entry = m_entries[count];
+    for (qsizetype i = 0; i < name.size(); ++i)
+        entry.bytes[i] = char(asciiUpper(uchar(name[i])));
+    entry.size = name.size();
+    m_slots[slot].store(&entry, std::memory_order_release);
     m_count.store(count + 1, std::memory_order_release);
-    return *entry;
+    return entry.view();
 }
 
-QByteArray cachedCharsetName(QByteArrayView name)
+QByteArray CharsetNameCache::canonicalName(QByteArrayView name)
 {
-    return processCache.canonicalName(name);
+    const QByteArrayView stored = entry(name);
+    if (!stored.isNull())
+        return stored.toByteArray();
+    return name.toByteArray().toUpper();
 }
 
-QByteArray mergeUsedCharset(const QByteArray &current, const QByteArray &next)
+QByteArrayView cachedCharsetEntry(QByteArrayView name)
+{
+    return processCache.entry(name);
+}
+
+QByteArrayView mergeUsedCharset(QByteArrayView current, QByteArrayView next)
 {
     if (next.isEmpty())
         return current;
-    if (current.isEmpty() || current == next)
+    if (current.isEmpty())
         return next;
-    return QByteArrayLiteral("UTF-8");
+    // Views of one cache entry are the common case; no need to read it.
+    if ((current.data() == next.data() && current.size() == next.size()) || current == next)
+        return current;
+    return "UTF-8";
 }
 
 } // namespace Tarsin

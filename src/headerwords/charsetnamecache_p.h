@@ -23,8 +23,13 @@
 namespace Tarsin {
 
 // Safe for any number of threads at once. Lookups of stored names take no
-// lock: entries are published once, through an atomic slot, and never change
-// or go away until the cache is destroyed. Storing a new name takes a mutex.
+// lock and write nothing: an entry is written once, inside the cache object,
+// published through an atomic slot and never changed, so callers keep views
+// of entries rather than copies. (A shared QByteArray would not do: every
+// copy updates its reference count, and its bytes lie on the heap beside
+// whatever the storing thread writes next, so the cache line holding a name
+// that all decoding threads read would be written all the time.)
+// Storing a new name takes a mutex.
 class CharsetNameCache
 {
 public:
@@ -32,12 +37,18 @@ public:
     static constexpr qsizetype maxNameLength = 64;
 
     constexpr CharsetNameCache() = default;
-    ~CharsetNameCache();
     CharsetNameCache(const CharsetNameCache &) = delete;
     CharsetNameCache &operator=(const CharsetNameCache &) = delete;
 
-    // The canonical name for name. Names compare as qstricmp() compares them:
-    // ASCII letters without regard to case, up to the first NUL byte.
+    // The stored canonical name for name, stored now if there is none yet;
+    // valid as long as the cache. A null view when the name cannot be
+    // stored (too long, or the cache is full). Names compare as qstricmp()
+    // compares them: ASCII letters without regard to case, up to the first
+    // NUL byte.
+    QByteArrayView entry(QByteArrayView name);
+
+    // The canonical name for name: a copy of its entry, or the name
+    // upper-cased when it cannot be stored.
     QByteArray canonicalName(QByteArrayView name);
 
     // Number of stored names.
@@ -49,20 +60,29 @@ private:
     static constexpr int slotCount = 2 * capacity;
     static_assert((slotCount & (slotCount - 1)) == 0, "slotCount must be a power of two");
 
-    const QByteArray *find(QByteArrayView name, size_t hash) const;
+    struct Entry {
+        qsizetype size = 0;
+        char bytes[maxNameLength + 1] = {}; // NUL-terminated
+        QByteArrayView view() const { return QByteArrayView(bytes, size); }
+    };
 
-    std::atomic<const QByteArray *> m_slots[slotCount] = {};
-    std::atomic<int> m_count{0};
+    const Entry *find(QByteArrayView name, size_t hash) const;
+
+    std::atomic<const Entry *> m_slots[slotCount] = {};
+    Entry m_entries[capacity] = {};
+    // Written by inserts only; kept off the cache lines that lookups read.
+    alignas(64) std::atomic<int> m_count{0};
     std::mutex m_insertMutex;
 };
 
-// The process-wide cache that decodeRFC2047String() uses.
-QByteArray cachedCharsetName(QByteArrayView name);
+// The entry of the process-wide cache that decodeRFC2047String() uses.
+QByteArrayView cachedCharsetEntry(QByteArrayView name);
 
 // Combines the used-charset result so far with the canonical name of one more
 // charset: an empty side yields the other, equal names stay, different names
-// give "UTF-8" (the charset that can hold text of both).
-QByteArray mergeUsedCharset(const QByteArray &current, const QByteArray &next);
+// give "UTF-8" (the charset that can hold text of both). The result is one
+// of the two views or a view of static data.
+QByteArrayView mergeUsedCharset(QByteArrayView current, QByteArrayView next);
 
 } // namespace Tarsin
 

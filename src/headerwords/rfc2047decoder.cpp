@@ -19,6 +19,7 @@
 // converted from its charset with a stateless QStringDecoder, so that an
 // incomplete character at the end of a word gives U+FFFD instead of vanishing.
 
+#include "headerwords/charsetconverter_p.h"
 #include "headerwords/charsetnamecache_p.h"
 #include "headerwords/rfc2047decoder_p.h"
 #include "headerwords/systemcharset_p.h"
@@ -28,6 +29,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #ifdef __SSE2__
 #  include <emmintrin.h>
@@ -161,19 +163,6 @@ Contents scanContents(const char *const begin, const char *const end)
     return contents;
 }
 
-// A converter for a charset name taken from the input, which is not
-// NUL-terminated there.
-QStringDecoder converterFor(QByteArrayView name)
-{
-    char buffer[96];
-    if (name.size() < qsizetype(sizeof buffer)) {
-        memcpy(buffer, name.data(), size_t(name.size()));
-        buffer[name.size()] = '\0';
-        return QStringDecoder(buffer, QStringConverter::Flag::Stateless);
-    }
-    return QStringDecoder(name.toByteArray().constData(), QStringConverter::Flag::Stateless);
-}
-
 // The state of one call: the input, the caller's choices and the output.
 class HeaderValueDecoder
 {
@@ -191,12 +180,17 @@ public:
 
     QString run();
 
+    // The used-charset result: a canonical name or empty.
+    QByteArrayView usedCharset() const { return m_used; }
+
 private:
     void scanFast();
     void scanPlain();
     bool decodeEncodedWord(const char *cursor, const char **wordEnd);
     const char *findClosingDelimiter(const char *textBegin);
-    void appendConverted(QStringDecoder &converter, const char *data, qsizetype size);
+    CharsetConverter *converterFor(QByteArrayView charset, std::optional<CharsetConverter> &local);
+    void mergeUsed(QByteArrayView entry, QByteArrayView takenName);
+    void appendConverted(CharsetConverter &converter, const char *data, qsizetype size);
     void appendLatin1(const char *data, qsizetype size);
     void ensureRoom(qsizetype size);
     QString finalText(QByteArrayView bytes);
@@ -209,6 +203,11 @@ private:
     const CharsetOption m_option;
 
     QByteArray m_out;     // UTF-8
+    // The used charset so far: a view of a cache entry, of static data or of
+    // m_usedUnstored, copied for the caller once at the end. Nothing on the
+    // way writes memory that other threads read.
+    QByteArrayView m_used;
+    QByteArray m_usedUnstored; // a canonical name the cache could not store
     QByteArray m_scratch; // decoded words too large for the stack buffer
 
     // The last search for "?=": from where it looked and what it found (null:
@@ -375,28 +374,18 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
         return false;
 
     // The word's own charset when Qt knows it, else the caller's default.
-    QStringDecoder converter;
-    QByteArrayView takenName;
+    std::optional<CharsetConverter> local;
+    CharsetConverter *converter = nullptr;
     if (m_option != DefaultCharsetOnly && !charset.isEmpty()) {
-        converter = converterFor(charset);
-        if (converter.isValid())
-            takenName = charset;
+        converter = converterFor(charset, local);
+        if (!converter->isValid())
+            converter = nullptr;
     }
-    if (!converter.isValid()) {
-        converter = QStringDecoder(m_defaultCharset.constData(), QStringConverter::Flag::Stateless);
-        takenName = m_defaultCharset;
-    }
-    // Qt 6.4 accepts its own pseudo-name for the system converter.
-    QByteArray systemName;
-    if (converter.isValid() && qstrcmp(converter.name(), "Locale") == 0) {
-        systemName = systemCharsetName();
-        takenName = systemName;
-    }
+    if (!converter)
+        converter = converterFor(m_defaultCharset, local);
     // The charset counts as used even when its conversion then fails.
-    const QByteArray canonicalName = cachedCharsetName(takenName);
-    if (m_usedCharset)
-        *m_usedCharset = mergeUsedCharset(*m_usedCharset, canonicalName);
-    if (!converter.isValid())
+    mergeUsed(converter->usedNameEntry(), converter->takenName());
+    if (!converter->isValid())
         return false;
 
     const std::unique_ptr<Decoder> decoder(codec->makeDecoder(Codec::NewlineLF));
@@ -421,17 +410,49 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
         qWarning() << codec->name() << "codec lies about its maxDecodedSizeFor(" << textSize
                    << ")\nresult may be truncated";
     }
-    appendConverted(converter, buffer, dest - buffer);
+    appendConverted(*converter, buffer, dest - buffer);
     *wordEnd = textEnd + 2;
     return true;
 }
 
-void HeaderValueDecoder::appendConverted(QStringDecoder &converter, const char *data,
+// On the fast path the thread's kept converter (opening one costs ICU's
+// process-wide lock); else, and for names too long to keep, one made in
+// local for this word alone.
+CharsetConverter *HeaderValueDecoder::converterFor(QByteArrayView charset,
+                                                   std::optional<CharsetConverter> &local)
+{
+    if (m_path == Rfc2047DecodePath::Fast) {
+        if (CharsetConverter *const kept = threadCharsetConverter(charset))
+            return kept;
+    }
+    local.emplace();
+    local->open(charset);
+    return &*local;
+}
+
+// Merges the canonical name of takenName, given as its cache entry or, when
+// the cache cannot store it (a null entry), made here: the name upper-cased.
+void HeaderValueDecoder::mergeUsed(QByteArrayView entry, QByteArrayView takenName)
+{
+    if (!entry.isNull()) {
+        m_used = mergeUsedCharset(m_used, entry);
+        return;
+    }
+    QByteArray canonical = takenName.toByteArray().toUpper();
+    const QByteArrayView merged = mergeUsedCharset(m_used, canonical);
+    if (merged.data() == canonical.constData() && !merged.isEmpty()) {
+        m_usedUnstored = std::move(canonical);
+        m_used = m_usedUnstored;
+    } else {
+        m_used = merged;
+    }
+}
+
+void HeaderValueDecoder::appendConverted(CharsetConverter &converter, const char *data,
                                          qsizetype size)
 {
     if (m_path == Rfc2047DecodePath::Fast) {
-        const char *const name = converter.name();
-        if (qstrcmp(name, "UTF-8") == 0) {
+        if (converter.kind() == CharsetConverter::Utf8) {
             // The converter drops a byte-order mark at the start; leave that
             // case to it.
             const bool bom = size >= 3 && memcmp(data, "\xEF\xBB\xBF", 3) == 0;
@@ -440,12 +461,12 @@ void HeaderValueDecoder::appendConverted(QStringDecoder &converter, const char *
                 m_out.append(data, size);
                 return;
             }
-        } else if (qstrcmp(name, "ISO-8859-1") == 0) {
+        } else if (converter.kind() == CharsetConverter::Latin1) {
             appendLatin1(data, size);
             return;
         }
     }
-    const QString text = converter.decode(QByteArrayView(data, size));
+    const QString text = converter.convert(QByteArrayView(data, size));
     m_out += text.toUtf8();
 }
 
@@ -484,8 +505,8 @@ QString HeaderValueDecoder::finalText(QByteArrayView bytes)
     QStringDecoder system(QStringConverter::System, QStringConverter::Flag::Stateless);
     text = QString(system.decode(bytes));
     if (m_usedCharset) {
-        *m_usedCharset = mergeUsedCharset(*m_usedCharset,
-                                          cachedCharsetName(realCharsetName(system.name())));
+        const QByteArray name = realCharsetName(system.name());
+        mergeUsed(cachedCharsetEntry(name), name);
     }
     return text;
 }
@@ -498,7 +519,11 @@ QString decodeRFC2047StringWithPath(Rfc2047DecodePath path, QByteArrayView src,
 {
     if (usedCharset)
         usedCharset->clear();
-    return HeaderValueDecoder(path, src, usedCharset, defaultCharset, option).run();
+    HeaderValueDecoder decoder(path, src, usedCharset, defaultCharset, option);
+    QString text = decoder.run();
+    if (usedCharset && !decoder.usedCharset().isEmpty())
+        *usedCharset = decoder.usedCharset().toByteArray(); // a copy of its own
+    return text;
 }
 
 QString decodeRFC2047String(QByteArrayView src, QByteArray *usedCharset,
@@ -511,8 +536,8 @@ QString decodeRFC2047String(QByteArrayView src, QByteArray *usedCharset,
 QString decodeRFC2047String(QStringView src)
 {
     const QByteArray utf8 = src.toUtf8();
-    QByteArray usedCharset; // discarded
-    return decodeRFC2047StringWithPath(Rfc2047DecodePath::Fast, utf8, &usedCharset,
+    // The used charset would be discarded, so none is made.
+    return decodeRFC2047StringWithPath(Rfc2047DecodePath::Fast, utf8, nullptr,
                                        QByteArrayLiteral("UTF-8"), WordCharsetFirst);
 }
 

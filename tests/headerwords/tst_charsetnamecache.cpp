@@ -76,7 +76,7 @@ void tst_CharsetNameCache::merge()
     QFETCH(QByteArray, current);
     QFETCH(QByteArray, next);
     QFETCH(QByteArray, expected);
-    QCOMPARE(Tarsin::mergeUsedCharset(current, next), expected);
+    QCOMPARE(Tarsin::mergeUsedCharset(current, next).toByteArray(), expected);
 }
 
 // Past the bound, names that are not stored yet come back upper-cased without

@@ -1,0 +1,96 @@
+// Converters for the charsets of encoded words, kept per thread (see
+// charsetconverter_p.h).
+
+#include "headerwords/charsetconverter_p.h"
+
+#include "headerwords/charsetnamecache_p.h"
+#include "headerwords/systemcharset_p.h"
+
+namespace Tarsin {
+
+void CharsetConverter::open(QByteArrayView charset)
+{
+    m_charset = charset.toByteArray(); // NUL-terminated, as the converter wants it
+    m_decoder.emplace(m_charset.constData(), QStringConverter::Flag::Stateless);
+    const char *const name = m_decoder->isValid() ? m_decoder->name() : "";
+    // Qt 6.4 accepts its own pseudo-name for the system converter.
+    m_takenName = qstrcmp(name, "Locale") == 0 ? systemCharsetName() : m_charset;
+    if (qstrcmp(name, "UTF-8") == 0)
+        m_kind = Utf8;
+    else if (qstrcmp(name, "ISO-8859-1") == 0)
+        m_kind = Latin1;
+    else
+        m_kind = Other;
+    m_entryLooked = false;
+    m_entry = QByteArrayView();
+}
+
+bool CharsetConverter::isOpenFor(QByteArrayView charset) const
+{
+    return m_decoder && QByteArrayView(m_charset) == charset;
+}
+
+QString CharsetConverter::convert(QByteArrayView bytes)
+{
+    // A stateless converter still remembers whether it has seen the start
+    // of its input (which decides whether a byte-order mark is dropped), and
+    // an ICU converter keeps shift states; back to the beginning.
+    m_decoder->resetState();
+    return m_decoder->decode(bytes);
+}
+
+QByteArrayView CharsetConverter::usedNameEntry()
+{
+    // A name the cache cannot store now it never stores later, so null is
+    // kept as well.
+    if (!m_entryLooked) {
+        m_entry = cachedCharsetEntry(m_takenName);
+        m_entryLooked = true;
+    }
+    return m_entry;
+}
+
+namespace {
+
+// No charset name in use is longer; longer ones are not kept.
+constexpr qsizetype keptNameLength = 64;
+
+// A few converters, found by spelling; a miss replaces them in turn. A
+// header value names one or two charsets, a mailbox a handful.
+class ThreadConverters
+{
+public:
+    CharsetConverter &find(QByteArrayView charset)
+    {
+        if (m_slots[m_last].isOpenFor(charset))
+            return m_slots[m_last];
+        for (int i = 0; i < slotCount; ++i) {
+            if (m_slots[i].isOpenFor(charset)) {
+                m_last = i;
+                return m_slots[i];
+            }
+        }
+        m_last = m_next;
+        m_next = (m_next + 1) % slotCount;
+        m_slots[m_last].open(charset);
+        return m_slots[m_last];
+    }
+
+private:
+    static constexpr int slotCount = 8;
+    CharsetConverter m_slots[slotCount];
+    int m_last = 0;
+    int m_next = 0;
+};
+
+} // namespace
+
+CharsetConverter *threadCharsetConverter(QByteArrayView charset)
+{
+    if (charset.size() > keptNameLength)
+        return nullptr;
+    thread_local ThreadConverters converters;
+    return &converters.find(charset);
+}
+
+} // namespace Tarsin

@@ -1,0 +1,73 @@
+// Charset converters for encoded words, and the names the words report as
+// their used charset.
+//
+// Building a QStringDecoder for a charset that Qt does not convert itself
+// (anything but UTF-8, UTF-16, UTF-32 and ISO-8859-1) opens an ICU
+// converter, and ICU opens and closes converters under one process-wide
+// mutex. Decoding threads therefore keep their converters: each thread holds
+// a few, found by the charset's spelling, and resets one before each word,
+// which leaves it as a new one would be.
+#ifndef TARSIN_HEADERWORDS_CHARSETCONVERTER_P_H
+#define TARSIN_HEADERWORDS_CHARSETCONVERTER_P_H
+
+#include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
+#include <QtCore/QStringConverter>
+
+#include <optional>
+
+namespace Tarsin {
+
+class CharsetConverter
+{
+public:
+    // What the decoder may do without the converter.
+    enum Kind {
+        Utf8,   // bytes that are well-formed UTF-8 already are the text
+        Latin1, // each byte is the code point of the same value
+        Other,
+    };
+
+    // Makes the stateless converter for charset, a name as Qt's converters
+    // take it (it ends at its first NUL byte, if any).
+    void open(QByteArrayView charset);
+
+    // Whether open() was last called with exactly these bytes.
+    bool isOpenFor(QByteArrayView charset) const;
+
+    // Whether Qt knows the charset.
+    bool isValid() const { return m_decoder && m_decoder->isValid(); }
+
+    Kind kind() const { return m_kind; }
+
+    // The bytes converted as by a converter made for them alone. Only for a
+    // valid converter.
+    QString convert(QByteArrayView bytes);
+
+    // The name a word converted here reports as used: the charset as
+    // spelled, or the real name of Qt's system charset for its pseudo-name
+    // "Locale".
+    QByteArrayView takenName() const { return m_takenName; }
+
+    // takenName()'s entry in the process-wide charset-name cache, looked up
+    // (and stored) on the first call; null when the cache cannot store it.
+    QByteArrayView usedNameEntry();
+
+private:
+    QByteArray m_charset;
+    QByteArray m_takenName;
+    std::optional<QStringDecoder> m_decoder; // made in place: it stays where ICU saw it
+    Kind m_kind = Other;
+    bool m_entryLooked = false;
+    QByteArrayView m_entry;
+};
+
+// The calling thread's converter for charset, opened if the thread has none
+// for these bytes yet; it stays valid until the thread's next call. Null for
+// a name longer than any real charset name (more than 64 bytes), which the
+// caller converts with a CharsetConverter of its own.
+CharsetConverter *threadCharsetConverter(QByteArrayView charset);
+
+} // namespace Tarsin
+
+#endif
