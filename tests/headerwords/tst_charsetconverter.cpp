@@ -1,0 +1,163 @@
+// The converters a decoding thread keeps: each word must be converted as by
+// a converter made for it alone, whatever the words before it left behind
+// (shift states, a half character, a byte-order mark already seen), and the
+// used-charset names must be the cache's.
+
+#include "headerwords/charsetconverter_p.h"
+#include "headerwords/charsetnamecache_p.h"
+#include "headerwords/rfc2047decoder_p.h"
+
+#include <QtCore/QStringDecoder>
+#include <QtTest/QtTest>
+
+using Tarsin::CharsetConverter;
+
+namespace {
+
+// Charsets with state or multi-byte characters, and a few single-byte ones;
+// more than a thread keeps, so that converters are also replaced.
+const QList<QByteArray> &charsets()
+{
+    static const QList<QByteArray> names = {
+        "ISO-2022-JP", "UTF-16BE", "UTF-16LE", "UTF-16", "UTF-8", "Shift_JIS", "EUC-JP",
+        "GB18030", "Big5", "EUC-KR", "UTF-7", "windows-1251", "KOI8-R", "ISO-8859-1",
+    };
+    return names;
+}
+
+// Byte strings that leave a converter in some state: an open ISO-2022 shift,
+// a lone lead byte or half a UTF-16 unit, byte-order marks, a UTF-7 base64 run.
+const QList<QByteArray> &pieces()
+{
+    static const QList<QByteArray> bytes = {
+        "abc",
+        "\x1b$B$3$s",           // ISO-2022-JP switched to JIS X 0208, not switched back
+        "\x1b$B$3$s\x1b(B",     // and switched back
+        "\xfe\xff\x00" "A",     // UTF-16BE byte-order mark and "A"
+        "\xff\xfe" "A\x00",     // UTF-16LE byte-order mark and "A"
+        "\xef\xbb\xbf" "a",     // UTF-8 byte-order mark
+        "\x82",                 // a lone Shift_JIS lead byte
+        "\x82\xa0",
+        "\x81",                 // a lone GB18030 / Big5 / EUC-KR lead byte
+        "\x81\x30",             // half a GB18030 four-byte sequence
+        "\xc3",                 // half a UTF-8 sequence
+        "\x00",                 // half a UTF-16 unit
+        "+AGEA",                // an unfinished UTF-7 run
+        "\xe9\xf0\xff",
+    };
+    return bytes;
+}
+
+QString freshlyConverted(const QByteArray &charset, const QByteArray &bytes)
+{
+    QStringDecoder decoder(charset.constData(), QStringConverter::Flag::Stateless);
+    return decoder.decode(bytes);
+}
+
+} // namespace
+
+class tst_CharsetConverter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keptConvertsAsFresh();
+    void wordsAfterWordsInStatefulCharsets();
+    void usedNames();
+    void longNamesAreNotKept();
+};
+
+// Every piece after every other piece, in every charset, through the
+// thread's kept converters, taken in turn so that they are also replaced.
+void tst_CharsetConverter::keptConvertsAsFresh()
+{
+    int compared = 0;
+    for (const QByteArray &before : pieces()) {
+        for (const QByteArray &charset : charsets()) {
+            if (!QStringDecoder(charset.constData()).isValid())
+                continue;
+            for (const QByteArray &piece : pieces()) {
+                CharsetConverter *const first = Tarsin::threadCharsetConverter(charset);
+                QVERIFY(first && first->isValid());
+                first->convert(before);
+                CharsetConverter *const again = Tarsin::threadCharsetConverter(charset);
+                QCOMPARE(again, first);
+                QCOMPARE(again->convert(piece), freshlyConverted(charset, piece));
+                ++compared;
+            }
+        }
+    }
+    QVERIFY(compared > 0);
+}
+
+// Header values of several words, in stateful and multi-byte charsets, with
+// the decoder's fast path (kept converters) against its plain path (one
+// converter per word).
+void tst_CharsetConverter::wordsAfterWordsInStatefulCharsets()
+{
+    for (const QByteArray &charset : charsets()) {
+        for (const QByteArray &first : pieces()) {
+            for (const QByteArray &second : pieces()) {
+                const QByteArray input = "=?" + charset + "?B?" + first.toBase64() + "?= =?"
+                                         + charset + "?B?" + second.toBase64() + "?= =?"
+                                         + charset.toLower() + "?B?" + first.toBase64() + "?=";
+                QByteArray fastUsed;
+                QByteArray plainUsed;
+                const QString fast = Tarsin::decodeRFC2047StringWithPath(
+                    Tarsin::Rfc2047DecodePath::Fast, input, &fastUsed, "UTF-8",
+                    Tarsin::WordCharsetFirst);
+                const QString plain = Tarsin::decodeRFC2047StringWithPath(
+                    Tarsin::Rfc2047DecodePath::Plain, input, &plainUsed, "UTF-8",
+                    Tarsin::WordCharsetFirst);
+                if (fast != plain)
+                    qWarning() << "input" << input;
+                QCOMPARE(fast, plain);
+                QCOMPARE(fastUsed, plainUsed);
+            }
+        }
+    }
+}
+
+void tst_CharsetConverter::usedNames()
+{
+    CharsetConverter *const latin1 = Tarsin::threadCharsetConverter("iso-8859-1");
+    QVERIFY(latin1 && latin1->isValid());
+    QCOMPARE(latin1->kind(), CharsetConverter::Latin1);
+    QCOMPARE(latin1->takenName(), QByteArrayView("iso-8859-1"));
+    // The cache's own entry, not a copy of it.
+    const QByteArrayView entry = latin1->usedNameEntry();
+    QCOMPARE(entry.data(), Tarsin::cachedCharsetEntry("ISO-8859-1").data());
+    QCOMPARE(entry, QByteArrayView("ISO-8859-1"));
+
+    CharsetConverter *const utf8 = Tarsin::threadCharsetConverter("utf-8");
+    QVERIFY(utf8 && utf8->isValid());
+    QCOMPARE(utf8->kind(), CharsetConverter::Utf8);
+
+    // Qt's pseudo-name for its system converter stands for a real charset.
+    CharsetConverter *const locale = Tarsin::threadCharsetConverter("Locale");
+    QVERIFY(locale);
+    if (locale->isValid())
+        QVERIFY(locale->takenName() != QByteArrayView("Locale"));
+
+    CharsetConverter *const unknown = Tarsin::threadCharsetConverter("x-no-such-charset");
+    QVERIFY(unknown);
+    QVERIFY(!unknown->isValid());
+    QCOMPARE(unknown->takenName(), QByteArrayView("x-no-such-charset"));
+}
+
+void tst_CharsetConverter::longNamesAreNotKept()
+{
+    QVERIFY(Tarsin::threadCharsetConverter(QByteArray(64, 'x')));
+    QVERIFY(!Tarsin::threadCharsetConverter(QByteArray(65, 'x')));
+    // Such a name still works in a word, through a converter of its own, and,
+    // too long for the cache, is reported upper-cased. (Qt reads the name up
+    // to its NUL; no other test here meets ISO-8859-7, so the cache holds no
+    // entry that the name would match.)
+    const QByteArray name = QByteArray("iso-8859-7\0", 11) + QByteArray(70, 'x');
+    QByteArray used;
+    QCOMPARE(Tarsin::decodeRFC2047String("=?" + name + "?Q?a?=", &used), QStringLiteral("a"));
+    QCOMPARE(used, name.toUpper());
+}
+
+QTEST_GUILESS_MAIN(tst_CharsetConverter)
+#include "tst_charsetconverter.moc"
