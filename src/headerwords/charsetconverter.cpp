@@ -50,6 +50,28 @@ QByteArrayView CharsetConverter::usedNameEntry()
     return m_entry;
 }
 
+void CharsetEncoder::open(QByteArrayView charset)
+{
+    m_charset = charset.toByteArray();
+    m_encoder.emplace(m_charset.constData());
+}
+
+bool CharsetEncoder::isOpenFor(QByteArrayView charset) const
+{
+    return m_encoder && QByteArrayView(m_charset) == charset;
+}
+
+QByteArray CharsetEncoder::encode(QStringView text, bool *error)
+{
+    // Back to the beginning: no half surrogate pair or shift state from the
+    // last text, no byte-order mark written yet.
+    m_encoder->resetState();
+    m_encoder->clearErrors();
+    QByteArray bytes = m_encoder->encode(text);
+    *error = m_encoder->hasError();
+    return bytes;
+}
+
 namespace {
 
 // No charset name in use is longer; longer ones are not kept.
@@ -57,10 +79,11 @@ constexpr qsizetype keptNameLength = 64;
 
 // A few converters, found by spelling; a miss replaces them in turn. A
 // header value names one or two charsets, a mailbox a handful.
+template<class Converter>
 class ThreadConverters
 {
 public:
-    CharsetConverter &find(QByteArrayView charset)
+    Converter &find(QByteArrayView charset)
     {
         if (m_slots[m_last].isOpenFor(charset))
             return m_slots[m_last];
@@ -78,7 +101,7 @@ public:
 
 private:
     static constexpr int slotCount = 8;
-    CharsetConverter m_slots[slotCount];
+    Converter m_slots[slotCount];
     int m_last = 0;
     int m_next = 0;
 };
@@ -89,8 +112,16 @@ CharsetConverter *threadCharsetConverter(QByteArrayView charset)
 {
     if (charset.size() > keptNameLength)
         return nullptr;
-    thread_local ThreadConverters converters;
+    thread_local ThreadConverters<CharsetConverter> converters;
     return &converters.find(charset);
+}
+
+CharsetEncoder *threadCharsetEncoder(QByteArrayView charset)
+{
+    if (charset.size() > keptNameLength)
+        return nullptr;
+    thread_local ThreadConverters<CharsetEncoder> encoders;
+    return &encoders.find(charset);
 }
 
 } // namespace Tarsin

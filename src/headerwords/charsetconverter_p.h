@@ -1,12 +1,12 @@
 // Charset converters for encoded words, and the names the words report as
 // their used charset.
 //
-// Building a QStringDecoder for a charset that Qt does not convert itself
-// (anything but UTF-8, UTF-16, UTF-32 and ISO-8859-1) opens an ICU
-// converter, and ICU opens and closes converters under one process-wide
-// mutex. Decoding threads therefore keep their converters: each thread holds
-// a few, found by the charset's spelling, and resets one before each word,
-// which leaves it as a new one would be.
+// Building a QStringDecoder or QStringEncoder for a charset that Qt does not
+// convert itself (anything but UTF-8, UTF-16, UTF-32 and ISO-8859-1) opens
+// an ICU converter, and ICU opens and closes converters under one
+// process-wide mutex. Threads therefore keep their converters: each thread
+// holds a few, found by the charset's spelling, and resets one before each
+// use, which leaves it as a new one would be.
 #ifndef TARSIN_HEADERWORDS_CHARSETCONVERTER_P_H
 #define TARSIN_HEADERWORDS_CHARSETCONVERTER_P_H
 
@@ -61,6 +61,41 @@ private:
     bool m_entryLooked = false;
     QByteArrayView m_entry;
 };
+
+// The encoding side, for encodeRFC2047String().
+class CharsetEncoder
+{
+public:
+    // Makes the converter (Qt's default flags) for charset, a name as Qt's
+    // converters take it.
+    void open(QByteArrayView charset);
+    bool isOpenFor(QByteArrayView charset) const;
+    bool isValid() const { return m_encoder && m_encoder->isValid(); }
+    const char *name() const { return m_encoder->name(); }
+
+    // text encoded as by a converter made for it alone; *error tells
+    // whether a character could not be represented. Only for a valid
+    // converter.
+    QByteArray encode(QStringView text, bool *error);
+
+private:
+    // ICU's reset leaves Qt's count of unrepresentable characters alone;
+    // this clears it, so that hasError() speaks of one text only.
+    class Encoder : public QStringEncoder
+    {
+    public:
+        using QStringEncoder::QStringEncoder;
+        void clearErrors() { state.invalidChars = 0; }
+    };
+
+    QByteArray m_charset;
+    std::optional<Encoder> m_encoder; // made in place, as the decoder above
+};
+
+// The calling thread's encoder for charset, opened if the thread has none
+// for these bytes yet; it stays valid until the thread's next call. Null for
+// a name longer than 64 bytes.
+CharsetEncoder *threadCharsetEncoder(QByteArrayView charset);
 
 // The calling thread's converter for charset, opened if the thread has none
 // for these bytes yet; it stays valid until the thread's next call. Null for

@@ -9,11 +9,14 @@
 // The word is not split to respect the 75-character limit of RFC 2047
 // section 2; callers fold or split long values themselves.
 
+#include "headerwords/charsetconverter_p.h"
 #include "headerwords/systemcharset_p.h"
 
 #include <tarsin/codecs.h>
 
 #include <QtCore/QStringConverter>
+
+#include <optional>
 
 namespace Tarsin {
 
@@ -60,21 +63,39 @@ qsizetype spaceAtOrAfter(const QByteArray &bytes, qsizetype from)
 
 QByteArray encodeRFC2047String(QStringView src, const QByteArray &charset)
 {
-    QStringEncoder encoder(charset.constData());
-    QByteArray label;
-    if (encoder.isValid()) {
-        label = charset.isEmpty() ? QByteArray(encoder.name()) : charset;
-    } else {
-        encoder = QStringEncoder(QStringConverter::System);
-        label = QByteArray(encoder.name());
+    // Opening a converter for a charset that Qt does not convert itself
+    // takes ICU's process-wide lock, so each thread keeps its own. The label
+    // is a view: a copy of the caller's array would write its reference
+    // count, which other threads may share.
+    std::optional<CharsetEncoder> own;
+    CharsetEncoder *encoder = threadCharsetEncoder(charset);
+    if (!encoder) {
+        own.emplace();
+        own->open(charset);
+        encoder = &*own;
     }
+    QStringEncoder system(QStringConverter::System);
+    const char *const converterName = encoder->isValid() ? encoder->name() : system.name();
+    QByteArrayView label = converterName;
+    if (encoder->isValid() && !charset.isEmpty())
+        label = charset;
     // Qt 6.4 names its system converter "Locale", which is no charset name.
-    if (qstrcmp(encoder.name(), "Locale") == 0)
-        label = realCharsetName(encoder.name());
+    QByteArray systemLabel;
+    if (qstrcmp(converterName, "Locale") == 0) {
+        systemLabel = realCharsetName(converterName);
+        label = systemLabel;
+    }
 
-    QByteArray bytes = QByteArray(encoder.encode(src));
-    if (encoder.hasError()) {
-        label = QByteArrayLiteral("UTF-8");
+    bool unrepresentable = false;
+    QByteArray bytes;
+    if (encoder->isValid()) {
+        bytes = encoder->encode(src, &unrepresentable);
+    } else {
+        bytes = QByteArray(system.encode(src));
+        unrepresentable = system.hasError();
+    }
+    if (unrepresentable) {
+        label = "UTF-8";
         bytes = src.toUtf8();
     }
 
@@ -111,7 +132,7 @@ QByteArray encodeRFC2047String(QStringView src, const QByteArray &charset)
                 + (bytes.size() - end));
     out.append(bytes.constData(), start);
     out += "=?";
-    out += label;
+    out.append(label);
     if (useQ) {
         out += "?Q?";
         appendQEncoded(out, bytes.constData() + start, bytes.constData() + end);

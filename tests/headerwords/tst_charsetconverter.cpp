@@ -1,13 +1,17 @@
-// The converters a decoding thread keeps: each word must be converted as by
-// a converter made for it alone, whatever the words before it left behind
-// (shift states, a half character, a byte-order mark already seen), and the
-// used-charset names must be the cache's.
+// The converters a thread keeps: each word must be converted as by a
+// converter made for it alone, whatever the words before it left behind
+// (shift states, a half character, a byte-order mark already seen, an
+// unrepresentable character), and the used-charset names must be the
+// cache's.
 
 #include "headerwords/charsetconverter_p.h"
 #include "headerwords/charsetnamecache_p.h"
 #include "headerwords/rfc2047decoder_p.h"
 
+#include <tarsin/codecs.h>
+
 #include <QtCore/QStringDecoder>
+#include <QtCore/QStringEncoder>
 #include <QtTest/QtTest>
 
 using Tarsin::CharsetConverter;
@@ -65,6 +69,8 @@ private slots:
     void wordsAfterWordsInStatefulCharsets();
     void usedNames();
     void longNamesAreNotKept();
+    void keptEncoderEncodesAsFresh();
+    void encodedWordsAfterUnrepresentableText();
 };
 
 // Every piece after every other piece, in every charset, through the
@@ -157,6 +163,54 @@ void tst_CharsetConverter::longNamesAreNotKept()
     QByteArray used;
     QCOMPARE(Tarsin::decodeRFC2047String("=?" + name + "?Q?a?=", &used), QStringLiteral("a"));
     QCOMPARE(used, name.toUpper());
+}
+
+// Texts that leave an encoder in some state (half a surrogate pair, an ISO
+// 2022 shift, characters it cannot represent) followed by others, through
+// the thread's kept encoder and through a fresh one.
+void tst_CharsetConverter::keptEncoderEncodesAsFresh()
+{
+    const QList<QString> texts = {
+        QStringLiteral("abc"),
+        QString::fromUtf8("日本語"),
+        QString(QChar(0xD83D)),
+        QString::fromUtf8("Привет"),
+        QString::fromUtf16(u"\xDE00z"),
+        QString::fromUtf8("Grüße"),
+    };
+    for (const QByteArray &charset : charsets()) {
+        if (!QStringEncoder(charset.constData()).isValid())
+            continue;
+        for (const QString &before : texts) {
+            for (const QString &text : texts) {
+                bool error = false;
+                Tarsin::CharsetEncoder *const kept = Tarsin::threadCharsetEncoder(charset);
+                QVERIFY(kept && kept->isValid());
+                kept->encode(before, &error);
+                QCOMPARE(Tarsin::threadCharsetEncoder(charset), kept);
+                const QByteArray bytes = kept->encode(text, &error);
+                QStringEncoder fresh(charset.constData());
+                QCOMPARE(bytes, QByteArray(fresh.encode(text)));
+                QCOMPARE(error, fresh.hasError());
+            }
+        }
+    }
+}
+
+// A text the charset cannot hold goes out as UTF-8; the next one that it
+// can hold is in the charset again.
+void tst_CharsetConverter::encodedWordsAfterUnrepresentableText()
+{
+    const QString cyrillic = QString::fromUtf8("Привет");
+    const QString japanese = QString::fromUtf8("日本");
+    for (int round = 0; round < 2; ++round) {
+        QCOMPARE(Tarsin::encodeRFC2047String(japanese, "windows-1251"),
+                 QByteArray("=?UTF-8?B?" + japanese.toUtf8().toBase64() + "?="));
+        QStringEncoder cp1251("windows-1251");
+        QCOMPARE(Tarsin::encodeRFC2047String(cyrillic, "windows-1251"),
+                 QByteArray("=?windows-1251?B?" + QByteArray(cp1251.encode(cyrillic)).toBase64()
+                            + "?="));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_CharsetConverter)
