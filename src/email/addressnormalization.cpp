@@ -33,9 +33,11 @@ static_assert(std::size(quoteNeededPattern) - 1 == 30);
 
 const QRegularExpression &quoteNeededExpression()
 {
-    // Compiled on first use under the thread-safe initialisation of a
-    // function-local static; afterwards only read. Destroyed at exit.
-    static const QRegularExpression expression = [] {
+    // Compiled on a thread's first use and destroyed when the thread ends.
+    // One per thread, not one for all: every match() locks the expression's
+    // mutex and copies it (a reference count), and threads sharing one
+    // expression would all write that cache line.
+    thread_local const QRegularExpression expression = [] {
         QRegularExpression compiled(QString::fromUtf16(quoteNeededPattern));
         compiled.optimize();
         return compiled;

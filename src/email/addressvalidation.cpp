@@ -18,6 +18,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QRegularExpression>
 
+#include <optional>
+
 namespace VelEmailAddress {
 
 namespace {
@@ -276,11 +278,19 @@ bool isValidSimpleAddress(const QString &address)
 
     const bool quoted = localPart.startsWith(u'"') || localPart.endsWith(u'"');
     const bool literal = domainPart.startsWith(u'[') || domainPart.endsWith(u']');
-    const QString pattern = QString::fromUtf16(quoted ? quotedLocalPattern : unquotedLocalPattern)
-                            + QString::fromUtf16(literal ? addressLiteralPattern : hostNamePattern);
-    const QRegularExpression expression(QRegularExpression::anchoredPattern(pattern),
-                                        QRegularExpression::UseUnicodePropertiesOption);
-    return expression.match(address).hasMatch();
+    // The four combinations, each compiled on a thread's first use of it:
+    // compiling costs far more than matching, and an expression shared by
+    // threads would have its mutex and reference count written by all.
+    thread_local std::optional<QRegularExpression> expressions[2][2];
+    std::optional<QRegularExpression> &expression = expressions[quoted][literal];
+    if (!expression) {
+        const QString pattern =
+            QString::fromUtf16(quoted ? quotedLocalPattern : unquotedLocalPattern)
+            + QString::fromUtf16(literal ? addressLiteralPattern : hostNamePattern);
+        expression.emplace(QRegularExpression::anchoredPattern(pattern),
+                           QRegularExpression::UseUnicodePropertiesOption);
+    }
+    return expression->match(address).hasMatch();
 }
 
 QString simpleEmailAddressErrorMsg()
