@@ -298,7 +298,9 @@ int finishOutput(int status)
     // in stdio's buffer.
     if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && !out.writeFailed)
         reportWriteError(QString::fromLocal8Bit(std::strerror(errno)));
-    return out.writeFailed ? int(ExitFailure) : status;
+    // A failure reported on the way (one of several files unreadable) is the
+    // exit status even where the command went on.
+    return out.writeFailed || (out.failed && status == ExitOk) ? int(ExitFailure) : status;
 }
 
 } // namespace TarsinCli
