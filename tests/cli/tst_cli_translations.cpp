@@ -32,9 +32,17 @@ void CliTranslationsTest::translatedOutput_data()
         << "L'adresse électronique saisie n'est pas valable car elle ne contient pas de partie domaine.";
     QTest::newRow("German descriptions") << "de_AT.UTF-8" << describe << "Andere ( IBM874 )";
     QTest::newRow("French descriptions") << "fr_FR.UTF-8" << describe << "Arabe ( ISO 8859-6 )";
+    // Kind names are listed untranslated and translated, and --kind takes
+    // both in any letter case.
     const QStringList kinds{QStringLiteral("detect"), QStringLiteral("--list-kinds")};
-    QTest::newRow("German prober kinds") << "de_DE.UTF-8" << kinds << "Deaktiviert";
-    QTest::newRow("French prober kinds") << "fr_BE.UTF-8" << kinds << "Désactivé";
+    QTest::newRow("German prober kinds") << "de_DE.UTF-8" << kinds << "Disabled\tDeaktiviert";
+    QTest::newRow("French prober kinds") << "fr_BE.UTF-8" << kinds << "Disabled\tDésactivé";
+    const QString sample = QDir::cleanPath(QStringLiteral(TARSIN_TEST_DATA "/../../encodingprober/data/sbcs-ru.koi8-r.txt"));
+    for (const char *kind : {"Cyrillic", "cyrillic", "Kyrillisch", "KYRILLISCH"}) {
+        QTest::addRow("German, --kind %s", kind)
+            << "de_DE.UTF-8" << QStringList{QStringLiteral("detect"), QStringLiteral("--kind"), QLatin1String(kind), sample}
+            << sample + QStringLiteral(": KOI8-R");
+    }
 }
 
 void CliTranslationsTest::translatedOutput()
