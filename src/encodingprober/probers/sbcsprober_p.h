@@ -12,7 +12,7 @@
 #define TARSIN_ENCODINGPROBER_SBCHARSETPROBER_P_H
 
 #include "encodingprober/charsetprober_p.h"
-#include "encodingprober/sbcsmodels_p.h"
+#include "encodingprober/models/sbcsmodels_p.h"
 
 #include <QtCore/qglobal.h>
 

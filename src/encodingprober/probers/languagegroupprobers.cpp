@@ -1,9 +1,9 @@
 // Chinese and Japanese language groups; see languagegroupprobers_p.h.
 
-#include "encodingprober/languagegroupprobers_p.h"
+#include "encodingprober/probers/languagegroupprobers_p.h"
 
-#include "encodingprober/mbcsprobers_p.h"
-#include "encodingprober/unicodegroupprober_p.h"
+#include "encodingprober/probers/mbcsprobers_p.h"
+#include "encodingprober/probers/unicodegroupprober_p.h"
 
 namespace velencodingprober {
 

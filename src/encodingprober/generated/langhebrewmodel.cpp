@@ -24,7 +24,7 @@
 // 178947 letter pairs counted, 536 distinct; the 512 of category 3 make up
 // 0.9998 of them (typical ratio used by the probers: 0.984004).
 
-#include "encodingprober/sbcsmodels_p.h"
+#include "encodingprober/models/sbcsmodels_p.h"
 
 namespace velencodingprober {
 

@@ -12,7 +12,7 @@
 // vowel rarely follows another one, and an accented capital after an ASCII
 // small letter is very unlikely (mixed case inside a word).
 
-#include "encodingprober/latin1prober_p.h"
+#include "encodingprober/probers/latin1prober_p.h"
 
 #include <cstdlib>
 

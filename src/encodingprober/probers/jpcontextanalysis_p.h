@@ -11,7 +11,7 @@
 #ifndef TARSIN_ENCODINGPROBER_JPCONTEXTANALYSIS_P_H
 #define TARSIN_ENCODINGPROBER_JPCONTEXTANALYSIS_P_H
 
-#include "encodingprober/mbcsfrequencytables_p.h"
+#include "encodingprober/models/mbcsfrequencytables_p.h"
 
 namespace velencodingprober {
 

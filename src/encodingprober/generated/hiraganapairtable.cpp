@@ -16,7 +16,7 @@
 //     libreoffice-l10n-ja 4:7.4.7-1+deb12u14
 // 171862 hiragana pairs counted, 1193 of the 6889 possible pairs seen.
 
-#include "encodingprober/mbcsfrequencytables_p.h"
+#include "encodingprober/models/mbcsfrequencytables_p.h"
 
 namespace velencodingprober {
 

@@ -16,10 +16,10 @@
 #ifndef TARSIN_ENCODINGPROBER_MBCSPROBERS_P_H
 #define TARSIN_ENCODINGPROBER_MBCSPROBERS_P_H
 
-#include "encodingprober/chardistribution_p.h"
+#include "encodingprober/probers/chardistribution_p.h"
 #include "encodingprober/charsetprober_p.h"
 #include "encodingprober/expandedstatemachine_p.h"
-#include "encodingprober/jpcontextanalysis_p.h"
+#include "encodingprober/probers/jpcontextanalysis_p.h"
 
 #include <memory>
 #include <type_traits>

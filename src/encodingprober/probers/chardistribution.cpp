@@ -7,7 +7,7 @@
 // scores about 1. The result is capped at 0.99; a stream with no counted
 // character scores 0.01, one with only frequent characters 0.99.
 
-#include "encodingprober/chardistribution_p.h"
+#include "encodingprober/probers/chardistribution_p.h"
 
 namespace velencodingprober {
 

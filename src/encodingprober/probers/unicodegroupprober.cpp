@@ -13,9 +13,9 @@
 // length. The byte order follows from the first pair: a printable Latin-1
 // character followed by 00-04 reads as little endian.
 
-#include "encodingprober/unicodegroupprober_p.h"
+#include "encodingprober/probers/unicodegroupprober_p.h"
 
-#include "encodingprober/escunicodemodels_p.h"
+#include "encodingprober/models/escunicodemodels_p.h"
 
 #include <QtCore/QChar>
 

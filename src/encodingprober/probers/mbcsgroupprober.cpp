@@ -1,10 +1,10 @@
 // The multi-byte group prober; see mbcsgroupprober_p.h. The Unicode prober
 // first in the list sees the same filtered chunk as the others.
 
-#include "encodingprober/mbcsgroupprober_p.h"
+#include "encodingprober/probers/mbcsgroupprober_p.h"
 
-#include "encodingprober/mbcsprobers_p.h"
-#include "encodingprober/unicodegroupprober_p.h"
+#include "encodingprober/probers/mbcsprobers_p.h"
+#include "encodingprober/probers/unicodegroupprober_p.h"
 
 namespace velencodingprober {
 

@@ -24,7 +24,7 @@
 // 576727 letter pairs counted, 960 distinct; the 512 of category 3 make up
 // 0.9924 of them (typical ratio used by the probers: 0.969392).
 
-#include "encodingprober/sbcsmodels_p.h"
+#include "encodingprober/models/sbcsmodels_p.h"
 
 namespace velencodingprober {
 

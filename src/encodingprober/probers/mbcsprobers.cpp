@@ -7,9 +7,9 @@
 // byte after a confidence-based Detected still makes the prober Excluded.
 // Its owners stop feeding it once it has decided.
 
-#include "encodingprober/mbcsprobers_p.h"
+#include "encodingprober/probers/mbcsprobers_p.h"
 
-#include "encodingprober/mbcsstatemachinemodels_p.h"
+#include "encodingprober/models/mbcsstatemachinemodels_p.h"
 
 namespace velencodingprober {
 

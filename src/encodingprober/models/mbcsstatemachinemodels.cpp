@@ -15,7 +15,7 @@
 // (0x0E, 0x0F, 0x1B) are illegal in all of them: they introduce the 7-bit
 // escape-sequence encodings instead.
 
-#include "encodingprober/mbcsstatemachinemodels_p.h"
+#include "encodingprober/models/mbcsstatemachinemodels_p.h"
 
 #include "encodingprober/expandedstatemachine_p.h"
 

@@ -10,7 +10,7 @@
 // it ends in a 65 x 65 table, already transposed for a reversed prober. The
 // counters of one block live in a register as bit fields.
 
-#include "encodingprober/sbcharsetprober_p.h"
+#include "encodingprober/probers/sbcsprober_p.h"
 
 namespace velencodingprober {
 

@@ -19,7 +19,7 @@
 // 623788 characters inside the table counted, 1667 distinct; the 512
 // most frequent cover 95.3 % of them.
 
-#include "encodingprober/mbcsfrequencytables_p.h"
+#include "encodingprober/models/mbcsfrequencytables_p.h"
 
 namespace velencodingprober {
 

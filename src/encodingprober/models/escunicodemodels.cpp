@@ -19,7 +19,7 @@
 // byte pairs (line breaks, the byte-order mark FE FF / FF FE) and are kept
 // exactly as they were tuned; they accept on a byte-order mark.
 
-#include "encodingprober/escunicodemodels_p.h"
+#include "encodingprober/models/escunicodemodels_p.h"
 
 namespace velencodingprober {
 

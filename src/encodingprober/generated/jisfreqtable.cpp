@@ -19,7 +19,7 @@
 // 1019382 characters inside the table counted, 1317 distinct; the 512
 // most frequent cover 98.5 % of them.
 
-#include "encodingprober/mbcsfrequencytables_p.h"
+#include "encodingprober/models/mbcsfrequencytables_p.h"
 
 namespace velencodingprober {
 

@@ -7,7 +7,7 @@
 // two bytes or more, a final form at the end scores logical and a normal
 // form scores visual; a word that begins with a final form scores visual.
 
-#include "encodingprober/hebrewprober_p.h"
+#include "encodingprober/probers/hebrewprober_p.h"
 
 namespace velencodingprober {
 

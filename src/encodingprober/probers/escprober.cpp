@@ -4,9 +4,9 @@
 // current position has already seen the current byte. The order of the
 // machines in the list therefore changes as they fail and is kept by reset().
 
-#include "encodingprober/escprober_p.h"
+#include "encodingprober/probers/escprober_p.h"
 
-#include "encodingprober/escunicodemodels_p.h"
+#include "encodingprober/models/escunicodemodels_p.h"
 
 #include <utility>
 

@@ -12,7 +12,7 @@
 #ifndef TARSIN_ENCODINGPROBER_CHARDISTRIBUTION_P_H
 #define TARSIN_ENCODINGPROBER_CHARDISTRIBUTION_P_H
 
-#include "encodingprober/mbcsfrequencytables_p.h"
+#include "encodingprober/models/mbcsfrequencytables_p.h"
 
 namespace velencodingprober {
 

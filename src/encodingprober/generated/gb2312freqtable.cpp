@@ -19,7 +19,7 @@
 // 805743 characters inside the table counted, 1629 distinct; the 512
 // most frequent cover 95.4 % of them.
 
-#include "encodingprober/mbcsfrequencytables_p.h"
+#include "encodingprober/models/mbcsfrequencytables_p.h"
 
 namespace velencodingprober {
 

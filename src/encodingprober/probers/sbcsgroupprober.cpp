@@ -4,12 +4,12 @@
 // it sees each chunk before they do and is excluded only in the chunk after
 // both of them have been.
 
-#include "encodingprober/sbcsgroupprober_p.h"
+#include "encodingprober/probers/sbcsgroupprober_p.h"
 
-#include "encodingprober/hebrewprober_p.h"
-#include "encodingprober/sbcharsetprober_p.h"
-#include "encodingprober/sbcsmodels_p.h"
-#include "encodingprober/unicodegroupprober_p.h"
+#include "encodingprober/probers/hebrewprober_p.h"
+#include "encodingprober/probers/sbcsprober_p.h"
+#include "encodingprober/models/sbcsmodels_p.h"
+#include "encodingprober/probers/unicodegroupprober_p.h"
 
 namespace velencodingprober {
 

@@ -19,7 +19,7 @@
 // 744588 characters inside the table counted, 906 distinct; the 512
 // most frequent cover 99.5 % of them.
 
-#include "encodingprober/mbcsfrequencytables_p.h"
+#include "encodingprober/models/mbcsfrequencytables_p.h"
 
 namespace velencodingprober {
 

@@ -1,7 +1,7 @@
 // Hiragana pair analysis: the share of consecutive hiragana pairs that occur
 // in Japanese text. See jpcontextanalysis_p.h.
 
-#include "encodingprober/jpcontextanalysis_p.h"
+#include "encodingprober/probers/jpcontextanalysis_p.h"
 
 namespace velencodingprober {
 
