@@ -2,8 +2,8 @@
 // bytes that rule them all out, and real text converted from the LibreOffice
 // help (iconv; HZ with Python's "hz" codec) fed whole and in small chunks.
 
-#include "encodingprober/escprober_p.h"
-#include "encodingprober/escunicodemodels_p.h"
+#include "encodingprober/probers/escprober_p.h"
+#include "encodingprober/models/escunicodemodels_p.h"
 
 #include <QtCore/QFile>
 #include <QtTest/QtTest>

@@ -3,8 +3,8 @@
 // iconv by tools/langstats/make_mbcs_fixtures.sh), characters split across
 // chunks, exclusion at the first illegal byte, and the decision rules.
 
-#include "encodingprober/mbcsgroupprober_p.h"
-#include "encodingprober/mbcsprobers_p.h"
+#include "encodingprober/probers/mbcsgroupprober_p.h"
+#include "encodingprober/probers/mbcsprobers_p.h"
 
 #include <QtTest/QtTest>
 

@@ -3,7 +3,7 @@
 // each code page, and a check on held-out text that the orders below 64 are
 // the language's frequent letters.
 
-#include "encodingprober/sbcsmodels_p.h"
+#include "encodingprober/models/sbcsmodels_p.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QHash>

@@ -3,12 +3,12 @@
 // logical against visual Hebrew, the Latin-1 character-class prober and the
 // single-byte group.
 
-#include "encodingprober/hebrewprober_p.h"
-#include "encodingprober/latin1prober_p.h"
-#include "encodingprober/sbcharsetprober_p.h"
-#include "encodingprober/sbcsgroupprober_p.h"
-#include "encodingprober/sbcsmodels_p.h"
-#include "encodingprober/unicodegroupprober_p.h"
+#include "encodingprober/probers/hebrewprober_p.h"
+#include "encodingprober/probers/latin1prober_p.h"
+#include "encodingprober/probers/sbcsprober_p.h"
+#include "encodingprober/probers/sbcsgroupprober_p.h"
+#include "encodingprober/models/sbcsmodels_p.h"
+#include "encodingprober/probers/unicodegroupprober_p.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QRandomGenerator>

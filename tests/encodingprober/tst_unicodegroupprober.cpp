@@ -2,8 +2,8 @@
 // failed machines and the names they leave, the UTF-8 machine on legal and
 // illegal sequences, and real text from the LibreOffice help.
 
-#include "encodingprober/escunicodemodels_p.h"
-#include "encodingprober/unicodegroupprober_p.h"
+#include "encodingprober/models/escunicodemodels_p.h"
+#include "encodingprober/probers/unicodegroupprober_p.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QStringEncoder>

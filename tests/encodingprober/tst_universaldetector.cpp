@@ -3,9 +3,9 @@
 // text, the best-of-three answer, and the pure-ASCII "UTF-8" that entering
 // the high-byte stage discards.
 
-#include "encodingprober/languagegroupprobers_p.h"
-#include "encodingprober/mbcsgroupprober_p.h"
-#include "encodingprober/sbcsgroupprober_p.h"
+#include "encodingprober/probers/languagegroupprobers_p.h"
+#include "encodingprober/probers/mbcsgroupprober_p.h"
+#include "encodingprober/probers/sbcsgroupprober_p.h"
 #include "encodingprober/universaldetector_p.h"
 
 #include <QtCore/QFile>

@@ -64,7 +64,7 @@ those cells, so the probers' counts are unchanged.  Row 0 and column 0 stay
 
 Each generated file also has the compiler derive, from the two tables, the
 ones the probers' counting loop runs on (deriveCounting and derivePairLanes
-in src/encodingprober/sbcsmodels_p.h); they are not written out.
+in src/encodingprober/models/sbcsmodels_p.h); they are not written out.
 
 The generated files record, per language, the share of category-3 pairs
 among all pairs of the corpus (the probers compare it with a fixed typical
@@ -72,7 +72,7 @@ ratio) and the package versions.
 
 Usage (from the source tree's root; rewrites the generated sources):
 
-    python3 tools/langstats/gen_sbcs_models.py [--output src/encodingprober]
+    python3 tools/langstats/gen_sbcs_models.py [--output src/encodingprober/generated]
 """
 
 import argparse
@@ -309,7 +309,7 @@ def generate(language, output):
     out.append("// %.4f of them (typical ratio used by the probers: %s)."
                % (positive / total, language["ratio"].rstrip("f")))
     out.append("")
-    out.append('#include "encodingprober/sbcsmodels_p.h"')
+    out.append('#include "encodingprober/models/sbcsmodels_p.h"')
     out.append("")
     out.append("namespace velencodingprober {")
     out.append("")
@@ -358,7 +358,7 @@ def generate(language, output):
 
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--output", default="src/encodingprober")
+    ap.add_argument("--output", default="src/encodingprober/generated")
     ap.add_argument("languages", nargs="*", metavar="LANG",
                     help="ru, el, bg, he (default all)")
     args = ap.parse_args(argv)

@@ -37,7 +37,7 @@ pair occurrences: categories 5, 4, 3, 2, and 1 for the rarest 3 %.
 
 Usage (from the source tree's root; rewrites the generated sources):
 
-    python3 tools/langstats/mbcs_tables.py [--output src/encodingprober]
+    python3 tools/langstats/mbcs_tables.py [--output src/encodingprober/generated]
     python3 tools/langstats/mbcs_tables.py --check   # compare, write nothing
 
 The output depends only on the installed corpus packages' contents; the
@@ -232,7 +232,7 @@ def write_frequency_table(path, name, symbol, size, description, ranks,
             title="Character frequency ranks of %s text, indexed by %s character order."
                   % (name, description.split(" (")[0]),
             how=how, packages=packages, corpus_stats=stats))
-        out.write('\n#include "encodingprober/mbcsfrequencytables_p.h"\n\n')
+        out.write('\n#include "encodingprober/models/mbcsfrequencytables_p.h"\n\n')
         out.write("namespace velencodingprober {\n\n")
         out.write("const qint16 %s[%d] = {\n" % (symbol, size))
         for start in range(0, size, 16):
@@ -253,7 +253,7 @@ def write_pair_table(path, table, pairs, packages):
         out.write(HEADER.format(
             title="Categories of hiragana pairs in Japanese text.",
             how=how, packages=packages, corpus_stats=stats))
-        out.write('\n#include "encodingprober/mbcsfrequencytables_p.h"\n\n')
+        out.write('\n#include "encodingprober/models/mbcsfrequencytables_p.h"\n\n')
         out.write("namespace velencodingprober {\n\n")
         out.write("const quint8 hiraganaPairCategory[%d][%d] = {\n"
                   % (HIRAGANA_COUNT, HIRAGANA_COUNT))
@@ -270,7 +270,7 @@ def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     here = os.path.dirname(os.path.abspath(__file__))
     ap.add_argument("--output", default=os.path.normpath(
-        os.path.join(here, "..", "..", "src", "encodingprober")))
+        os.path.join(here, "..", "..", "src", "encodingprober", "generated")))
     ap.add_argument("--check", action="store_true",
                     help="generate into a temporary directory and report the files "
                          "that differ from the committed ones (exit status 1)")
