@@ -15,10 +15,7 @@ namespace {
 
 QByteArray help(const QStringList &words)
 {
-    QProcess tool;
-    tool.start(tarsinTool(), words + QStringList{QStringLiteral("--help")});
-    tool.waitForFinished(30000);
-    return tool.readAllStandardOutput();
+    return runTool(words + QStringList{QStringLiteral("--help")}).out;
 }
 
 // The names of a list section of a help text ("Commands:", "Actions:").

@@ -14,27 +14,23 @@
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = ToolRun;
 
-// Runs the tool; with outputFile, standard output goes to that file.
-Run tarsin(const QStringList &args, const QByteArray &input = QByteArray(),
-           const QString &outputFile = QString())
+// Runs the tool as runTool() does, with standard output going to a file.
+Run tarsinToFile(const QStringList &args, const QByteArray &input, const QString &outputFile)
 {
     QProcess process;
-    if (!outputFile.isEmpty())
-        process.setStandardOutputFile(outputFile);
+    process.setStandardOutputFile(outputFile);
     process.start(tarsinTool(), args);
+    Run run;
     if (!process.waitForStarted())
-        qFatal("cannot start %s", qPrintable(tarsinTool()));
+        return run;
     process.write(input);
     process.closeWriteChannel();
-    process.waitForFinished(60000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
+    if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
+        run.exitCode = process.exitCode();
+    run.err = process.readAllStandardError();
+    return run;
 }
 
 QStringList words(const char *text)
@@ -116,7 +112,7 @@ void tst_CliTool::writeError()
     QFETCH(QByteArray, input);
     if (!QFile::exists(QStringLiteral("/dev/full")))
         QSKIP("no /dev/full");
-    const Run run = tarsin(args, input, QStringLiteral("/dev/full"));
+    const Run run = tarsinToFile(args, input, QStringLiteral("/dev/full"));
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, QByteArray("tarsin: write error: No space left on device\n"));
 }
@@ -139,12 +135,12 @@ void tst_CliTool::output()
 {
     QFETCH(QStringList, args);
     QFETCH(QByteArray, input);
-    const Run plain = tarsin(args, input);
+    const Run plain = runTool(args, input);
     QCOMPARE(plain.exitCode, 0);
     QVERIFY(!plain.out.isEmpty());
     for (const char *option : {"-o", "--output"}) {
         const QString path = dir.filePath(QLatin1String(QTest::currentDataTag()) + QLatin1String(option));
-        const Run run = tarsin(args + QStringList{QLatin1String(option), path}, input);
+        const Run run = runTool(args + QStringList{QLatin1String(option), path}, input);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.err, QByteArray());
         QCOMPARE(run.out, QByteArray());
@@ -172,7 +168,7 @@ void tst_CliTool::outputKeptOnFailure()
     const QTemporaryDir outDir;
     QVERIFY(outDir.isValid());
     const QString fresh = outDir.filePath(QStringLiteral("fresh.out"));
-    Run run = tarsin(args + QStringList{QStringLiteral("-o"), fresh}, "abc");
+    Run run = runTool(args + QStringList{QStringLiteral("-o"), fresh}, "abc");
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY(run.err.startsWith("tarsin: "));
     QVERIFY(!QFile::exists(fresh));
@@ -182,7 +178,7 @@ void tst_CliTool::outputKeptOnFailure()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("old contents\n");
     file.close();
-    run = tarsin(args + QStringList{QStringLiteral("--output"), existing}, "abc");
+    run = runTool(args + QStringList{QStringLiteral("--output"), existing}, "abc");
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(readFile(existing), QByteArray("old contents\n"));
     // No temporary file left beside it.
@@ -193,13 +189,13 @@ void tst_CliTool::outputKeptOnFailure()
 // A device is written in place, never replaced; its write errors name it.
 void tst_CliTool::outputToDevice()
 {
-    Run run = tarsin({QStringLiteral("encode"), QStringLiteral("base64"), QStringLiteral("-o"),
+    Run run = runTool({QStringLiteral("encode"), QStringLiteral("base64"), QStringLiteral("-o"),
                       QStringLiteral("/dev/null"), textFile});
     QCOMPARE(run.exitCode, 0);
     QVERIFY(!QFileInfo(QStringLiteral("/dev/null")).isFile());
     if (!QFile::exists(QStringLiteral("/dev/full")))
         QSKIP("no /dev/full");
-    run = tarsin({QStringLiteral("encode"), QStringLiteral("base64"), QStringLiteral("-o"),
+    run = runTool({QStringLiteral("encode"), QStringLiteral("base64"), QStringLiteral("-o"),
                   QStringLiteral("/dev/full"), textFile});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, QByteArray("tarsin: write error: /dev/full: No space left on device\n"));
@@ -230,7 +226,7 @@ void tst_CliTool::exitStatus()
     QFETCH(QStringList, args);
     QFETCH(int, exitCode);
     QFETCH(QByteArray, message);
-    const Run run = tarsin(args);
+    const Run run = runTool(args);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.startsWith(message), run.err.constData());
     QVERIFY(run.err.count('\n') <= 1);
@@ -252,11 +248,11 @@ void tst_CliTool::helpCommand()
 {
     QFETCH(QStringList, help);
     QFETCH(QStringList, same);
-    const Run run = tarsin(help);
+    const Run run = runTool(help);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
     QVERIFY(run.out.startsWith("Usage: tarsin"));
-    QCOMPARE(run.out, tarsin(same).out);
+    QCOMPARE(run.out, runTool(same).out);
     if (help.size() == 1) {
         // The tool's help gives the table of exit statuses.
         QVERIFY(run.out.contains("Exit status:\n  0  success\n  1  "));
@@ -266,7 +262,7 @@ void tst_CliTool::helpCommand()
 
 void tst_CliTool::version()
 {
-    const Run run = tarsin({QStringLiteral("--version")});
+    const Run run = runTool({QStringLiteral("--version")});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QByteArray("tarsin " TARSIN_VERSION_STRING "\n"));
     // The header follows the project's version, as Qt's QT_VERSION does.
