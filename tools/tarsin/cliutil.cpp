@@ -73,6 +73,13 @@ bool openOutput(const QString &fileName)
 
 } // namespace
 
+QString parserUsage()
+{
+    // Not a literal, so that lupdate leaves Qt's own text to Qt's catalogue.
+    static const char context[] = "QCommandLineParser";
+    return QCoreApplication::translate(context, "Usage: %1");
+}
+
 void printError(const QString &message)
 {
     const QByteArray line = "tarsin: " + message.toUtf8() + '\n';
@@ -119,7 +126,7 @@ bool parseArguments(QCommandLineParser &parser, const QStringList &args, int *ex
     if (parser.isSet(help)) {
         // helpText() names the program as it was started; name the subcommand.
         QString text = parser.helpText();
-        const QString usage = QCoreApplication::translate("QCommandLineParser", "Usage: %1");
+        const QString usage = parserUsage();
         const QString started = usage.arg(QCoreApplication::arguments().value(0));
         if (text.startsWith(started))
             text.replace(0, started.size(), usage.arg(args.value(0)));
@@ -157,7 +164,7 @@ int runActions(const QStringList &args, const QString &description, const QList<
     const QString name = args.value(1);
     if (name == QLatin1String("--help") || name == QLatin1String("-h")
         || name == QLatin1String("help")) {
-        QString text = QCoreApplication::translate("QCommandLineParser", "Usage: %1")
+        QString text = parserUsage()
                            .arg(command + Tool::tr(" ACTION [OPTIONS] [ARGUMENTS]"))
                        + u'\n' + description + QStringLiteral("\n\n") + Tool::tr("Actions:")
                        + u'\n';

@@ -30,6 +30,10 @@ struct Tool {
     Q_DECLARE_TR_FUNCTIONS(tarsin)
 };
 
+// QCommandLineParser's own "Usage: %1", translated by Qt's catalogue where
+// it is installed, so that the usage lines the tool writes itself match.
+QString parserUsage();
+
 // Prints "tarsin: " + message and a line end on standard error. For a
 // warning; failure() and usageError() also set the exit status.
 void printError(const QString &message);

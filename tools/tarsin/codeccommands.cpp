@@ -39,7 +39,10 @@ const Tarsin::Codec *findCodec(const QString &name)
         if (name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
             return Tarsin::Codec::codecForName(known);
     }
-    usageError(Tool::tr("unknown codec '%1'; known codecs: %2").arg(name, knownCodecs()));
+    // The context spelt out: lupdate takes a function of this return type
+    // for a member of a class Tarsin and would file Tool::tr() under "Tool".
+    usageError(QCoreApplication::translate("tarsin", "unknown codec '%1'; known codecs: %2")
+                   .arg(name, knownCodecs()));
     return nullptr;
 }
 

@@ -32,7 +32,7 @@ QList<Command> allCommands()
 
 QString usage(const QList<Command> &commands)
 {
-    QString text = QCoreApplication::translate("QCommandLineParser", "Usage: %1")
+    QString text = parserUsage()
                        .arg(QStringLiteral("tarsin COMMAND [OPTIONS] [ARGUMENTS]"))
                    + u'\n' + Tool::tr("Text codecs for mail, news and the web.") + u'\n' + u'\n'
                    + Tool::tr("Commands:") + u'\n';
