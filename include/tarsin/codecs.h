@@ -1,9 +1,10 @@
-// Tarsin transfer codecs and RFC 2047 header words.
-//
-// A Codec is an immutable, process-wide object found by name with
-// Codec::codecForName(). It gives upper bounds for its output and makes
-// streaming Encoder and Decoder objects that work through a pair of cursors on
-// buffers the caller supplies. On top of that sit one-shot conversions.
+/// \file
+/// Tarsin transfer codecs and RFC 2047 header words.
+///
+/// A Codec is an immutable, process-wide object found by name with
+/// Codec::codecForName(). It gives upper bounds for its output and makes
+/// streaming Encoder and Decoder objects that work through a pair of cursors on
+/// buffers the caller supplies. On top of that sit one-shot conversions.
 #ifndef TARSIN_CODECS_H
 #define TARSIN_CODECS_H
 
@@ -14,6 +15,9 @@
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 
+/// Transfer encodings (base64, quoted-printable, the RFC 2047 "B" and "Q"
+/// encodings, RFC 2231, uuencode and base45 decoding) and RFC 2047 encoded
+/// words in header values.
 namespace Tarsin {
 
 class Encoder;
@@ -221,19 +225,33 @@ private:
     ChunkDecoderPrivate *const d;
 };
 
-/// One-shot conversions through the registry's codecs. Base64 output always has
-/// LF-terminated lines of at most 76 characters and a final LF; the bool of the
-/// three-argument form has no effect. For quoted-printable the bool selects
-/// CR LF line ends.
+// One-shot conversions through the registry's codecs. Each comes in two
+// forms: one returns the result, the other replaces the contents of out.
+
+/// Base64 (RFC 2045 section 6.8): LF-terminated lines of at most 76
+/// characters and a final LF.
 TARSIN_EXPORT QByteArray base64Encode(QByteArrayView in);
+/// As base64Encode(in), into out. withCRLF has no effect: the lines always
+/// end in LF.
 TARSIN_EXPORT void base64Encode(QByteArrayView in, QByteArray &out, bool withCRLF);
+/// Base64 decoding; characters outside the alphabet are skipped and the data
+/// ends at the padding.
 TARSIN_EXPORT QByteArray base64Decode(QByteArrayView in);
+/// As base64Decode(in), into out.
 TARSIN_EXPORT void base64Decode(QByteArrayView in, QByteArray &out);
+/// Quoted-printable (RFC 2045 section 6.7); useCRLF selects CR LF line ends,
+/// else LF.
 TARSIN_EXPORT QByteArray quotedPrintableEncode(QByteArrayView in, bool useCRLF);
+/// As quotedPrintableEncode(in, useCRLF), into out.
 TARSIN_EXPORT void quotedPrintableEncode(QByteArrayView in, QByteArray &out, bool useCRLF);
+/// Quoted-printable decoding, tolerant of broken escapes, which are copied.
 TARSIN_EXPORT QByteArray quotedPrintableDecode(QByteArrayView in);
+/// As quotedPrintableDecode(in), into out.
 TARSIN_EXPORT void quotedPrintableDecode(QByteArrayView in, QByteArray &out);
+/// Uudecoding: everything up to and including the "begin" line is skipped,
+/// and decoding stops at the "end" line.
 TARSIN_EXPORT QByteArray uudecode(QByteArrayView in);
+/// As uudecode(in), into out.
 TARSIN_EXPORT void uudecode(QByteArrayView in, QByteArray &out);
 
 /// Base45 (RFC 9285). Never fails: an invalid character warns on "lumo.codecs"
