@@ -175,7 +175,8 @@ Probe probeInput(QFile &input, const QString &fileName, qsizetype chunkSize,
                  VelEncodingProber &prober, TextScreen *screen, QFile *spool)
 {
     Probe probe;
-    const auto buffer = std::make_unique<char[]>(size_t(chunkSize));
+    // Not zeroed: --chunk-size may ask for a gigabyte.
+    const std::unique_ptr<char[]> buffer(new char[size_t(chunkSize)]);
     bool probing = true;
     for (;;) {
         const qint64 n = readChunk(input, fileName, buffer.get(), chunkSize);

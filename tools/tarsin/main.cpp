@@ -82,7 +82,8 @@ int run(const QStringList &args)
 
     const QString first = args.at(1);
     if (first == QLatin1String("--help") || first == QLatin1String("-h")
-        || (first == QLatin1String("help") && args.size() == 2)) {
+        || (first == QLatin1String("help")
+            && (args.size() == 2 || args.at(2).startsWith(u'-')))) {
         writeOutput(usage(commands).toUtf8());
         return ExitOk;
     }
