@@ -3,25 +3,16 @@
 # write: the entity table (tools/gen-entities/) and the detector's language
 # statistics (tools/langstats/). Run it whenever a table or a generator
 # changes. Installs the corpus packages first (the LibreOffice help and
-# translations and the HTML entity sets listed in scripts/packages-dev.txt).
+# translations and the HTML entity sets of scripts/packages-dev.txt, with
+# scripts/setup.sh --dev).
 #
 # These are the commands of the CTest tests *_generated, which skip when the
 # corpus is missing; here a missing corpus is an error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=$(grep -E '^(libreoffice-(help|l10n)-|w3c-sgml-lib$)' scripts/packages-dev.txt | xargs)
-missing=()
-for p in $packages; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# The corpus packages are among the development packages that set-up installs.
+TARSIN_SETUP_ONLY=1 bash scripts/setup.sh --dev
 
 generated=src/encodingprober/generated
 checks=(
