@@ -43,11 +43,21 @@ bool runInto(QByteArray &out, qsizetype initialRoom, const char *s, const char *
 // The state both classes share: the streaming object and how far it got.
 template<typename Streamer>
 struct ChunkState {
-    const Codec *codec;
-    Codec::NewlineType newline;
-    std::unique_ptr<Streamer> streamer;
-    bool finished = false;
-    bool ended = false; // a decoder saw the end of its data with input left
+    ChunkState(const Codec *c, Codec::NewlineType nl, Streamer *s)
+        : codec(c), newline(nl), streamer(s)
+    {
+    }
+
+    // Runs step over the chunk into a result sized from bound. true when
+    // the last step left input behind.
+    template<typename Step>
+    bool feed(QByteArrayView chunk, qsizetype bound, QByteArray &out, Step step)
+    {
+        return runInto(out, bound + pendingRoom, chunk.data(), chunk.data() + chunk.size(),
+                       [this, step](const char *&s, const char *send, char *&d, const char *dend) {
+                           return (streamer.get()->*step)(s, send, d, dend);
+                       });
+    }
 
     QByteArray finish()
     {
@@ -61,25 +71,31 @@ struct ChunkState {
                 });
         return out;
     }
+
+    const Codec *const codec;
+    const Codec::NewlineType newline;
+    const std::unique_ptr<Streamer> streamer;
+    bool finished = false;
+    bool ended = false; // a decoder saw the end of its data with input left
 };
 
 } // namespace
 
 class ChunkEncoderPrivate : public ChunkState<Encoder>
 {
+public:
+    using ChunkState::ChunkState;
 };
 
 class ChunkDecoderPrivate : public ChunkState<Decoder>
 {
+public:
+    using ChunkState::ChunkState;
 };
 
 ChunkEncoder::ChunkEncoder(const Codec *codec, Codec::NewlineType newline)
-    : d(new ChunkEncoderPrivate)
+    : d(new ChunkEncoderPrivate(codec, newline, codec ? codec->makeEncoder(newline) : nullptr))
 {
-    d->codec = codec;
-    d->newline = newline;
-    if (codec)
-        d->streamer.reset(codec->makeEncoder(newline));
 }
 
 ChunkEncoder::~ChunkEncoder()
@@ -95,13 +111,8 @@ bool ChunkEncoder::isValid() const
 QByteArray ChunkEncoder::feed(QByteArrayView chunk)
 {
     QByteArray out;
-    if (!d->streamer || d->finished || chunk.isEmpty())
-        return out;
-    runInto(out, d->codec->maxEncodedSizeFor(chunk.size(), d->newline) + pendingRoom,
-            chunk.data(), chunk.data() + chunk.size(),
-            [this](const char *&s, const char *send, char *&dc, const char *dend) {
-                return d->streamer->encode(s, send, dc, dend);
-            });
+    if (d->streamer && !d->finished && !chunk.isEmpty())
+        d->feed(chunk, d->codec->maxEncodedSizeFor(chunk.size(), d->newline), out, &Encoder::encode);
     return out;
 }
 
@@ -111,12 +122,8 @@ QByteArray ChunkEncoder::finish()
 }
 
 ChunkDecoder::ChunkDecoder(const Codec *codec, Codec::NewlineType newline)
-    : d(new ChunkDecoderPrivate)
+    : d(new ChunkDecoderPrivate(codec, newline, codec ? codec->makeDecoder(newline) : nullptr))
 {
-    d->codec = codec;
-    d->newline = newline;
-    if (codec)
-        d->streamer.reset(codec->makeDecoder(newline));
 }
 
 ChunkDecoder::~ChunkDecoder()
@@ -132,15 +139,11 @@ bool ChunkDecoder::isValid() const
 QByteArray ChunkDecoder::feed(QByteArrayView chunk)
 {
     QByteArray out;
-    if (!d->streamer || d->finished || d->ended || chunk.isEmpty())
-        return out;
     // Input left behind by a step that returned true is not data any more:
     // the decoder has seen the end (base64 padding, uuencode's "end").
-    d->ended = runInto(out, d->codec->maxDecodedSizeFor(chunk.size(), d->newline) + pendingRoom,
-                       chunk.data(), chunk.data() + chunk.size(),
-                       [this](const char *&s, const char *send, char *&dc, const char *dend) {
-                           return d->streamer->decode(s, send, dc, dend);
-                       });
+    if (d->streamer && !d->finished && !d->ended && !chunk.isEmpty())
+        d->ended = d->feed(chunk, d->codec->maxDecodedSizeFor(chunk.size(), d->newline), out,
+                           &Decoder::decode);
     return out;
 }
 

@@ -16,23 +16,6 @@ namespace {
 
 using Run = ToolRun;
 
-// Runs the tool as runTool() does, with standard output going to a file.
-Run tarsinToFile(const QStringList &args, const QByteArray &input, const QString &outputFile)
-{
-    QProcess process;
-    process.setStandardOutputFile(outputFile);
-    process.start(tarsinTool(), args);
-    Run run;
-    if (!process.waitForStarted())
-        return run;
-    process.write(input);
-    process.closeWriteChannel();
-    if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
-        run.exitCode = process.exitCode();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
 QStringList words(const char *text)
 {
     return QString::fromUtf8(text).split(u' ', Qt::SkipEmptyParts);
@@ -112,7 +95,7 @@ void tst_CliTool::writeError()
     QFETCH(QByteArray, input);
     if (!QFile::exists(QStringLiteral("/dev/full")))
         QSKIP("no /dev/full");
-    const Run run = tarsinToFile(args, input, QStringLiteral("/dev/full"));
+    const Run run = runTool(args, input, QProcessEnvironment(), QStringLiteral("/dev/full"));
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, QByteArray("tarsin: write error: No space left on device\n"));
 }
