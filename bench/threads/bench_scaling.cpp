@@ -13,11 +13,14 @@
 // how much that is in the same run. A call well below them writes something
 // that all threads share: a reference count, a lock, a counter.
 //
-// The threads start together; the figure of a run is its wall-clock
-// throughput. A QCoreApplication exists, as in an application, so the
-// translated texts go through Qt's translator lookup. On a shared machine
-// repeat the runs; the table then uses the medians:
-//   bench_scaling --benchmark_repetitions=5 --benchmark_min_time=0.2
+// The threads are workers of the benchmark's own (see Workers) that run
+// rounds of about 10 ms at once; a run's figure is its wall-clock
+// throughput, and a second table gives the throughput per second of CPU
+// time, which tells threads that slow each other down from threads that
+// other programs keep off their cores. A QCoreApplication exists, as in an
+// application, so the translated texts go through Qt's translator lookup.
+// On a shared machine repeat the runs; the tables then use the medians:
+//   bench_scaling --benchmark_repetitions=3 --benchmark_min_time=0.2
 
 #include <tarsin/codecs.h>
 #include <tarsin/velcharsets.h>
