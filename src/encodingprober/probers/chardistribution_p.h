@@ -13,6 +13,7 @@
 #define TARSIN_ENCODINGPROBER_CHARDISTRIBUTION_P_H
 
 #include "encodingprober/models/mbcsfrequencytables_p.h"
+#include "encodingprober/streamcount_p.h"
 
 namespace velencodingprober {
 
@@ -33,16 +34,16 @@ public:
         const int order = charOrder(str);
         const bool inTable = twoBytes & (unsigned(order) < mTableSize);
         const unsigned int index = inTable ? unsigned(order) : 0;
-        mTotalChars += twoBytes & (order >= 0);
-        mFreqChars += inTable & (mCharToFreqOrder[index] < frequentRankLimit);
+        addToStreamCount(mTotalChars, twoBytes & (order >= 0));
+        addToStreamCount(mFreqChars, inTable & (mCharToFreqOrder[index] < frequentRankLimit));
     }
 
     // The share of frequent characters relative to the language's typical
     // share: 0.01 with no data, at most 0.99.
     float confidence() const;
 
-    quint32 totalChars() const { return mTotalChars; }
-    quint32 frequentChars() const { return mFreqChars; }
+    StreamCount totalChars() const { return mTotalChars; }
+    StreamCount frequentChars() const { return mFreqChars; }
 
     // True once more than 256 characters were counted.
     bool gotEnoughData() const { return mTotalChars > enoughDataThreshold; }
@@ -58,6 +59,8 @@ public:
     virtual int charOrder(const char *str) const { return (void)str, -1; }
 
 protected:
+    friend struct StreamCountAccess;
+
     CharDistributionAnalysis(const qint16 *charToFreqOrder, unsigned int tableSize,
                              float typicalDistributionRatio)
         : mCharToFreqOrder(charToFreqOrder)
@@ -66,10 +69,12 @@ protected:
     {
     }
 
-    static constexpr quint32 enoughDataThreshold = 256;
+    static constexpr StreamCount enoughDataThreshold = 256;
 
-    quint32 mFreqChars = 0;
-    quint32 mTotalChars = 0;
+    // Never more frequent characters than characters: both counts stop at
+    // the same limit, and the total gets there first.
+    StreamCount mFreqChars = 0;
+    StreamCount mTotalChars = 0;
     const qint16 *mCharToFreqOrder;
     unsigned int mTableSize;
     float mTypicalDistributionRatio;

@@ -84,7 +84,7 @@ void dxLatin1Prober::reset()
 {
     mState = Undecided;
     mLastCharClass = OTH;
-    for (quint32 &count : mFreqCounter)
+    for (StreamCount &count : mFreqCounter)
         count = 0;
 }
 
@@ -119,7 +119,7 @@ ProbingState dxLatin1Prober::handleData(const char *data, unsigned int length)
             break;
         }
         for (int f = 1; f < FrequencyCategories; ++f)
-            mFreqCounter[f] += quint32(lanes >> (f * 16)) & 0xFFFF;
+            addToStreamCount(mFreqCounter[f], quint32(lanes >> (f * 16)) & 0xFFFF);
         mLastCharClass = quint8(last);
         bytes = blockEnd;
     }
@@ -137,7 +137,7 @@ void dxLatin1Prober::countUntilIllegal(const unsigned char *bytes, const unsigne
             mState = Excluded;
             return;
         }
-        ++mFreqCounter[freq];
+        addToStreamCount(mFreqCounter[freq], 1);
         mLastCharClass = charClass;
     }
 }
@@ -147,7 +147,9 @@ float dxLatin1Prober::confidence()
     if (mState == Excluded)
         return SureNo;
 
-    const quint32 total = mFreqCounter[0] + mFreqCounter[1] + mFreqCounter[2] + mFreqCounter[3];
+    const StreamCount total =
+        sumOfStreamCounts(sumOfStreamCounts(mFreqCounter[0], mFreqCounter[1]),
+                          sumOfStreamCounts(mFreqCounter[2], mFreqCounter[3]));
     float c;
     if (total == 0) {
         c = 0.0f;

@@ -43,7 +43,7 @@ void dxSingleByteCharSetProber::reset()
     mState = Undecided;
     mLastOrder = 255;
     mTotalPairs = 0;
-    for (quint32 &count : mPairCounts)
+    for (StreamCount &count : mPairCounts)
         count = 0;
     mTotalChars = 0;
     mFrequentChars = 0;
@@ -75,11 +75,11 @@ ProbingState dxSingleByteCharSetProber::handleData(const char *data, unsigned in
             }
             for (int category = 0; category < PairCategories; ++category) {
                 const quint32 n = quint32((lanes >> (category * PairLaneBits)) & LaneMask);
-                mPairCounts[category] += n;
-                mTotalPairs += n;
+                addToStreamCount(mPairCounts[category], n);
+                addToStreamCount(mTotalPairs, n);
             }
-            mTotalChars += counts & 0xFFFF;
-            mFrequentChars += counts >> 16;
+            addToStreamCount(mTotalChars, counts & 0xFFFF);
+            addToStreamCount(mFrequentChars, counts >> 16);
         }
         mLastOrder = mModel->charToOrder[bytes[length - 1]];
     }
@@ -96,7 +96,9 @@ ProbingState dxSingleByteCharSetProber::handleData(const char *data, unsigned in
 
 float dxSingleByteCharSetProber::confidence()
 {
-    if (mTotalPairs == 0)
+    // Every counted pair brings counted characters; the second test only
+    // keeps the division defined.
+    if (mTotalPairs == 0 || mTotalChars == 0)
         return SureNo;
     float r = float(mPairCounts[PositiveCategory]) / float(mTotalPairs);
     r = r / mModel->positiveRatio;
