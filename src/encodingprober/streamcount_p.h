@@ -7,6 +7,8 @@
 #ifndef TARSIN_ENCODINGPROBER_STREAMCOUNT_P_H
 #define TARSIN_ENCODINGPROBER_STREAMCOUNT_P_H
 
+#include "common/saturating_p.h"
+
 #include <QtCore/qglobal.h>
 
 namespace velencodingprober {
@@ -17,14 +19,7 @@ constexpr StreamCount MaxStreamCount = ~StreamCount(0);
 // counter + n, or MaxStreamCount where that would wrap.
 inline void addToStreamCount(StreamCount &counter, StreamCount n)
 {
-    const StreamCount sum = counter + n;
-    counter = sum < counter ? MaxStreamCount : sum;
-}
-
-// a + b, or MaxStreamCount where that would wrap.
-constexpr StreamCount sumOfStreamCounts(StreamCount a, StreamCount b)
-{
-    return a + b < a ? MaxStreamCount : a + b;
+    counter = Tarsin::saturatingAdd(counter, n);
 }
 
 // White-box tests define this class to set the counters of a prober close to

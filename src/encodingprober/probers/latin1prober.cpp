@@ -148,8 +148,8 @@ float dxLatin1Prober::confidence()
         return SureNo;
 
     const StreamCount total =
-        sumOfStreamCounts(sumOfStreamCounts(mFreqCounter[0], mFreqCounter[1]),
-                          sumOfStreamCounts(mFreqCounter[2], mFreqCounter[3]));
+        Tarsin::saturatingAdd(Tarsin::saturatingAdd(mFreqCounter[0], mFreqCounter[1]),
+                              Tarsin::saturatingAdd(mFreqCounter[2], mFreqCounter[3]));
     float c;
     if (total == 0) {
         c = 0.0f;
