@@ -141,7 +141,9 @@ const QRegularExpression &simpleCheckExpression(bool quoted, bool literal)
 
 } // namespace
 
-EmailParseResult isValidAddress(const QString &address)
+namespace {
+
+EmailParseResult checkAddress(QStringView address)
 {
     if (address.isEmpty())
         return EmptyInput;
@@ -255,32 +257,40 @@ EmailParseResult isValidAddress(const QString &address)
     return Valid;
 }
 
+} // namespace
+
+EmailParseResult isValidAddress(const QString &address)
+{
+    return checkAddress(address);
+}
+
 EmailParseResult isValidAddressList(const QString &list, QString &badAddress)
 {
     if (list.isEmpty())
         return EmptyInput;
 
-    SplitRest rest;
-    const QStringList entries = splitAddressList(list, &rest);
-    for (const QString &entry : entries) {
+    // Entry by entry as the splitter finds them: the list is never built.
+    EmailParseResult result = Valid;
+    const SplitRest rest = forEachListEntry(list, [&](QStringView entry) {
         qCDebug(Tarsin::codecsLog) << " address" << entry;
-        const EmailParseResult result = isValidAddress(entry);
-        if (result != Valid) {
-            badAddress = entry;
-            return result;
-        }
-    }
+        result = checkAddress(entry);
+        if (result != Valid)
+            badAddress = entry.toString();
+        return result == Valid;
+    });
+    if (result != Valid)
+        return result;
 
     if (rest.reason != SplitRest::None) {
         // The splitter dropped the end of the list (an open quote or comment,
         // an unmatched ')'). That text is an entry too, and a bad one: report
         // what the full check finds in it, or else the splitter's reason.
-        const QString dropped = QStringView(list).sliced(rest.start).trimmed().toString();
+        const QStringView dropped = QStringView(list).sliced(rest.start).trimmed();
         qCDebug(Tarsin::codecsLog) << " address" << dropped;
-        EmailParseResult result = isValidAddress(dropped);
+        result = checkAddress(dropped);
         if (result == Valid)
             result = rest.reason == SplitRest::InQuote ? OpenQuote : OpenComment;
-        badAddress = dropped;
+        badAddress = dropped.toString();
         return result;
     }
     return Valid;
