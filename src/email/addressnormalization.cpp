@@ -8,7 +8,9 @@
 // reported; a domain that does not convert (a space in it, a broken ACE
 // label, an address literal) is kept as it stood.
 
+#include "common/warninglimiter_p.h"
 #include "email/addressparser_p.h"
+#include "headerwords/rfc2047decoder_p.h"
 
 #include <tarsin/codecs.h>
 
@@ -80,6 +82,14 @@ QString normalizeAddresses(const QString &list, bool decode)
     QString out;
     bool first = true;
     QByteArray displayName, addrSpec, comment, usedCharset;
+    // The byte form of decodeRFC2047String, with one limit on the warnings
+    // for all entries: a list of many bad words is one flood.
+    Tarsin::WarningLimiter warnings;
+    const auto decodeWords = [&](const QByteArray &text) {
+        return Tarsin::decodeRFC2047StringWithPath(Tarsin::Rfc2047DecodePath::Fast, text,
+                                                   &usedCharset, QByteArray(),
+                                                   Tarsin::WordCharsetFirst, &warnings);
+    };
     forEachListEntry(list, [&](QStringView entry) {
         if (entry.isEmpty())
             return true;
@@ -88,12 +98,8 @@ QString normalizeAddresses(const QString &list, bool decode)
         if (decode) {
             // RFC 2047 section 5: encoded words may stand in a display name
             // (phrase) and in a comment, never in the addr-spec.
-            displayName = Tarsin::decodeRFC2047String(displayName, &usedCharset, QByteArray(),
-                                                      Tarsin::WordCharsetFirst)
-                              .toUtf8();
-            comment = Tarsin::decodeRFC2047String(comment, &usedCharset, QByteArray(),
-                                                  Tarsin::WordCharsetFirst)
-                          .toUtf8();
+            displayName = decodeWords(displayName).toUtf8();
+            comment = decodeWords(comment).toUtf8();
         }
         QString spec = QString::fromUtf8(addrSpec);
         addrSpec.clear();

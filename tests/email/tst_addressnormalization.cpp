@@ -26,6 +26,7 @@ private Q_SLOTS:
     void idn();
     void normalizeLists_data();
     void normalizeLists();
+    void normalizeWarningFlood();
     void mailtoRoundTrip_data();
     void mailtoRoundTrip();
     void decodeMailtoUrl_data();
@@ -207,6 +208,27 @@ void tst_AddressNormalization::normalizeLists()
     QFETCH(QString, encoded);
     QCOMPARE(normalizeAddressesAndDecodeIdn(list), decoded);
     QCOMPARE(normalizeAddressesAndEncodeIdn(list), encoded);
+}
+
+// Many entries whose names hold a word with an unknown codec: one call of
+// the normalisation logs five warnings and the number left out, as a single
+// header value would.
+void tst_AddressNormalization::normalizeWarningFlood()
+{
+    static QStringList seen;
+    seen.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &, const QString &message) {
+            if (type == QtWarningMsg)
+                seen.append(message);
+        });
+    const QString list = u"=?UTF-8?zz?Joe?= <j@e.o>, "_s.repeated(300);
+    const QString normalized = normalizeAddressesAndDecodeIdn(list);
+    qInstallMessageHandler(previous);
+    QCOMPARE(normalized, QStringList(300, u"\"=?UTF-8?zz?Joe?=\" <j@e.o>"_s).join(u", "_s));
+    QStringList expected(5, u"Unknown codec \" \"zz\" \" requested!"_s);
+    expected.append(u"Unknown codec ... 295 more left out"_s);
+    QCOMPARE(seen, expected);
 }
 
 void tst_AddressNormalization::mailtoRoundTrip_data()

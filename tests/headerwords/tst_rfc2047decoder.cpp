@@ -18,6 +18,7 @@ private slots:
     void decode();
     void unknownEncodingIsCopied_data();
     void unknownEncodingIsCopied();
+    void warningFloodIsLimited();
     void usedCharsetIsClearedFirst();
     void stringForm_data();
     void stringForm();
@@ -175,6 +176,39 @@ void tst_Rfc2047Decoder::unknownEncodingIsCopied()
     QByteArray used;
     QCOMPARE(Tarsin::decodeRFC2047String(input, &used), QString::fromUtf8(input));
     QVERIFY(used.isEmpty());
+}
+
+// A value full of words with unknown codecs logs the first five warnings
+// and one line with the number left out, per call.
+void tst_Rfc2047Decoder::warningFloodIsLimited()
+{
+    static QStringList seen;
+    seen.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &, const QString &message) {
+            if (type == QtWarningMsg)
+                seen.append(message);
+        });
+    const QByteArray words = QByteArray("=?UTF-8?zz?abc?= ").repeated(1000);
+    QByteArray used;
+    const QString decoded = Tarsin::decodeRFC2047String(words, &used);
+    QStringList expected(5, QStringLiteral("Unknown codec \" \"zz\" \" requested!"));
+    expected.append(QStringLiteral("Unknown codec ... 995 more left out"));
+    const QStringList firstCall = seen;
+
+    // "=?" over and over, through the string form: a would-be word at each,
+    // none with a codec.
+    seen.clear();
+    const QByteArray starts = QByteArray("=?").repeated(100000);
+    const QString copied = Tarsin::decodeRFC2047String(QString::fromLatin1(starts));
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(decoded, QString::fromLatin1(words));
+    QCOMPARE(firstCall, expected);
+    QCOMPARE(copied, QString::fromLatin1(starts));
+    QCOMPARE(seen.size(), 6);
+    QVERIFY2(seen.constLast().startsWith(QLatin1String("Unknown codec ... ")),
+             qPrintable(seen.constLast()));
 }
 
 void tst_Rfc2047Decoder::usedCharsetIsClearedFirst()
