@@ -4,6 +4,8 @@
 // and keeps its confidence in range; and an empty or null chunk, fed to any
 // prober or filter at any point, changes nothing.
 
+#include "proberfixtures.h"
+
 #include "encodingprober/charsetprober_p.h"
 #include "encodingprober/probers/escprober_p.h"
 #include "encodingprober/probers/hebrewprober_p.h"
@@ -17,7 +19,6 @@
 #include "encodingprober/streamcount_p.h"
 #include "encodingprober/universaldetector_p.h"
 
-#include <QtCore/QFile>
 #include <QtTest/QtTest>
 
 #include <cmath>
@@ -59,34 +60,10 @@ struct StreamCountAccess {
 } // namespace velencodingprober
 
 using namespace velencodingprober;
+using namespace proberfixtures;
 using Access = StreamCountAccess;
 
 namespace {
-
-QByteArray fixture(const QString &name)
-{
-    QFile f(QStringLiteral(TARSIN_TEST_DATA "/") + name);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return f.readAll();
-}
-
-QByteArray highByteWords(const QByteArray &input)
-{
-    char *out = nullptr;
-    unsigned int length = 0;
-    if (!dxCharSetProber::filterHighByteWords(input.constData(), unsigned(input.size()), &out,
-                                              &length))
-        qFatal("filter allocation failed");
-    const QByteArray result(out, int(length));
-    std::free(out);
-    return result;
-}
-
-void feed(dxCharSetProber &prober, const QByteArray &data)
-{
-    prober.handleData(data.constData(), unsigned(data.size()));
-}
 
 // start + added as the counters are meant to add: no wrap, stop at the top.
 StreamCount saturated(StreamCount start, StreamCount added)
@@ -269,7 +246,7 @@ namespace {
 template <class Prober>
 void checkDistribution(StreamCount start, const char *file)
 {
-    const QByteArray text = fixture(QLatin1String(file));
+    const QByteArray text = fixture(file);
     Prober fresh;
     feed(fresh, text);
     const StreamCount total = fresh.distributionAnalysis().totalChars();
@@ -400,7 +377,7 @@ void tst_ProberLimits::emptyChunks()
 {
     QFETCH(int, index);
     const EmptyChunkCase &c = emptyChunkCases[index];
-    QByteArray text = fixture(QLatin1String(c.file)).left(6000);
+    QByteArray text = fixture(c.file).left(6000);
     if (std::strcmp(c.name, "single-byte model") == 0 || std::strcmp(c.name, "Hebrew") == 0)
         text = highByteWords(text);
 
