@@ -22,8 +22,9 @@ class CharDistributionAnalysis
 public:
     virtual ~CharDistributionAnalysis() = default;
 
-    // Counts one character that a state machine completed; str points to
-    // its charLen bytes, and at least two. Only two-byte characters count.
+    // Counts one character that a state machine completed, in the counts of
+    // the chunk (see endChunk()); str points to its charLen bytes, and at
+    // least two. Only two-byte characters count.
     void handleOneChar(const char *str, unsigned int charLen)
     {
         // Counted without branches: in CJK text whether a character has two
@@ -34,8 +35,19 @@ public:
         const int order = charOrder(str);
         const bool inTable = twoBytes & (unsigned(order) < mTableSize);
         const unsigned int index = inTable ? unsigned(order) : 0;
-        addToStreamCount(mTotalChars, twoBytes & (order >= 0));
-        addToStreamCount(mFreqChars, inTable & (mCharToFreqOrder[index] < frequentRankLimit));
+        mChunkChars += twoBytes & (order >= 0);
+        mChunkFreqChars += inTable & (mCharToFreqOrder[index] < frequentRankLimit);
+    }
+
+    // Adds what handleOneChar() counted since the last call to the stream's
+    // counts. The prober calls it after each chunk: a chunk holds fewer than
+    // 2^32 characters, so the counts of one chunk need no check per character.
+    void endChunk()
+    {
+        addToStreamCount(mTotalChars, mChunkChars);
+        addToStreamCount(mFreqChars, mChunkFreqChars);
+        mChunkChars = 0;
+        mChunkFreqChars = 0;
     }
 
     // The share of frequent characters relative to the language's typical
@@ -52,6 +64,8 @@ public:
     {
         mTotalChars = 0;
         mFreqChars = 0;
+        mChunkChars = 0;
+        mChunkFreqChars = 0;
     }
 
     // The order of the two-byte character at str, or -1 when the character
@@ -75,6 +89,8 @@ protected:
     // the same limit, and the total gets there first.
     StreamCount mFreqChars = 0;
     StreamCount mTotalChars = 0;
+    quint32 mChunkFreqChars = 0;
+    quint32 mChunkChars = 0;
     const qint16 *mCharToFreqOrder;
     unsigned int mTableSize;
     float mTypicalDistributionRatio;

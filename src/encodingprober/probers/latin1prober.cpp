@@ -102,6 +102,8 @@ ProbingState dxLatin1Prober::handleData(const char *data, unsigned int length)
 
     const auto *bytes = reinterpret_cast<const unsigned char *>(input);
     const unsigned char *end = bytes + inputLength;
+    // The chunk's counts, shorter than 2^32 like the chunk.
+    quint64 counted[FrequencyCategories] = {};
     while (bytes != end) {
         // Count a block without branches, the frequencies in 16-bit lanes;
         // a block with an illegal pair is counted again byte by byte, up to
@@ -119,10 +121,12 @@ ProbingState dxLatin1Prober::handleData(const char *data, unsigned int length)
             break;
         }
         for (int f = 1; f < FrequencyCategories; ++f)
-            addToStreamCount(mFreqCounter[f], quint32(lanes >> (f * 16)) & 0xFFFF);
+            counted[f] += (lanes >> (f * 16)) & 0xFFFF;
         mLastCharClass = quint8(last);
         bytes = blockEnd;
     }
+    for (int f = 1; f < FrequencyCategories; ++f)
+        addToStreamCount(mFreqCounter[f], counted[f]);
 
     std::free(filtered);
     return mState;
