@@ -3,6 +3,8 @@
 
 #include <tarsin/codecs.h>
 
+#include "../messagelog.h"
+
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QRegularExpression>
 #include <QtTest/QTest>
@@ -100,15 +102,12 @@ void tst_Base45::warningsInInputOrder()
 {
     // One warning per invalid character, in the order of the input, also
     // within one group (QTest::ignoreMessage does not check the order).
-    static QStringList seen;
-    seen.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext &context, const QString &message) {
-            if (qstrcmp(context.category, "lumo.codecs") == 0)
-                seen.append(message);
-        });
-    QCOMPARE(Tarsin::base45Decode("a~bc!"), QByteArray(3, '\0'));
-    qInstallMessageHandler(previous);
+    QStringList seen;
+    {
+        const MessageLog log(QtWarningMsg, "lumo.codecs");
+        QCOMPARE(Tarsin::base45Decode("a~bc!"), QByteArray(3, '\0'));
+        seen = log.messages();
+    }
     QCOMPARE(seen, (QStringList{QStringLiteral("invalid base45 character: a"),
                                 QStringLiteral("invalid base45 character: ~"),
                                 QStringLiteral("invalid base45 character: b"),
@@ -136,18 +135,16 @@ void tst_Base45::warningFloodIsLimited()
     QFETCH(QByteArray, input);
     QFETCH(int, invalid);
     QFETCH(int, outOfRange);
-    static QStringList seen;
-    seen.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext &context, const QString &message) {
-            if (qstrcmp(context.category, "lumo.codecs") == 0)
-                seen.append(message);
-        });
-    const QByteArray once = Tarsin::base45Decode(input);
-    const QStringList firstCall = seen;
-    QCOMPARE(Tarsin::base45Decode(input), once);
-    qInstallMessageHandler(previous);
-    QCOMPARE(seen.mid(firstCall.size()), firstCall); // every call has its own limit
+    QStringList firstCall, secondCall;
+    {
+        MessageLog log(QtWarningMsg, "lumo.codecs");
+        const QByteArray once = Tarsin::base45Decode(input);
+        firstCall = log.messages();
+        log.clear();
+        QCOMPARE(Tarsin::base45Decode(input), once);
+        secondCall = log.messages();
+    }
+    QCOMPARE(secondCall, firstCall); // every call has its own limit
 
     const struct {
         int count;

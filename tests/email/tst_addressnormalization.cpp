@@ -4,6 +4,8 @@
 #include <tarsin/codecs.h>
 #include <tarsin/velemailaddress.h>
 
+#include "../messagelog.h"
+
 #include <QtTest/QTest>
 
 #include <thread>
@@ -215,16 +217,14 @@ void tst_AddressNormalization::normalizeLists()
 // header value would.
 void tst_AddressNormalization::normalizeWarningFlood()
 {
-    static QStringList seen;
-    seen.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext &, const QString &message) {
-            if (type == QtWarningMsg)
-                seen.append(message);
-        });
     const QString list = u"=?UTF-8?zz?Joe?= <j@e.o>, "_s.repeated(300);
-    const QString normalized = normalizeAddressesAndDecodeIdn(list);
-    qInstallMessageHandler(previous);
+    QString normalized;
+    QStringList seen;
+    {
+        const MessageLog log(QtWarningMsg);
+        normalized = normalizeAddressesAndDecodeIdn(list);
+        seen = log.messages();
+    }
     QCOMPARE(normalized, QStringList(300, u"\"=?UTF-8?zz?Joe?=\" <j@e.o>"_s).join(u", "_s));
     QStringList expected(5, u"Unknown codec \" \"zz\" \" requested!"_s);
     expected.append(u"Unknown codec ... 295 more left out"_s);

@@ -37,27 +37,23 @@ public:
 // the check accepts.
 bool referenceSimpleCheck(const QString &address)
 {
-    if (address.isEmpty())
-        return false;
+    // The parts around the last '@' choose the patterns; without an '@'
+    // each part is the whole text. Empty parts fail.
     const qsizetype at = address.lastIndexOf(u'@');
-    QStringView localPart = address;
-    QStringView domainPart = address;
-    if (at >= 0) {
-        localPart = localPart.first(at);
-        domainPart = domainPart.sliced(at + 1);
-    }
-    if (localPart.isEmpty() || domainPart.isEmpty())
+    const QString local = at < 0 ? address : address.left(at);
+    const QString domain = at < 0 ? address : address.mid(at + 1);
+    if (local.isEmpty() || domain.isEmpty())
         return false;
-    const bool quoted = localPart.startsWith(u'"') || localPart.endsWith(u'"');
-    const bool literal = domainPart.startsWith(u'[') || domainPart.endsWith(u']');
-    const QString local = quoted
+    const QString localPattern = local.front() == u'"' || local.back() == u'"'
         ? u"\"[a-zA-Z@]*[\\w.@-]*[a-zA-Z0-9@]\"@"_s
         : u"[a-zA-Z]*[~|{}`\\^?=/+*'&%$#!_\\w.-]*[~|{}`\\^?=/+*'&%$#!_a-zA-Z0-9-]@"_s;
-    const QString domain =
-        literal ? u"\\[[0-9]{1,3}(\\.[0-9]{1,3}){3}\\]"_s : u"[\\w#-]+(\\.[\\w#-]+)*"_s;
-    const QRegularExpression expression(QRegularExpression::anchoredPattern(local + domain),
-                                        QRegularExpression::UseUnicodePropertiesOption);
-    return expression.match(address).hasMatch();
+    const QString domainPattern = domain.front() == u'[' || domain.back() == u']'
+        ? u"\\[[0-9]{1,3}(\\.[0-9]{1,3}){3}\\]"_s
+        : u"[\\w#-]+(\\.[\\w#-]+)*"_s;
+    return QRegularExpression(QRegularExpression::anchoredPattern(localPattern + domainPattern),
+                              QRegularExpression::UseUnicodePropertiesOption)
+        .match(address)
+        .hasMatch();
 }
 
 // Characters that steer the simple check: ASCII letters and digits, every

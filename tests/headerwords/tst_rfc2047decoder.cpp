@@ -4,6 +4,8 @@
 
 #include <tarsin/codecs.h>
 
+#include "../messagelog.h"
+
 #include <QtCore/QRegularExpression>
 #include <QtTest/QtTest>
 
@@ -185,26 +187,20 @@ void tst_Rfc2047Decoder::unknownEncodingIsCopied()
 // and one line with the number left out, per call.
 void tst_Rfc2047Decoder::warningFloodIsLimited()
 {
-    static QStringList seen;
-    seen.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext &, const QString &message) {
-            if (type == QtWarningMsg)
-                seen.append(message);
-        });
+    MessageLog log(QtWarningMsg);
     const QByteArray words = QByteArray("=?UTF-8?zz?abc?= ").repeated(1000);
     QByteArray used;
     const QString decoded = Tarsin::decodeRFC2047String(words, &used);
     QStringList expected(5, QStringLiteral("Unknown codec \" \"zz\" \" requested!"));
     expected.append(QStringLiteral("Unknown codec ... 995 more left out"));
-    const QStringList firstCall = seen;
+    const QStringList firstCall = log.messages();
 
     // "=?" over and over, through the string form: a would-be word at each,
     // none with a codec.
-    seen.clear();
+    log.clear();
     const QByteArray starts = QByteArray("=?").repeated(100000);
     const QString copied = Tarsin::decodeRFC2047String(QString::fromLatin1(starts));
-    qInstallMessageHandler(previous);
+    const QStringList seen = log.messages();
 
     QCOMPARE(decoded, QString::fromLatin1(words));
     QCOMPARE(firstCall, expected);
