@@ -106,10 +106,11 @@ constexpr const char simpleErrorMessage[] =
 // the start: taking it whole (possessively) loses no match. The same holds
 // for a quoted local part, whose run [\w.@-] ends before the closing quote
 // in an ASCII letter or digit or '@', and for the labels of a host name,
-// which end before a '.' or the end.
-constexpr char16_t quotedLocalPattern[] = u"\"[\\w.@-]*+(?<=[a-zA-Z0-9@])\"@";
+// which end before a '.' or the end. A run of ASCII letters (and '@' in
+// quotes) is taken first, as the engine matches it faster than \w.
+constexpr char16_t quotedLocalPattern[] = u"\"[a-zA-Z@]*+[\\w.@-]*+(?<=[a-zA-Z0-9@])\"@";
 constexpr char16_t unquotedLocalPattern[] =
-    u"[~|{}`\\^?=/+*'&%$#!_\\w.-]*+(?<=[~|{}`\\^?=/+*'&%$#!_a-zA-Z0-9-])@";
+    u"[a-zA-Z]*+[~|{}`\\^?=/+*'&%$#!_\\w.-]*+(?<=[~|{}`\\^?=/+*'&%$#!_a-zA-Z0-9-])@";
 constexpr char16_t addressLiteralPattern[] = u"\\[[0-9]{1,3}(?:\\.[0-9]{1,3}){3}\\]";
 constexpr char16_t hostNamePattern[] = u"[\\w#-]++(?:\\.[\\w#-]++)*+";
 
