@@ -21,15 +21,19 @@
 // UTF-8 comes out as "KOI8-R" and German UTF-8 as "gb18030". Legacy 8-bit
 // text almost never forms valid UTF-8 throughout (RFC 3629 section 1). A
 // prober that is sure (Detected) decides once the text is no longer valid
-// UTF-8.
+// UTF-8. Until then nothing asks the two groups, which are the costly part:
+// their chunks wait, and text that stays UTF-8 never reaches them.
 
 #include "encodingprober/universaldetector_p.h"
 
-#include "encodingprober/probers/escprober_p.h"
+#include "common/swar_p.h"
 #include "encodingprober/models/escunicodemodels_p.h"
+#include "encodingprober/probers/escprober_p.h"
 #include "encodingprober/probers/latin1prober_p.h"
 #include "encodingprober/probers/mbcsgroupprober_p.h"
 #include "encodingprober/probers/sbcsgroupprober_p.h"
+
+#include <cstring>
 
 namespace velencodingprober {
 
@@ -40,8 +44,8 @@ constexpr float MinimumConfidence = 0.2f; // below this, answer "UTF-8"
 constexpr const char *Utf8 = "UTF-8";
 } // namespace
 
-dxUniversalDetector::dxUniversalDetector()
-    : mUtf8Machine(&UTF8Model)
+dxUniversalDetector::dxUniversalDetector(GroupFeeding feeding)
+    : mFeeding(feeding)
 {
     reset();
 }
@@ -61,7 +65,10 @@ void dxUniversalDetector::reset()
     mLastChar = 0;
     mInputKind = AsciiOnly;
     mValidUtf8 = false;
-    mUtf8Machine.reset();
+    mUtf8State = Start;
+    mHolding = false;
+    mHeld = QByteArray();
+    mHeldLengths.clear();
     if (mEscCharSetProber)
         mEscCharSetProber->reset();
     for (dxCharSetProber *prober : mCharSetProbers) {
@@ -96,17 +103,15 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
             mLastChar = b;
         } else { // the first high byte
             mInputKind = HighBytes;
-            mUtf8Machine.reset();
+            mUtf8State = Start;
             mValidUtf8 = true;
             mDetectedCharset = nullptr; // the pure-ASCII "UTF-8" no longer holds
             delete mEscCharSetProber;
             mEscCharSetProber = nullptr;
-            if (!mCharSetProbers[0])
-                mCharSetProbers[0] = new dxMBCSGroupProber;
-            if (!mCharSetProbers[1])
-                mCharSetProbers[1] = new dxSBCSGroupProber;
+            // The groups are made when they first get a chunk.
             if (!mCharSetProbers[2])
                 mCharSetProbers[2] = new dxLatin1Prober;
+            mHolding = mFeeding == HoldWhileUtf8;
             break;
         }
     }
@@ -125,27 +130,32 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
         return st;
     }
     case HighBytes: {
-        if (mValidUtf8) {
-            const char *cursor = data;
-            mValidUtf8 = mUtf8Machine.feedUntilFinal(&cursor, data + length) != Error;
-        }
+        if (mValidUtf8)
+            mValidUtf8 = followUtf8(&mUtf8State, data, length);
         // A prober that is sure decides, but only once the text has stopped
         // being valid UTF-8: the statistics of GB18030, Big5 or a Cyrillic
         // model can be sure of UTF-8 text (Hebrew letters D7 A0..AA are
         // common GB2312 characters), while legacy text almost never stays
         // valid UTF-8. A sure prober is not fed again; its answer waits.
-        // The chunk's result is the last prober's (Latin-1, which is never
-        // sure and so always fed); state() gives the detector's own.
-        ProbingState last = Undecided;
-        for (dxCharSetProber *prober : mCharSetProbers) {
-            if (prober->state() != Detected)
-                last = prober->handleData(data, length);
+        // So the groups' chunks wait too while the text is valid UTF-8; they
+        // get them, in order, from the chunk that ends it (or once too many
+        // wait). The groups see the same chunks as if fed at once.
+        if (mHolding && (!mValidUtf8 || unsigned(mHeld.size()) + length > HeldLimit))
+            releaseHeldChunks();
+        if (mHolding) {
+            mHeld.append(data, qsizetype(length));
+            mHeldLengths.push_back(length);
+        } else {
+            feedGroups(data, length);
         }
+        // The chunk's result is the Latin-1 prober's, fed last (it is never
+        // sure, so always fed); state() gives the detector's own.
+        const ProbingState last = mCharSetProbers[2]->handleData(data, length);
         // When several are sure, the last in order names the encoding: the
         // single-byte group over the multi-byte group.
         if (!mValidUtf8) {
             for (dxCharSetProber *prober : mCharSetProbers) {
-                if (prober->state() == Detected) {
+                if (prober && prober->state() == Detected) {
                     mDone = true;
                     mDetectedCharset = prober->charSetName();
                 }
@@ -158,6 +168,61 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
         break;
     }
     return Undecided;
+}
+
+bool dxUniversalDetector::followUtf8(quint32 *state, const char *data, unsigned int length)
+{
+    // UTF8Model never accepts (Accept leads only to itself), so following it
+    // to the end of the chunk gives what stopping at Error or Accept gives.
+    // At a character boundary eight ASCII bytes at a time are passed over,
+    // none of them SO, SI or ESC: the only ASCII bytes the model rejects.
+    const quint8 *const next = UTF8ExpandedModel.next;
+    const auto *p = reinterpret_cast<const unsigned char *>(data);
+    const unsigned char *const end = p + length;
+    quint32 s = *state;
+    while (p != end) {
+        if (s == Start) {
+            while (end - p >= 8) {
+                quint64 word;
+                std::memcpy(&word, p, sizeof word);
+                if ((word & Tarsin::highBits) || Tarsin::hasByte(word | Tarsin::lowBits, 0x0F)
+                    || Tarsin::hasByte(word, Esc))
+                    break;
+                p += 8;
+            }
+            if (p == end)
+                break;
+        }
+        s = next[(s << 8) | *p++];
+        if (s == Error)
+            break;
+    }
+    *state = s;
+    return s != Error;
+}
+
+void dxUniversalDetector::feedGroups(const char *data, unsigned int length)
+{
+    if (!mCharSetProbers[0])
+        mCharSetProbers[0] = new dxMBCSGroupProber;
+    if (!mCharSetProbers[1])
+        mCharSetProbers[1] = new dxSBCSGroupProber;
+    for (int i = 0; i < 2; ++i) {
+        if (mCharSetProbers[i]->state() != Detected)
+            mCharSetProbers[i]->handleData(data, length);
+    }
+}
+
+void dxUniversalDetector::releaseHeldChunks()
+{
+    mHolding = false;
+    qsizetype at = 0;
+    for (const unsigned int length : mHeldLengths) {
+        feedGroups(mHeld.constData() + at, length);
+        at += length;
+    }
+    mHeld = QByteArray();
+    mHeldLengths = std::vector<unsigned int>();
 }
 
 int dxUniversalDetector::bestHighByteProber(float *confidence) const

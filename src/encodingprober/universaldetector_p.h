@@ -11,6 +11,10 @@
 #include "encodingprober/charsetprober_p.h"
 #include "encodingprober/codingstatemachine_p.h"
 
+#include <QtCore/QByteArray>
+
+#include <vector>
+
 namespace velencodingprober {
 
 class dxUniversalDetector final : public dxCharSetProber
@@ -23,7 +27,13 @@ public:
     };
     static constexpr int HighByteProberCount = 3;
 
-    dxUniversalDetector();
+    // How the two groups get their chunks; the answers are the same.
+    enum GroupFeeding {
+        HoldWhileUtf8, // see mHeld
+        FeedAtOnce,    // every chunk at once, the plain way (for tests)
+    };
+
+    explicit dxUniversalDetector(GroupFeeding feeding = HoldWhileUtf8);
     ~dxUniversalDetector() override;
 
     const char *charSetName() override;
@@ -35,6 +45,10 @@ public:
     float confidence() override;
 
     InputKind inputKind() const { return mInputKind; }
+
+    // Follows UTF8Model from *state over length bytes, as a CodingStateMachine
+    // would byte by byte; false once it reaches Error.
+    static bool followUtf8(quint32 *state, const char *data, unsigned int length);
 
 private:
     dxUniversalDetector(const dxUniversalDetector &) = delete;
@@ -50,11 +64,25 @@ private:
     unsigned char mLastChar = 0;
     const char *mDetectedCharset = nullptr;
     dxCharSetProber *mEscCharSetProber = nullptr;
-    // dxMBCSGroupProber, dxSBCSGroupProber, dxLatin1Prober, from the first high byte on.
+    // dxMBCSGroupProber and dxSBCSGroupProber, made when they first get a
+    // chunk, and dxLatin1Prober, from the first high byte on.
     dxCharSetProber *mCharSetProbers[HighByteProberCount] = {};
-    // Follows the chunks of the high-byte stage; mValidUtf8 until it fails.
-    CodingStateMachine mUtf8Machine;
+    // The state of UTF8Model after the chunks of the high-byte stage;
+    // mValidUtf8 until it fails.
+    quint32 mUtf8State = Start;
     bool mValidUtf8 = false;
+
+    // While the text is valid UTF-8 nothing asks the two groups, so their
+    // chunks wait here (up to HeldLimit bytes) and reach them only if the
+    // text stops being UTF-8: most texts that start as UTF-8 stay so, and
+    // then the groups never run.
+    static constexpr unsigned int HeldLimit = 64 * 1024;
+    void feedGroups(const char *data, unsigned int length);
+    void releaseHeldChunks();
+    QByteArray mHeld;                       // the chunks, one after the other
+    std::vector<unsigned int> mHeldLengths; // their lengths
+    bool mHolding = false;
+    const GroupFeeding mFeeding;
 };
 
 } // namespace velencodingprober

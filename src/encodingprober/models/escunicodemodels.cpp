@@ -285,6 +285,7 @@ constexpr auto utf16beStateWords = packNibbles(utf16beStates);
 constexpr auto utf16leStateWords = packNibbles(utf16leStates);
 constexpr auto utf8ClassWords = packBytes(utf8Classes);
 constexpr auto utf8StateWords = packNibbles(utf8States);
+constexpr auto utf8Expanded = expandTables<13, 17>(utf8Classes, utf8States, utf8CharLengths);
 
 } // namespace
 
@@ -305,5 +306,7 @@ const StateMachineModel UTF16LEModel = {utf16ClassWords.table(), 6, utf16leState
                                         utf16leCharLengths, "UTF-16LE"};
 const StateMachineModel UTF8Model = {utf8ClassWords.table(), 17, utf8StateWords.table(),
                                      utf8CharLengths, "UTF-8"};
+const ExpandedStateMachineModel UTF8ExpandedModel = {utf8Expanded.next, utf8Expanded.charLengths,
+                                                     13, &UTF8Model};
 
 } // namespace velencodingprober

@@ -5,6 +5,7 @@
 #define TARSIN_ENCODINGPROBER_ESCUNICODEMODELS_P_H
 
 #include "encodingprober/codingstatemachine_p.h"
+#include "encodingprober/expandedstatemachine_p.h"
 
 namespace velencodingprober {
 
@@ -15,6 +16,10 @@ extern const StateMachineModel ISO2022KRModel;
 extern const StateMachineModel UTF8Model;
 extern const StateMachineModel UTF16BEModel;
 extern const StateMachineModel UTF16LEModel;
+
+// UTF8Model with one byte per (state, byte), for a detector that follows the
+// whole of its input with it.
+extern const ExpandedStateMachineModel UTF8ExpandedModel;
 
 } // namespace velencodingprober
 
