@@ -170,12 +170,69 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
     return Undecided;
 }
 
+namespace {
+
+// What UTF8Model allows after each first byte, read off its expanded table:
+// the length of the character the byte begins and, for each byte after it,
+// the range of values the model lets through; all values in a range lead to
+// one state, so checking the ranges is following the machine. Length 0
+// where that does not hold (no character begins with the byte).
+struct Utf8Sequences {
+    struct Lead {
+        quint8 length = 0;
+        quint8 low[5] = {};
+        quint8 high[5] = {};
+    };
+    Lead leads[256];
+
+    Utf8Sequences()
+    {
+        const quint8 *const next = UTF8ExpandedModel.next;
+        for (int b = 0; b < 256; ++b) {
+            Lead &lead = leads[b];
+            quint32 state = next[b]; // from Start
+            int k = 0;
+            bool regular = state != Error && state != Accept;
+            while (regular && state != Start) {
+                int low = -1;
+                int high = -1;
+                quint32 successor = Error;
+                for (int c = 0; c < 256 && regular; ++c) {
+                    const quint32 to = next[(state << 8) | quint32(c)];
+                    if (to == Error)
+                        continue;
+                    if (low < 0) {
+                        low = c;
+                        successor = to;
+                    } else if (high != c - 1 || to != successor) {
+                        regular = false; // not one range, or not one successor
+                    }
+                    high = c;
+                }
+                regular = regular && low >= 0 && successor != Accept && k < 5;
+                if (regular) {
+                    lead.low[k] = quint8(low);
+                    lead.high[k] = quint8(high);
+                    ++k;
+                    state = successor;
+                }
+            }
+            lead.length = regular ? quint8(k + 1) : 0;
+        }
+    }
+};
+
+} // namespace
+
 bool dxUniversalDetector::followUtf8(quint32 *state, const char *data, unsigned int length)
 {
     // UTF8Model never accepts (Accept leads only to itself), so following it
     // to the end of the chunk gives what stopping at Error or Accept gives.
-    // At a character boundary eight ASCII bytes at a time are passed over,
-    // none of them SO, SI or ESC: the only ASCII bytes the model rejects.
+    // At a character boundary, eight ASCII bytes at a time are passed over
+    // (none of them SO, SI or ESC, the only ASCII bytes the model rejects),
+    // and a whole character at a time where it lies within the chunk; the
+    // table takes the rest: errors, and characters cut by a chunk's end.
+    static const Utf8Sequences sequences;
     const quint8 *const next = UTF8ExpandedModel.next;
     const auto *p = reinterpret_cast<const unsigned char *>(data);
     const unsigned char *const end = p + length;
@@ -192,6 +249,17 @@ bool dxUniversalDetector::followUtf8(quint32 *state, const char *data, unsigned 
             }
             if (p == end)
                 break;
+            const Utf8Sequences::Lead &lead = sequences.leads[*p];
+            if (lead.length != 0 && end - p >= lead.length) {
+                int k = 1;
+                while (k < lead.length
+                       && quint8(p[k] - lead.low[k - 1]) <= quint8(lead.high[k - 1] - lead.low[k - 1]))
+                    ++k;
+                if (k == lead.length) {
+                    p += k;
+                    continue;
+                }
+            }
         }
         s = next[(s << 8) | *p++];
         if (s == Error)
