@@ -8,8 +8,6 @@
 
 #include <QtCore/qglobal.h>
 
-#include <cstdlib>
-
 namespace velencodingprober {
 
 dxCharSetGroupProber::dxCharSetGroupProber(InputFilter filter, int defaultIndex)
@@ -49,23 +47,16 @@ void dxCharSetGroupProber::reset()
 
 ProbingState dxCharSetGroupProber::handleData(const char *data, unsigned int length)
 {
-    char *filtered = nullptr;
-    unsigned int filteredLength = 0;
-    bool ok;
-    if (mFilter == KeepAfterHighByte) {
-        ok = keepAfterHighByte(data, length, &filtered, &filteredLength);
-    } else {
-        ok = filterHighByteWords(data, length, &filtered, &filteredLength);
-        if (ok && filteredLength == 0) {
-            std::free(filtered);
-            return mState;
-        }
-    }
-    if (!ok)
+    FilterBuffer filtered(length);
+    if (!filtered.data())
         return mState;
-
-    feedMembers(filtered, filteredLength);
-    std::free(filtered);
+    if (mFilter == KeepAfterHighByte) {
+        feedMembers(filtered.data(), keepAfterHighByteInto(data, length, filtered.data()));
+    } else {
+        const unsigned int filteredLength = filterHighByteWordsInto(data, length, filtered.data());
+        if (filteredLength > 0)
+            feedMembers(filtered.data(), filteredLength);
+    }
     return mState;
 }
 

@@ -14,8 +14,6 @@
 
 #include "encodingprober/probers/latin1prober_p.h"
 
-#include <cstdlib>
-
 namespace velencodingprober {
 
 namespace {
@@ -90,14 +88,13 @@ void dxLatin1Prober::reset()
 
 ProbingState dxLatin1Prober::handleData(const char *data, unsigned int length)
 {
-    char *filtered = nullptr;
-    unsigned int filteredLength = 0;
+    FilterBuffer filtered(length);
     const char *input = data;
     unsigned int inputLength = length;
     // Without a buffer for the filter, judge the chunk as it stands.
-    if (filterOutsideTags(data, length, &filtered, &filteredLength)) {
-        input = filtered;
-        inputLength = filteredLength;
+    if (filtered.data()) {
+        input = filtered.data();
+        inputLength = filterOutsideTagsInto(data, length, filtered.data());
     }
 
     const auto *bytes = reinterpret_cast<const unsigned char *>(input);
@@ -128,7 +125,6 @@ ProbingState dxLatin1Prober::handleData(const char *data, unsigned int length)
     for (int f = 1; f < FrequencyCategories; ++f)
         addToStreamCount(mFreqCounter[f], counted[f]);
 
-    std::free(filtered);
     return mState;
 }
 
