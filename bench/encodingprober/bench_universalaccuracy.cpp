@@ -18,12 +18,20 @@
 // kind) on 1 MiB made of the UTF-8 samples of all languages, fed in 64 KiB
 // chunks, against ICU on the same bytes.
 //
+// Throughput is measured per sample size over all samples, and at 1 KiB and
+// 16 KiB also for a few languages and encodings alone, with a new detector
+// for each sample; the table at the end gives Universal against ICU (the
+// medians when the runs are repeated).
+//
 // Run: build/bench/bench/encodingprober/bench_universalaccuracy [SAMPLE_DIR]
-// It prints the accuracy table first, then the throughput benchmarks.
+// It prints the accuracy table first, then the throughput benchmarks; on a
+// shared machine add --benchmark_repetitions=3.
 
 #include <tarsin/velencodingprober.h>
 
 #include "encodingprober/probers/unicodegroupprober_p.h"
+
+#include "../benchreport.h"
 
 #include <benchmark/benchmark.h>
 #include <unicode/ucsdet.h>
@@ -224,34 +232,32 @@ void printAccuracy()
     std::fflush(stdout);
 }
 
-// Throughput over all samples of one size.
-void BM_Universal(benchmark::State &state, int size)
+// Throughput over the samples of one size (and one label, unless empty):
+// a new detector for each sample, as a mail client makes one per part.
+template<class Guess>
+void overSamples(benchmark::State &state, int size, const QByteArray &label, Guess guess)
 {
     qint64 bytes = 0;
     for (auto _ : state) {
         for (const Sample &sample : samples) {
-            if (sample.size != size)
+            if (sample.size != size || (!label.isEmpty() && sample.label != label))
                 continue;
-            benchmark::DoNotOptimize(universalGuess(sample.data));
+            benchmark::DoNotOptimize(guess(sample.data));
             bytes += sample.data.size();
         }
     }
     state.SetBytesProcessed(bytes);
 }
 
-void BM_ICU(benchmark::State &state, int size)
+void BM_Universal(benchmark::State &state, int size, const QByteArray &label)
+{
+    overSamples(state, size, label, universalGuess);
+}
+
+void BM_ICU(benchmark::State &state, int size, const QByteArray &label)
 {
     IcuDetector icu;
-    qint64 bytes = 0;
-    for (auto _ : state) {
-        for (const Sample &sample : samples) {
-            if (sample.size != size)
-                continue;
-            benchmark::DoNotOptimize(icu.guess(sample.data));
-            bytes += sample.data.size();
-        }
-    }
-    state.SetBytesProcessed(bytes);
+    overSamples(state, size, label, [&icu](const QByteArray &data) { return icu.guess(data); });
 }
 
 QByteArray utf8Text; // 1 MiB of the UTF-8 samples
@@ -279,20 +285,12 @@ void BM_ICUOnUtf8(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * utf8Text.size());
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            const auto rate = run.counters.find("bytes_per_second");
-            if (rate != run.counters.end())
-                speeds[run.benchmark_name()] = rate->second.value;
-        }
-    }
-    std::map<std::string, double> speeds;
+// Samples by language and encoding whose throughput is also shown alone.
+const char *const shownLabels[] = {
+    "ru.windows-1251", "el.ISO-8859-7", "he.windows-1255", "western.windows-1252",
+    "ja.Shift_JIS",    "zh-cn.gb18030", "ko.EUC-KR",       "mixed.UTF-8",
 };
+const int shownSizes[] = {1024, 16384};
 
 } // namespace
 
@@ -310,10 +308,22 @@ int main(int argc, char **argv)
     }
     printAccuracy();
 
-    for (int size : sizes) {
-        const std::string suffix = "/" + std::to_string(size) + "B";
-        benchmark::RegisterBenchmark(("Universal" + suffix).c_str(), BM_Universal, size);
-        benchmark::RegisterBenchmark(("ICU ucsdet" + suffix).c_str(), BM_ICU, size);
+    std::vector<TarsinBench::Ratio> rows;
+    auto add = [&rows](int size, const QByteArray &label) {
+        std::string suffix = "/" + std::to_string(size) + "B";
+        if (!label.isEmpty())
+            suffix += "/" + label.toStdString();
+        benchmark::RegisterBenchmark(("Universal" + suffix).c_str(), BM_Universal, size, label);
+        benchmark::RegisterBenchmark(("ICU ucsdet" + suffix).c_str(), BM_ICU, size, label);
+        const std::string what = label.isEmpty() ? "all samples" : label.toStdString();
+        rows.push_back({"Universal / ICU, " + std::to_string(size) + " B, " + what,
+                        "Universal" + suffix, "ICU ucsdet" + suffix});
+    };
+    for (int size : sizes)
+        add(size, QByteArray());
+    for (int size : shownSizes) {
+        for (const char *label : shownLabels)
+            add(size, label);
     }
     for (const Sample &sample : samples) {
         if (sample.label == "mixed.UTF-8" && sample.size >= 4096)
@@ -325,21 +335,12 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("UTF-8 1 MiB/UnicodeGroupProber", BM_UnicodeGroupProber);
     benchmark::RegisterBenchmark("UTF-8 1 MiB/ICU ucsdet", BM_ICUOnUtf8);
 
-    RatioReporter reporter;
+    TarsinBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-
-    std::printf("\n%-10s %16s %14s %8s\n", "samples", "Universal MB/s", "ICU MB/s", "ratio");
-    for (int size : sizes) {
-        const std::string suffix = "/" + std::to_string(size) + "B";
-        const double ours = reporter.speeds["Universal" + suffix];
-        const double theirs = reporter.speeds["ICU ucsdet" + suffix];
-        std::printf("%-10s %16.1f %14.1f %8.1f\n", (std::to_string(size) + " B").c_str(),
-                    ours / 1e6, theirs / 1e6, theirs > 0 ? ours / theirs : 0.0);
-    }
-    const double unicode = reporter.speeds["UTF-8 1 MiB/UnicodeGroupProber"];
-    const double icuUtf8 = reporter.speeds["UTF-8 1 MiB/ICU ucsdet"];
-    std::printf("%-10s %16.1f %14.1f %8.1f   (UnicodeGroupProber)\n", "UTF-8 1 MiB",
-                unicode / 1e6, icuUtf8 / 1e6, icuUtf8 > 0 ? unicode / icuUtf8 : 0.0);
+    reporter.printTable("Detection, a new detector per sample, MB/s", rows);
+    reporter.printTable("Unicode group on 1 MiB of UTF-8, MB/s",
+                        {{"UnicodeGroupProber / ICU", "UTF-8 1 MiB/UnicodeGroupProber",
+                          "UTF-8 1 MiB/ICU ucsdet"}});
     return 0;
 }
