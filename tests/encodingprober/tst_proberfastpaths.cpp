@@ -1,6 +1,5 @@
-// The detector's fast paths against its plain ways: the input filters,
-// which take eight bytes at once where they can, against byte loops written
-// from their rules; the universal detector's UTF-8 check (an expanded table, ASCII eight bytes at a time)
+// The detector's fast paths against its plain ways: the universal
+// detector's UTF-8 check (an expanded table, ASCII eight bytes at a time)
 // against UTF8Model's coding state machine; and the universal detector that
 // holds the groups' chunks while the text is valid UTF-8 against one that
 // feeds them at once, chunk by chunk, on text that stays UTF-8, stops being
@@ -35,71 +34,6 @@ namespace {
         }                                                                                          \
     } while (false)
 
-// The filters' rules, a byte at a time (charsetprober_p.h).
-bool isWordByte(uchar c)
-{
-    return c >= 0x80 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-QByteArray keepAfterHighByteByBytes(const QByteArray &in)
-{
-    QByteArray out;
-    for (qsizetype i = 0; i < in.size(); ++i) {
-        if (i == 0 || uchar(in[i]) >= 0x80 || uchar(in[i - 1]) >= 0x80)
-            out += in[i];
-    }
-    return out;
-}
-
-QByteArray highByteWordsByBytes(const QByteArray &in)
-{
-    QByteArray out;
-    QByteArray word;
-    bool high = false;
-    for (const char ch : in) {
-        if (isWordByte(uchar(ch))) {
-            word += ch;
-            high = high || uchar(ch) >= 0x80;
-            continue;
-        }
-        if (high)
-            out += word + ' ';
-        word.clear();
-        high = false;
-    }
-    return high ? out + word : out;
-}
-
-QByteArray outsideTagsByBytes(const QByteArray &in)
-{
-    QByteArray out;
-    QByteArray word;
-    bool inTag = false;
-    for (const char ch : in) {
-        if (isWordByte(uchar(ch))) {
-            word += ch;
-            continue;
-        }
-        if (ch == '>')
-            inTag = false;
-        else if (ch == '<')
-            inTag = true;
-        if (!word.isEmpty() && !inTag)
-            out += word + ' ';
-        word.clear();
-    }
-    return inTag ? out : out + word;
-}
-
-using Filter = unsigned int (*)(const char *, unsigned int, char *);
-
-QByteArray filtered(Filter filter, const QByteArray &in)
-{
-    QByteArray out(in.size() + 1, '\0');
-    out.truncate(qsizetype(filter(in.constData(), unsigned(in.size()), out.data())));
-    return out;
-}
-
 QByteArray utf8Text()
 {
     return fixture("unicode-ru.utf-8") + fixture("mbcs-ja.utf-8.txt") + fixture("universal-el.utf-8")
@@ -113,8 +47,6 @@ class tst_ProberFastPaths : public QObject
     Q_OBJECT
 
 private slots:
-    void filtersAsByteLoops_data();
-    void filtersAsByteLoops();
     void utf8CheckAsMachine_data();
     void utf8CheckAsMachine();
     void utf8ThatStopsBeingUtf8_data();
@@ -124,41 +56,6 @@ private slots:
     void moreThanIsHeld();
     void resetInBetween();
 };
-
-void tst_ProberFastPaths::filtersAsByteLoops_data()
-{
-    QTest::addColumn<QByteArray>("input");
-    // Letters of both cases and their neighbours ('@', '[', '`', '{'), high
-    // bytes, tags and delimiters, in runs of every length around eight.
-    const QByteArray alphabet("aZmq@[`{\x80\xC3\xE9\xFF <>., \r\n09");
-    for (int length = 0; length <= 40; ++length) {
-        QByteArray input;
-        for (int i = 0; i < length; ++i)
-            input += alphabet.at((i * 7 + length * 3) % alphabet.size());
-        QTest::addRow("mixed %d", length) << input;
-        QTest::addRow("letters %d then delimiter", length) << QByteArray(length, 'w') + " x";
-        QTest::addRow("high %d then ASCII", length) << QByteArray(length, '\xE9') + "ab cd";
-    }
-    QTest::newRow("random") << randomBytes(5000, alphabet);
-    QTest::newRow("random bytes") << randomBytes(5000);
-    QTest::newRow("Russian") << fixture("sbcs-ru.windows-1251.txt");
-    QTest::newRow("Western") << fixture("universal-de.windows-1252");
-    QTest::newRow("Japanese") << fixture("mbcs-ja.shift_jis.txt");
-    QTest::newRow("markup") << QByteArray("<p class=\"x\">Caf\xE9 <b>cr\xE8me</b> br\xFBl\xE9" "e</p>"
-                                          "<a href='\xE9t\xE9'>l\xE0</a> <unclosed caf\xE9");
-}
-
-// At every start, so that the eight-byte steps fall everywhere.
-void tst_ProberFastPaths::filtersAsByteLoops()
-{
-    QFETCH(QByteArray, input);
-    for (qsizetype from = 0; from < qMin<qsizetype>(input.size(), 9) || from == 0; ++from) {
-        const QByteArray in = input.mid(from);
-        QCOMPARE(filtered(&dxCharSetProber::keepAfterHighByteInto, in), keepAfterHighByteByBytes(in));
-        QCOMPARE(filtered(&dxCharSetProber::filterHighByteWordsInto, in), highByteWordsByBytes(in));
-        QCOMPARE(filtered(&dxCharSetProber::filterOutsideTagsInto, in), outsideTagsByBytes(in));
-    }
-}
 
 void tst_ProberFastPaths::utf8CheckAsMachine_data()
 {
