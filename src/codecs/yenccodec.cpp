@@ -21,11 +21,13 @@
 // the post; a further "=ybegin" in the data also ends it, without its
 // trailer, so that sizeMatches() reports the missing part.
 //
-// The decoder's byte loop defines the output. Between two special bytes
-// ("=", CR, LF) the data is a plain run that decodeRun() subtracts 42 from
-// sixteen bytes at a time with SSE2, else eight at a time in a 64-bit word;
-// it stops in front of the first special byte and leaves it to the byte
-// loop, so both give the same bytes.
+// The decoder's byte loop defines the output. In the middle of a line the
+// data is plain runs between special bytes ("=", CR, LF); decodeRun()
+// subtracts 42 from sixteen bytes at a time with SSE2, else eight at a time
+// in a 64-bit word, and steps over the special bytes whose meaning does not
+// depend on the byte loop's state (escape pairs, CRs, LFs in front of plain
+// data). It hands everything else back to the byte loop, so both give the
+// same bytes.
 
 #include "codecs/crc32_p.h"
 #include "codecs/yenccodec_p.h"
@@ -179,8 +181,37 @@ void forEachField(QByteArrayView line, bool nameRunsToEnd, Field field)
     }
 }
 
+// Steps over the special byte at scursor where the byte loop would do the
+// same without looking at its state: an escape pair (its second byte not a
+// line end), a CR, or an LF that is not followed by "=", CR or LF (which
+// the byte loop treats differently at a line start). Returns false, having
+// done nothing, for the rest and where the next byte is not there yet.
+inline bool stepOverSpecial(const char *&scursor, const char *const send, char *&dcursor)
+{
+    const char c = *scursor;
+    if (c == '\r') {
+        ++scursor;
+        return true;
+    }
+    if (send - scursor < 2)
+        return false;
+    const char next = scursor[1];
+    if (next == '\r' || next == '\n')
+        return false;
+    if (c == '=') {
+        *dcursor++ = char(uchar(next) - offset - escapeOffset);
+        scursor += 2;
+        return true;
+    }
+    if (next == '=')
+        return false; // "=" at a line start may begin a keyword
+    ++scursor; // the LF
+    return true;
+}
+
 #ifdef __SSE2__
-inline bool decodeRunSse2(const char *&scursor, const char *const send, char *&dcursor,
+// Sixteen bytes a step while source and destination hold them.
+inline void decodeRunSse2(const char *&scursor, const char *const send, char *&dcursor,
                           const char *const dend)
 {
     const __m128i equals = _mm_set1_epi8('=');
@@ -207,21 +238,17 @@ inline bool decodeRunSse2(const char *&scursor, const char *const send, char *&d
         std::memcpy(dcursor, buffer, plain);
         scursor += plain;
         dcursor += plain;
-        return true;
+        // The destination has room for the escaped byte: it held sixteen.
+        if (!stepOverSpecial(scursor, send, dcursor))
+            return;
     }
-    return false;
 }
 #endif
 
-// Decodes plain data bytes up to the first "=", CR or LF, or as far as
-// source and destination allow whole blocks; may decode nothing.
-inline void decodeRun(const char *&scursor, const char *const send, char *&dcursor,
-                      const char *const dend)
+// Eight bytes a step in a 64-bit word.
+inline void decodeRunSwar(const char *&scursor, const char *const send, char *&dcursor,
+                          const char *const dend)
 {
-#ifdef __SSE2__
-    if (decodeRunSse2(scursor, send, dcursor, dend))
-        return;
-#endif
     constexpr quint64 ones = Q_UINT64_C(0x0101010101010101);
     constexpr quint64 highs = Q_UINT64_C(0x8080808080808080);
     // High bit of each byte of x that equals b, and perhaps of bytes above
@@ -236,7 +263,9 @@ inline void decodeRun(const char *&scursor, const char *const send, char *&dcurs
         if (special != 0) {
             for (uint n = qCountTrailingZeroBits(special) / 8; n > 0; --n)
                 *dcursor++ = char(uchar(*scursor++) - offset);
-            return;
+            if (!stepOverSpecial(scursor, send, dcursor))
+                return;
+            continue;
         }
         // Bytewise subtraction: the high bits set beforehand stop borrows
         // from crossing bytes and are put right afterwards.
@@ -245,6 +274,19 @@ inline void decodeRun(const char *&scursor, const char *const send, char *&dcurs
         scursor += 8;
         dcursor += 8;
     }
+}
+
+// Decodes data in the middle of a line, outside an escape, as the byte loop
+// does, as far as whole blocks of source and destination allow; stops in
+// front of anything that depends on the byte loop's state. May decode
+// nothing.
+inline void decodeRun(const char *&scursor, const char *const send, char *&dcursor,
+                      const char *const dend)
+{
+#ifdef __SSE2__
+    decodeRunSse2(scursor, send, dcursor, dend);
+#endif
+    decodeRunSwar(scursor, send, dcursor, dend);
 }
 
 constexpr char beginKeyword[] = "=ybegin ";

@@ -87,6 +87,7 @@ class tst_YencCodec : public QObject
 private Q_SLOTS:
     void crc32_data();
     void crc32();
+    void crc32FoldingMatchesTables();
     void encodeKnownPosts_data();
     void encodeKnownPosts();
     void decodeKnownPosts_data();
@@ -121,6 +122,25 @@ void tst_YencCodec::crc32()
         const quint32 head = crc32Update(0, data.constData(), split);
         QCOMPARE(crc32Update(head, data.constData() + split, data.size() - split), crc);
     }
+}
+
+void tst_YencCodec::crc32FoldingMatchesTables()
+{
+    if (!crc32HasClmul())
+        QSKIP("no carry-less multiplication on this processor");
+    std::mt19937 random(3926);
+    const QByteArray data = randomBytes(random, 4096 + 64);
+    // Every length around the block sizes, from unaligned starts, with
+    // running registers.
+    for (int offset : {0, 1, 7}) {
+        for (int size = 0; size <= 1100; size += size < 300 ? 1 : 37) {
+            const quint32 c = quint32(random());
+            QCOMPARE(crc32RegisterClmul(c, data.constData() + offset, size),
+                     crc32RegisterTables(c, data.constData() + offset, size));
+        }
+    }
+    QCOMPARE(crc32RegisterClmul(0, data.constData(), data.size()),
+             crc32RegisterTables(0, data.constData(), data.size()));
 }
 
 void tst_YencCodec::encodeKnownPosts_data()
