@@ -174,7 +174,7 @@ void tst_CliCodecs::listCodecs()
 {
     const Result result = runTool({QStringLiteral("codecs")});
     QCOMPARE(result.exitCode, 0);
-    QCOMPARE(result.out, QByteArray("b\nbase64\nq\nquoted-printable\nx-mesk-rfc2231\nx-uuencode\n"));
+    QCOMPARE(result.out, QByteArray("b\nbase64\nq\nquoted-printable\nx-mesk-rfc2231\nx-uuencode\nx-yencode\n"));
 }
 
 void tst_CliCodecs::badUse_data()
@@ -186,11 +186,11 @@ void tst_CliCodecs::badUse_data()
     QTest::newRow("unknown codec")
         << QStringList{QStringLiteral("encode"), QStringLiteral("base65")}
         << QByteArray("tarsin: unknown codec 'base65'; known codecs: b, base64, q, "
-                      "quoted-printable, x-mesk-rfc2231, x-uuencode\n");
+                      "quoted-printable, x-mesk-rfc2231, x-uuencode, x-yencode\n");
     QTest::newRow("unknown codec, decode")
         << QStringList{QStringLiteral("decode"), QStringLiteral("yenc")}
         << QByteArray("tarsin: unknown codec 'yenc'; known codecs: b, base64, q, "
-                      "quoted-printable, x-mesk-rfc2231, x-uuencode\n");
+                      "quoted-printable, x-mesk-rfc2231, x-uuencode, x-yencode\n");
     QTest::newRow("unreadable file")
         << QStringList{QStringLiteral("decode"), QStringLiteral("base64"), missing}
         << QByteArray("tarsin: cannot read /nonexistent/input.txt: No such file or directory\n");

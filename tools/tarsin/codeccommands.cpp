@@ -5,11 +5,18 @@
 // encoder or decoder into a fixed-size output buffer, so a file of any size
 // takes constant memory; the output is byte for byte what the one-shot
 // functions give for the whole input.
+//
+// yEnc posts carry a file name and their size in their first line: encode
+// takes the name from --name (or the file) and the size from the file, and
+// reads standard input whole to learn its size. decode checks the size and
+// CRC-32 that the post gives and fails with status 1 when they do not match.
 
 #include "cliutil.h"
 #include "command.h"
 
 #include <tarsin/codecs.h>
+
+#include <QtCore/QFileInfo>
 
 #include <memory>
 
@@ -21,7 +28,7 @@ constexpr qsizetype chunkSize = 64 * 1024;
 
 // The registry's names, in its order.
 const char *const codecNames[] = {"b", "base64", "q", "quoted-printable", "x-mesk-rfc2231",
-                                  "x-uuencode"};
+                                  "x-uuencode", "x-yencode"};
 
 QString knownCodecs()
 {
@@ -64,8 +71,9 @@ bool codecAndFile(const QCommandLineParser &parser, const QString &command, QStr
 // Feeds the input through step() chunk by chunk, then calls finish() until
 // it reports that nothing is pending. step() and finish() follow the cursor
 // contract of Tarsin::Encoder and Tarsin::Decoder.
+// *bytesRead, if given, receives the size of the input.
 template<typename Streamer, typename Step>
-int stream(Streamer &streamer, Step step, const QString &fileName)
+int stream(Streamer &streamer, Step step, const QString &fileName, qint64 *bytesRead = nullptr)
 {
     const std::unique_ptr<QFile> input = openInput(fileName);
     if (!input)
@@ -82,6 +90,8 @@ int stream(Streamer &streamer, Step step, const QString &fileName)
             return ExitFailure;
         if (n == 0)
             break;
+        if (bytesRead)
+            *bytesRead += n;
         const char *s = in.get();
         const char *const send = s + n;
         while (!ended) {
@@ -108,6 +118,84 @@ int stream(Streamer &streamer, Step step, const QString &fileName)
     }
 }
 
+bool isYenc(const Tarsin::Codec *codec)
+{
+    return qstrcmp(codec->name(), "x-yencode") == 0;
+}
+
+QString inputName(const QString &fileName)
+{
+    return fileName.isEmpty() || fileName == QLatin1String("-") ? QStringLiteral("standard input")
+                                                                : fileName;
+}
+
+// A yEnc post of the input, named name. A regular file is streamed, its size
+// taken beforehand; any other input is read whole to learn its size.
+int encodeYenc(const QString &fileName, const QString &name, Tarsin::Codec::NewlineType newline)
+{
+    Tarsin::YencInfo fields;
+    fields.name = name.toUtf8();
+    const QFileInfo file(fileName);
+    if (fileName.isEmpty() || fileName == QLatin1String("-") || !file.isFile()) {
+        QByteArray data;
+        if (!readInput(fileName, &data))
+            return ExitFailure;
+        return writeOutput(Tarsin::yencEncode(data, fields, newline)) ? ExitOk : ExitFailure;
+    }
+    fields.size = file.size();
+    Tarsin::YencEncoder encoder(fields, newline);
+    qint64 bytesRead = 0;
+    const int status = stream(encoder, &Tarsin::Encoder::encode, fileName, &bytesRead);
+    if (status == ExitOk && bytesRead != fields.size) {
+        printError(QStringLiteral("%1 changed while it was read: %2 bytes instead of %3")
+                       .arg(fileName)
+                       .arg(bytesRead)
+                       .arg(fields.size));
+        return ExitFailure;
+    }
+    return status;
+}
+
+// Reports what does not match in a decoded yEnc post; true when all does.
+bool checkYenc(const Tarsin::YencInfo &info, const QString &fileName)
+{
+    const QString where = inputName(fileName);
+    if (!info.foundBegin) {
+        printError(QStringLiteral("%1: no yEnc post (no =ybegin line)").arg(where));
+        return false;
+    }
+    bool ok = true;
+    if (!info.foundEnd) {
+        printError(QStringLiteral("%1: the yEnc post is truncated: no =yend line after %2 bytes")
+                       .arg(where)
+                       .arg(info.decodedSize));
+        return false;
+    }
+    if (!info.sizeMatches()) {
+        // The first size given that differs from what was decoded.
+        qint64 announced = info.endSize;
+        if (announced == info.decodedSize) {
+            announced = info.part == 0 ? info.size : info.partEnd - info.partBegin + 1;
+        }
+        printError(QStringLiteral("%1: size mismatch: the post gives %2 bytes, %3 were decoded")
+                       .arg(where)
+                       .arg(announced)
+                       .arg(info.decodedSize));
+        ok = false;
+    }
+    if (info.hasCrc() && !info.crcMatches()) {
+        const quint32 given = info.partCrc32 && *info.partCrc32 != info.decodedCrc32
+            ? *info.partCrc32
+            : info.crc32.value_or(0);
+        printError(QStringLiteral("%1: CRC-32 mismatch: the post gives %2, the data has %3")
+                       .arg(where)
+                       .arg(given, 8, 16, QLatin1Char('0'))
+                       .arg(info.decodedCrc32, 8, 16, QLatin1Char('0')));
+        ok = false;
+    }
+    return ok;
+}
+
 int runEncode(const QStringList &args)
 {
     QCommandLineParser parser;
@@ -116,14 +204,19 @@ int runEncode(const QStringList &args)
         "CODEC is a codec name in any letter case: ")
         + knownCodecs()
         + QStringLiteral(". x-uuencode can only decode.\n"
-                         "base64 writes lines of 76 characters and a final line end."));
+                         "base64 writes lines of 76 characters and a final line end.\n"
+                         "x-yencode writes one yEnc post with lines of 128 characters, named\n"
+                         "by --name or else by FILE."));
     parser.addPositionalArgument(QStringLiteral("CODEC"), QStringLiteral("The codec name."));
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The input file; standard input if absent or -."),
                                  QStringLiteral("[FILE]"));
     const QCommandLineOption crlf(QStringLiteral("crlf"),
                                   QStringLiteral("Write line ends as CR LF instead of LF."));
-    parser.addOption(crlf);
+    const QCommandLineOption nameOption(
+        QStringLiteral("name"), QStringLiteral("x-yencode: the file name the post gives."),
+        QStringLiteral("NAME"));
+    parser.addOptions({crlf, nameOption});
     int exitCode;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
@@ -134,8 +227,23 @@ int runEncode(const QStringList &args)
     const Tarsin::Codec *codec = findCodec(codecName);
     if (!codec)
         return ExitFailure;
-    const std::unique_ptr<Tarsin::Encoder> encoder(
-        codec->makeEncoder(parser.isSet(crlf) ? Tarsin::Codec::NewlineCRLF : Tarsin::Codec::NewlineLF));
+    const auto newline = parser.isSet(crlf) ? Tarsin::Codec::NewlineCRLF : Tarsin::Codec::NewlineLF;
+    if (isYenc(codec)) {
+        QString name = parser.value(nameOption);
+        if (!parser.isSet(nameOption)) {
+            if (fileName.isEmpty() || fileName == QLatin1String("-")) {
+                printError(QStringLiteral("x-yencode needs --name NAME for standard input"));
+                return ExitFailure;
+            }
+            name = QFileInfo(fileName).fileName();
+        }
+        return encodeYenc(fileName, name, newline);
+    }
+    if (parser.isSet(nameOption)) {
+        printError(QStringLiteral("--name is only for x-yencode"));
+        return ExitFailure;
+    }
+    const std::unique_ptr<Tarsin::Encoder> encoder(codec->makeEncoder(newline));
     if (!encoder) {
         printError(QStringLiteral("the codec %1 cannot encode, only decode")
                        .arg(QLatin1String(codec->name())));
@@ -152,7 +260,10 @@ int runDecode(const QStringList &args)
         "CODEC is a codec name in any letter case: ")
         + knownCodecs()
         + QStringLiteral(".\nMalformed input is passed through or skipped as the codec "
-                         "describes; decoding never fails."));
+                         "describes; decoding never fails,\n"
+                         "except that x-yencode checks the size and CRC-32 the post gives and "
+                         "exits\nwith status 1 when the post is missing, truncated or damaged "
+                         "(the data is\nwritten all the same)."));
     parser.addPositionalArgument(QStringLiteral("CODEC"), QStringLiteral("The codec name."));
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("The input file; standard input if absent or -."),
@@ -167,6 +278,13 @@ int runDecode(const QStringList &args)
     const Tarsin::Codec *codec = findCodec(codecName);
     if (!codec)
         return ExitFailure;
+    if (isYenc(codec)) {
+        Tarsin::YencDecoder decoder;
+        const int status = stream(decoder, &Tarsin::Decoder::decode, fileName);
+        if (status != ExitOk)
+            return status;
+        return checkYenc(decoder.info(), fileName) ? ExitOk : ExitNegative;
+    }
     const std::unique_ptr<Tarsin::Decoder> decoder(codec->makeDecoder(Tarsin::Codec::NewlineLF));
     return stream(*decoder, &Tarsin::Decoder::decode, fileName);
 }
