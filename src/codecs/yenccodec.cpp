@@ -31,6 +31,7 @@
 
 #include "codecs/crc32_p.h"
 #include "codecs/yenccodec_p.h"
+#include "common/swar_p.h"
 
 #include <QtCore/QtAlgorithms>
 #include <QtCore/QtEndian>
@@ -249,27 +250,20 @@ inline void decodeRunSse2(const char *&scursor, const char *const send, char *&d
 inline void decodeRunSwar(const char *&scursor, const char *const send, char *&dcursor,
                           const char *const dend)
 {
-    constexpr quint64 ones = Q_UINT64_C(0x0101010101010101);
-    constexpr quint64 highs = Q_UINT64_C(0x8080808080808080);
-    // High bit of each byte of x that equals b, and perhaps of bytes above
-    // the lowest such byte (borrows run upward), which is all we look at.
-    const auto bytesEqual = [](quint64 x, uchar b) {
-        const quint64 y = x ^ (ones * b);
-        return (y - ones) & ~y & highs;
-    };
     while (send - scursor >= 8 && dend - dcursor >= 8) {
         const quint64 in = qFromLittleEndian<quint64>(scursor);
-        const quint64 special = bytesEqual(in, '=') | bytesEqual(in, '\r') | bytesEqual(in, '\n');
+        const quint64 special = hasByte(in, '=') | hasByte(in, '\r') | hasByte(in, '\n');
         if (special != 0) {
-            for (uint n = qCountTrailingZeroBits(special) / 8; n > 0; --n)
+            for (int n = firstFlaggedByte(special); n > 0; --n)
                 *dcursor++ = char(uchar(*scursor++) - offset);
-            if (!stepOverSpecial(scursor, send, dcursor))
+            const char c = *scursor;
+            if ((c != '=' && c != '\r' && c != '\n') || !stepOverSpecial(scursor, send, dcursor))
                 return;
             continue;
         }
         // Bytewise subtraction: the high bits set beforehand stop borrows
         // from crossing bytes and are put right afterwards.
-        const quint64 out = ((in | highs) - ones * offset) ^ (~in & highs);
+        const quint64 out = ((in | highBits) - lowBits * offset) ^ (~in & highBits);
         qToLittleEndian(out, dcursor);
         scursor += 8;
         dcursor += 8;
