@@ -293,6 +293,33 @@ TARSIN_EXPORT QString decodeRFC2047String(QStringView src);
 /// represent the text). Never fails.
 TARSIN_EXPORT QByteArray encodeRFC2047String(QStringView src, const QByteArray &charset);
 
+/// Encodes a whole unstructured header value (Subject, Comments, ...) for
+/// the header headerName as RFC 2047 sections 2 and 5 ask: only the words
+/// that need it (non-ASCII, control characters, "=?") become encoded words,
+/// neighbouring ones joined with the blanks between them; each encoded word
+/// is at most 75 characters, holds whole characters only and is "B" or "Q",
+/// whichever is shorter. Lines are folded with a line end and a blank so
+/// that none is longer than 78 characters, headerName and ": " counted on
+/// the first; a word too long for a line gets a longer one. Plain ASCII text
+/// is only folded. The result is the value without the name, ASCII, with no
+/// final line end. The text is encoded in charset, or in UTF-8 when Qt does
+/// not know charset or it cannot represent the text. Decoding the result
+/// with decodeRFC2047String() after unfolding (removing each line end) gives
+/// text back.
+TARSIN_EXPORT QByteArray encodeRFC2047Header(QStringView text, QByteArrayView headerName = {},
+                                             const QByteArray &charset = QByteArrayLiteral("UTF-8"),
+                                             Codec::NewlineType newline = Codec::NewlineLF);
+/// As encodeRFC2047Header() for an address list (From, To, Cc, Reply-To,
+/// ...): only display names and group names are encoded, never an address.
+/// A name that needs no encoding but holds one of RFC 5322's specials is
+/// quoted; one that needs encoding and holds a special is encoded whole.
+/// Entries are written as "name <address>" joined with ", "; addresses,
+/// comments and bare addresses are kept as they are.
+TARSIN_EXPORT QByteArray encodeRFC2047AddressHeader(QStringView addresses,
+                                                    QByteArrayView headerName = {},
+                                                    const QByteArray &charset = QByteArrayLiteral("UTF-8"),
+                                                    Codec::NewlineType newline = Codec::NewlineLF);
+
 } // namespace Tarsin
 
 #endif // TARSIN_CODECS_H
