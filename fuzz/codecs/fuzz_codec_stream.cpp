@@ -8,13 +8,15 @@
 
 #include <tarsin/codecs.h>
 
+#include <iterator>
 #include <memory>
 
 namespace {
 
 using Tarsin::Codec;
 
-constexpr const char *codecNames[] = {"b", "base64", "q", "quoted-printable", "x-mesk-rfc2231", "x-uuencode"};
+constexpr const char *codecNames[] = {"b", "base64", "q", "quoted-printable", "x-mesk-rfc2231", "x-uuencode",
+                                      "x-yencode"};
 constexpr char canary = '\xa5';
 constexpr int canaryBytes = 8;
 
@@ -75,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     TarsinFuzz::quietMessages();
     TarsinFuzz::Input in(data, size);
-    const char *name = codecNames[in.take(0, 5)];
+    const char *name = codecNames[in.take(0, std::size(codecNames) - 1)];
     const unsigned chunk = in.take(1, 64);
     const unsigned room = in.take(1, 64);
     const auto newline = in.take(0, 1) ? Codec::NewlineCRLF : Codec::NewlineLF;
