@@ -19,33 +19,12 @@ QByteArray decode(QByteArrayView input, YencDecoderPrivate::Path path, unsigned 
                   unsigned room, Tarsin::YencInfo *info)
 {
     YencDecoderPrivate decoder(path);
-    QByteArray out;
-    QByteArray window(int(room), Qt::Uninitialized);
-    qsizetype callsLeft = 2 * input.size() + 64;
-    const char *s = input.data();
-    const char *const end = s + input.size();
-    do {
-        const char *const chunkEnd = end - s > qsizetype(chunk) ? s + chunk : end;
-        for (;;) {
-            TARSIN_FUZZ_CHECK(--callsLeft > 0);
-            char *d = window.data();
-            const bool done = decoder.decode(s, chunkEnd, d, d + room);
-            TARSIN_FUZZ_CHECK(d >= window.data() && d <= window.data() + room);
-            out.append(window.constData(), d - window.constData());
-            if (done) {
-                TARSIN_FUZZ_CHECK(s == chunkEnd);
-                break;
-            }
-        }
-    } while (s != end);
-    for (;;) {
-        TARSIN_FUZZ_CHECK(--callsLeft > 0);
-        char *d = window.data();
-        const bool done = decoder.finish(d, d + room);
-        out.append(window.constData(), d - window.constData());
-        if (done)
-            break;
-    }
+    const QByteArray out = TarsinFuzz::runStreaming(
+        decoder,
+        [](YencDecoderPrivate &d, const char *&s, const char *e, char *&o, const char *oe) {
+            return d.decode(s, e, o, oe);
+        },
+        input, chunk, room);
     *info = decoder.info();
     return out;
 }

@@ -5,6 +5,8 @@
 
 #include "../fuzzsupport.h"
 
+#include "mimeparams/mimechars_p.h"
+
 #include <tarsin/mimeparameters.h>
 
 namespace {
@@ -12,8 +14,7 @@ namespace {
 bool isAttributeText(QStringView text)
 {
     for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u <= ' ' || u >= 0x7F || QStringView(u"()<>@,;:\\\"/[]?=*'%").contains(c))
+        if (c.unicode() >= 0x80 || !Tarsin::isAttributeChar(uchar(c.unicode())))
             return false;
     }
     return true;

@@ -18,6 +18,7 @@
 // blank where the next one would not fit on the line.
 
 #include "common/hexdigits_p.h"
+#include "mimeparams/mimechars_p.h"
 
 #include <tarsin/mimeparameters.h>
 
@@ -28,28 +29,6 @@ namespace {
 constexpr qsizetype maxLineLength = 78;
 // A parameter on a line of its own: a blank in front, ";" behind.
 constexpr qsizetype maxParameterLength = maxLineLength - 2;
-
-inline bool isTSpecial(uchar c)
-{
-    switch (c) {
-    case '(': case ')': case '<': case '>': case '@': case ',': case ';': case ':':
-    case '\\': case '"': case '/': case '[': case ']': case '?': case '=':
-        return true;
-    default:
-        return false;
-    }
-}
-
-inline bool isTokenChar(uchar c)
-{
-    return c > ' ' && c < 0x7F && !isTSpecial(c);
-}
-
-// RFC 2231 section 7: a token character other than "*", "'" and "%".
-inline bool isAttributeChar(uchar c)
-{
-    return isTokenChar(c) && c != '*' && c != '\'' && c != '%';
-}
 
 // A value that may stand unquoted. "*", "'" and "%" are token characters,
 // but readers that take values by RFC 2231's rules stop at them.

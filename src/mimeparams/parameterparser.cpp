@@ -29,6 +29,7 @@
 //   readers) takes the RFC 2231 value.
 
 #include "common/utf8_p.h"
+#include "mimeparams/mimechars_p.h"
 
 #include <tarsin/mimeparameters.h>
 
@@ -69,23 +70,6 @@ void MimeHeaderValue::setParameter(const QString &name, const QString &value)
 namespace {
 
 using Problem = MimeParameterProblem;
-
-// RFC 2045 section 5.1.
-inline bool isTSpecial(uchar c)
-{
-    switch (c) {
-    case '(': case ')': case '<': case '>': case '@': case ',': case ';': case ':':
-    case '\\': case '"': case '/': case '[': case ']': case '?': case '=':
-        return true;
-    default:
-        return false;
-    }
-}
-
-inline bool isTokenChar(uchar c)
-{
-    return c > ' ' && c < 0x7F && !isTSpecial(c);
-}
 
 inline bool isWhiteSpace(uchar c)
 {

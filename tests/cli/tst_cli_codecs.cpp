@@ -191,6 +191,13 @@ void tst_CliCodecs::badUse_data()
                        QStringLiteral("b")}
         << QByteArray("tarsin: too many arguments: expected CODEC [FILE] "
                       "(see 'tarsin decode --help')\n");
+    QTest::newRow("x-yencode from standard input without a name")
+        << QStringList{QStringLiteral("encode"), QStringLiteral("x-yencode")}
+        << QByteArray("tarsin: x-yencode needs --name NAME for standard input\n");
+    QTest::newRow("--name for another codec")
+        << QStringList{QStringLiteral("encode"), QStringLiteral("base64"), QStringLiteral("--name"),
+                       QStringLiteral("x")}
+        << QByteArray("tarsin: --name is only for x-yencode\n");
     QTest::newRow("--crlf on decode")
         << QStringList{QStringLiteral("decode"), QStringLiteral("--crlf"), QStringLiteral("q")}
         << QByteArray("tarsin: Unknown option 'crlf'. (see 'tarsin decode --help')\n");

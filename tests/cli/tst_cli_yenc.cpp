@@ -1,6 +1,7 @@
 // tarsin encode x-yencode and tarsin decode x-yencode: posts of files larger
 // than the tool's buffers, standard input, CR LF, and the status and message
-// for a post that is missing, truncated or damaged.
+// for a post that is missing, truncated or damaged. Bad use of the options
+// is in tst_cli_codecs.
 
 #include "clitool.h"
 
@@ -29,8 +30,6 @@ private Q_SLOTS:
     void damagedPosts_data();
     void damagedPosts();
     void damagedLargePost();
-    void badUse_data();
-    void badUse();
 
 private:
     QString writeFile(const QString &name, const QByteArray &contents);
@@ -158,29 +157,6 @@ void tst_CliYenc::damagedLargePost()
                                   writeFile(QStringLiteral("damaged.yenc"), damaged)});
     QCOMPARE(large.exitCode, 1);
     QVERIFY2(large.err.contains("damaged.yenc: CRC-32 mismatch"), large.err.constData());
-}
-
-void tst_CliYenc::badUse_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QByteArray>("message");
-    QTest::newRow("standard input without a name")
-        << QStringList{QStringLiteral("encode"), QStringLiteral("x-yencode")}
-        << QByteArray("tarsin: x-yencode needs --name NAME for standard input\n");
-    QTest::newRow("--name for another codec")
-        << QStringList{QStringLiteral("encode"), QStringLiteral("base64"), QStringLiteral("--name"),
-                       QStringLiteral("x")}
-        << QByteArray("tarsin: --name is only for x-yencode\n");
-}
-
-void tst_CliYenc::badUse()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(QByteArray, message);
-    const Result result = runTool(arguments, "abc");
-    QCOMPARE(result.exitCode, 2);
-    QCOMPARE(result.err, message);
-    QCOMPARE(result.out, QByteArray());
 }
 
 QTEST_GUILESS_MAIN(tst_CliYenc)

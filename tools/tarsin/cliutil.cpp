@@ -39,6 +39,34 @@ bool parseArguments(QCommandLineParser &parser, const QStringList &args, int *ex
     return true;
 }
 
+int runAction(const QStringList &args, const QString &command, const QList<Action> &actions,
+              const QString &usage)
+{
+    const QString action = args.value(1);
+    for (const Action &known : actions) {
+        if (action == QLatin1String(known.name)) {
+            QStringList rest = args.mid(2);
+            rest.prepend(QStringLiteral("tarsin %1 %2").arg(command, action));
+            return known.run(rest);
+        }
+    }
+    if (action == QLatin1String("--help") || action == QLatin1String("-h")) {
+        writeLine(usage);
+        return ExitOk;
+    }
+    // "'decode' or 'encode'", "'a', 'b' or 'c'"
+    QStringList names;
+    for (const Action &known : actions)
+        names << QLatin1Char('\'') + QLatin1String(known.name) + QLatin1Char('\'');
+    const QString last = names.takeLast();
+    const QString choices = names.isEmpty() ? last : names.join(QLatin1String(", ")) + QLatin1String(" or ") + last;
+    if (action.isEmpty())
+        printError(QStringLiteral("%1: missing action %2").arg(command, choices));
+    else
+        printError(QStringLiteral("%1: unknown action '%2'; use %3").arg(command, action, choices));
+    return ExitFailure;
+}
+
 namespace {
 
 QString inputName(const QString &fileName)

@@ -21,6 +21,19 @@ void printError(const QString &message);
 // the help text, ExitFailure after printing the parser's error.
 bool parseArguments(QCommandLineParser &parser, const QStringList &args, int *exitCode);
 
+// One action of a command made of actions, as "decode" in "tarsin header
+// decode". run() gets "tarsin COMMAND ACTION" and the words after it.
+struct Action {
+    const char *name;
+    int (*run)(const QStringList &args);
+};
+
+// Runs the action that args[1] names (args[0] being "tarsin COMMAND"). For
+// "--help" or "-h" prints usage; for a missing or unknown action prints an
+// error naming the actions and returns ExitFailure.
+int runAction(const QStringList &args, const QString &command, const QList<Action> &actions,
+              const QString &usage);
+
 // Opens a file for reading, or standard input for an empty name or "-".
 // Returns null after printing "cannot read NAME: REASON".
 std::unique_ptr<QFile> openInput(const QString &fileName);

@@ -182,25 +182,8 @@ int runEncode(const QStringList &args)
 
 int runHeader(const QStringList &args)
 {
-    const QString action = args.value(1);
-    QStringList rest = args.mid(2);
-    if (action == QLatin1String("decode")) {
-        rest.prepend(QStringLiteral("tarsin header decode"));
-        return runDecode(rest);
-    }
-    if (action == QLatin1String("encode")) {
-        rest.prepend(QStringLiteral("tarsin header encode"));
-        return runEncode(rest);
-    }
-    if (action == QLatin1String("--help") || action == QLatin1String("-h")) {
-        writeLine(headerUsage());
-        return ExitOk;
-    }
-    if (action.isEmpty())
-        printError(QStringLiteral("header: missing action 'decode' or 'encode'"));
-    else
-        printError(QStringLiteral("header: unknown action '%1'; use 'decode' or 'encode'").arg(action));
-    return ExitFailure;
+    return runAction(args, QStringLiteral("header"), {{"decode", runDecode}, {"encode", runEncode}},
+                     headerUsage());
 }
 
 } // namespace

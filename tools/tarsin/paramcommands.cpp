@@ -177,25 +177,8 @@ int runEncode(const QStringList &args)
 
 int runParams(const QStringList &args)
 {
-    const QString action = args.value(1);
-    QStringList rest = args.mid(2);
-    if (action == QLatin1String("decode")) {
-        rest.prepend(QStringLiteral("tarsin params decode"));
-        return runDecode(rest);
-    }
-    if (action == QLatin1String("encode")) {
-        rest.prepend(QStringLiteral("tarsin params encode"));
-        return runEncode(rest);
-    }
-    if (action == QLatin1String("--help") || action == QLatin1String("-h")) {
-        writeLine(paramsUsage());
-        return ExitOk;
-    }
-    if (action.isEmpty())
-        printError(QStringLiteral("params: missing action 'decode' or 'encode'"));
-    else
-        printError(QStringLiteral("params: unknown action '%1'; use 'decode' or 'encode'").arg(action));
-    return ExitFailure;
+    return runAction(args, QStringLiteral("params"), {{"decode", runDecode}, {"encode", runEncode}},
+                     paramsUsage());
 }
 
 } // namespace
