@@ -1,7 +1,7 @@
 // Shared pieces of the fuzz targets: a quiet message handler (the library
 // logs warnings for bad input, which would only slow the fuzzer down), a
-// reader that takes small parameters off the front of the fuzzer's input,
-// and a driver of streaming encoders and decoders.
+// reader that takes small parameters and sizes off the front of the fuzzer's
+// input, and a driver of streaming encoders and decoders.
 #ifndef TARSIN_FUZZSUPPORT_H
 #define TARSIN_FUZZSUPPORT_H
 
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace TarsinFuzz {
 
@@ -50,6 +51,30 @@ public:
             return lo;
         return lo + m_data[m_pos++] % (hi - lo + 1);
     }
+    // A size for the size bounds, huge and negative ones included: a mode
+    // byte, then any 64-bit value, one just below the largest qsizetype, one
+    // near a power of two, or one below 0.
+    qsizetype takeSize()
+    {
+        constexpr qsizetype max = std::numeric_limits<qsizetype>::max();
+        const unsigned mode = take(0, 3);
+        const qsizetype small = qsizetype(take(0, 255));
+        switch (mode) {
+        case 0: {
+            quint64 value = 0;
+            for (int i = 0; i < 8; ++i)
+                value = value << 8 | take(0, 255);
+            return qsizetype(value);
+        }
+        case 1:
+            return max - small;
+        case 2:
+            return (qsizetype(1) << take(8, sizeof(qsizetype) * 8 - 2)) - 128 + small;
+        default:
+            return small == 0 ? std::numeric_limits<qsizetype>::min() : -small;
+        }
+    }
+
     QByteArrayView rest() const
     {
         return QByteArrayView(reinterpret_cast<const char *>(m_data) + m_pos, qsizetype(m_size - m_pos));
@@ -64,10 +89,12 @@ private:
 // Drives one streaming object (an encoder or decoder, or anything with
 // their cursor contract) over input: each chunk of `chunk` bytes is fed with
 // step(object, s, send, d, dend) until it is consumed, into windows of
-// `room` bytes followed by canary bytes that must stay untouched; then
-// finish() until it reports nothing pending. Returns all output.
+// `room` bytes followed by canary bytes that must stay untouched, with an
+// empty chunk before each and at the end if emptyChunks; then finish()
+// until it reports nothing pending. Returns all output.
 template <typename Object, typename Step>
-QByteArray runStreaming(Object &object, Step step, QByteArrayView input, unsigned chunk, unsigned room)
+QByteArray runStreaming(Object &object, Step step, QByteArrayView input, unsigned chunk,
+                        unsigned room, bool emptyChunks)
 {
     constexpr char canary = '\xa5';
     constexpr int canaryBytes = 8;
@@ -85,7 +112,21 @@ QByteArray runStreaming(Object &object, Step step, QByteArrayView input, unsigne
 
     const char *s = input.data();
     const char *const end = s + input.size();
+    // An empty chunk consumes nothing; whatever it writes is output like any.
+    auto emptyChunk = [&] {
+        TARSIN_FUZZ_CHECK(--callsLeft > 0);
+        char *start = window.data();
+        char *d = start;
+        const char *at = s;
+        step(object, s, at, d, start + room);
+        TARSIN_FUZZ_CHECK(s == at);
+        TARSIN_FUZZ_CHECK(d >= start && d <= start + room);
+        drain(start, d);
+    };
+
     while (s != end) {
+        if (emptyChunks)
+            emptyChunk();
         const char *chunkEnd = end - s > qsizetype(chunk) ? s + chunk : end;
         for (;;) {
             TARSIN_FUZZ_CHECK(--callsLeft > 0);
@@ -104,6 +145,8 @@ QByteArray runStreaming(Object &object, Step step, QByteArrayView input, unsigne
             }
         }
     }
+    if (emptyChunks)
+        emptyChunk();
     for (;;) {
         TARSIN_FUZZ_CHECK(--callsLeft > 0);
         char *start = window.data();

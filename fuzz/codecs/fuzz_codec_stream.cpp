@@ -1,15 +1,20 @@
 // Every registry codec's streaming encoder and decoder, fed in chunks of a
-// fuzzer-chosen size into destination windows of a fuzzer-chosen size, must
-// give exactly the one-shot result, stay within the codec's size bound,
-// never write past a window and never stall. Round trips through the
-// encodings that have an encoder must give the input back.
+// fuzzer-chosen size (with empty chunks between them, if the fuzzer says so)
+// into destination windows of a fuzzer-chosen size, must give exactly the
+// one-shot result, stay within the codec's size bound, never write past a
+// window and never stall. Round trips through the encodings that have an
+// encoder must give the input back. The size bounds of every codec, at two
+// fuzzer-chosen sizes that may be huge or negative, saturate instead of
+// overflowing, give 0 below 0 and grow with the size.
 
 #include "../fuzzsupport.h"
 
 #include <tarsin/codecs.h>
 
 #include <iterator>
+#include <limits>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -18,6 +23,24 @@ using TarsinFuzz::runStreaming;
 
 constexpr const char *codecNames[] = {"b", "base64", "q", "quoted-printable", "x-mesk-rfc2231", "x-uuencode",
                                       "x-yencode"};
+// Both bounds of a codec at n and m, for both line-end conventions.
+void checkSizeBounds(const Codec &codec, qsizetype n, qsizetype m)
+{
+    if (m < n)
+        std::swap(n, m);
+    for (auto newline : {Codec::NewlineLF, Codec::NewlineCRLF}) {
+        const qsizetype encoded[] = {codec.maxEncodedSizeFor(n, newline),
+                                     codec.maxEncodedSizeFor(m, newline)};
+        const qsizetype decoded[] = {codec.maxDecodedSizeFor(n, newline),
+                                     codec.maxDecodedSizeFor(m, newline)};
+        for (const qsizetype *bounds : {encoded, decoded}) {
+            TARSIN_FUZZ_CHECK(bounds[0] >= 0);
+            TARSIN_FUZZ_CHECK(n >= 0 || bounds[0] == 0);
+            TARSIN_FUZZ_CHECK(bounds[0] <= bounds[1]);
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -28,10 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const unsigned chunk = in.take(1, 64);
     const unsigned room = in.take(1, 64);
     const auto newline = in.take(0, 1) ? Codec::NewlineCRLF : Codec::NewlineLF;
+    const bool emptyChunks = in.take(0, 1);
+    const qsizetype sizes[] = {in.takeSize(), in.takeSize()};
     const QByteArrayView payload = in.rest();
 
     const Codec *codec = Codec::codecForName(name);
     TARSIN_FUZZ_CHECK(codec);
+    for (const char *other : codecNames)
+        checkSizeBounds(*Codec::codecForName(other), sizes[0], sizes[1]);
 
     // Decoding
     const QByteArray decoded = codec->decode(payload, newline);
@@ -44,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             [](Tarsin::Decoder &dec, const char *&s, const char *e, char *&d, const char *de) {
                 return dec.decode(s, e, d, de);
             },
-            payload, chunk, room);
+            payload, chunk, room, emptyChunks);
         TARSIN_FUZZ_CHECK(streamed == decoded);
     }
 
@@ -59,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         [](Tarsin::Encoder &enc, const char *&s, const char *e, char *&d, const char *de) {
             return enc.encode(s, e, d, de);
         },
-        payload, chunk, room);
+        payload, chunk, room, emptyChunks);
     TARSIN_FUZZ_CHECK(streamed == encoded);
 
     // With LF line ends every encoding gives its input back, except that

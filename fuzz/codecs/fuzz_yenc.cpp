@@ -16,7 +16,7 @@ namespace {
 using Tarsin::YencDecoderPrivate;
 
 QByteArray decode(QByteArrayView input, YencDecoderPrivate::Path path, unsigned chunk,
-                  unsigned room, Tarsin::YencInfo *info)
+                  unsigned room, bool emptyChunks, Tarsin::YencInfo *info)
 {
     YencDecoderPrivate decoder(path);
     const QByteArray out = TarsinFuzz::runStreaming(
@@ -24,7 +24,7 @@ QByteArray decode(QByteArrayView input, YencDecoderPrivate::Path path, unsigned 
         [](YencDecoderPrivate &d, const char *&s, const char *e, char *&o, const char *oe) {
             return d.decode(s, e, o, oe);
         },
-        input, chunk, room);
+        input, chunk, room, emptyChunks);
     *info = decoder.info();
     return out;
 }
@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const unsigned room = in.take(1, 64);
     const int lineLength = int(in.take(1, 200));
     const bool crlf = in.take(0, 1);
+    const bool emptyChunks = in.take(0, 1);
     const QByteArrayView payload = in.rest();
 
     Tarsin::YencInfo info;
@@ -48,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TARSIN_FUZZ_CHECK(info.decodedCrc32 == Tarsin::crc32Update(0, oneShot.constData(), oneShot.size()));
 
     Tarsin::YencInfo fastInfo, plainInfo;
-    TARSIN_FUZZ_CHECK(decode(payload, YencDecoderPrivate::Path::Fast, chunk, room, &fastInfo) == oneShot);
-    TARSIN_FUZZ_CHECK(decode(payload, YencDecoderPrivate::Path::Plain, chunk, room, &plainInfo) == oneShot);
+    TARSIN_FUZZ_CHECK(decode(payload, YencDecoderPrivate::Path::Fast, chunk, room, emptyChunks, &fastInfo) == oneShot);
+    TARSIN_FUZZ_CHECK(decode(payload, YencDecoderPrivate::Path::Plain, chunk, room, emptyChunks, &plainInfo) == oneShot);
     TARSIN_FUZZ_CHECK(fastInfo.name == info.name && plainInfo.name == info.name);
     TARSIN_FUZZ_CHECK(fastInfo.foundEnd == info.foundEnd && plainInfo.foundEnd == info.foundEnd);
 

@@ -31,6 +31,7 @@ struct MimeParameter {
 /// Something wrong in a header value; parsing goes on past each, and a
 /// broken parameter never costs the others.
 struct MimeParameterProblem {
+    /// What went wrong, and what the parser did about it.
     enum Kind {
         MissingType,        ///< the value does not start with a type ("text/plain", "inline")
         UnexpectedText,     ///< text where ";" should come; skipped up to the next ";"
@@ -43,7 +44,7 @@ struct MimeParameterProblem {
         UnknownCharset,     ///< an RFC 2231 charset Qt cannot convert; read as UTF-8, or as
                             ///< ISO 8859-1 where it is not UTF-8
     };
-    Kind kind;
+    Kind kind;            ///< what went wrong
     QString parameter;    ///< the parameter's name; empty where no parameter is concerned
     qsizetype offset = 0; ///< byte offset in the value where it was found
 };

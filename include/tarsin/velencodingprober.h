@@ -1,11 +1,12 @@
-// VelEncodingProber guesses the encoding of a byte stream fed in chunks.
-//
-// Create one per stream with the kind of prober wanted (Universal tries
-// everything the detector knows), feed() chunks until the state is no longer
-// Searching or the stream ends, then read encoding() and confidence(). A
-// byte-order mark at the start of the stream decides at once. Objects are not
-// copyable and are used by one thread at a time; separate objects share
-// nothing.
+/// \file
+/// VelEncodingProber guesses the encoding of a byte stream fed in chunks.
+///
+/// Create one per stream with the kind of prober wanted (Universal tries
+/// everything the detector knows), feed() chunks until the state is no longer
+/// Searching or the stream ends, then read encoding() and confidence(). A
+/// byte-order mark at the start of the stream decides at once. Objects are not
+/// copyable and are used by one thread at a time; separate objects share
+/// nothing.
 #ifndef TARSIN_VELENCODINGPROBER_H
 #define TARSIN_VELENCODINGPROBER_H
 
@@ -71,7 +72,8 @@ public:
 
     /// Feeds one chunk of the stream and returns the state after it. Once the
     /// state is Found or Rejected, chunks are ignored until reset() or
-    /// setProberType().
+    /// setProberType(). An empty (or null) chunk changes nothing; the
+    /// byte-order-mark check waits for the first chunk with data.
     ProberState feed(QByteArrayView data);
     /// The state after the last chunk (Searching before the first).
     ProberState state() const;

@@ -22,15 +22,6 @@ namespace TarsinCli {
 
 namespace {
 
-QString headerUsage()
-{
-    return QStringLiteral("usage: tarsin header decode [--default-charset NAME] [--default-only] "
-                          "[--show-charset] [TEXT...]\n"
-                          "       tarsin header encode [--charset NAME] TEXT...\n"
-                          "       tarsin header encode --fold [--name NAME] [--charset NAME] "
-                          "[--crlf] [--addresses] TEXT...");
-}
-
 // Standard input as raw lines: header bytes need not be UTF-8, so they are
 // not decoded on the way in.
 bool inputLines(QList<QByteArray> *lines)
@@ -56,32 +47,31 @@ bool knownCharset(const QString &name)
 int runDecode(const QStringList &args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(Tool::tr(
         "Decodes the RFC 2047 encoded words in each TEXT, or in each line of standard input,\n"
         "and prints the text in UTF-8. With --show-charset each line starts with the charset\n"
         "the words used (\"-\" for none) and a tab."));
     const QCommandLineOption defaultCharset(
         QStringLiteral("default-charset"),
-        QStringLiteral("Charset for words whose own charset is unknown (default UTF-8)."),
+        Tool::tr("Charset for words whose own charset is unknown (default UTF-8)."),
         QStringLiteral("NAME"), QStringLiteral("UTF-8"));
     const QCommandLineOption defaultOnly(
         QStringLiteral("default-only"),
-        QStringLiteral("Convert every word with the default charset, whatever it names."));
+        Tool::tr("Convert every word with the default charset, whatever it names."));
     const QCommandLineOption showCharset(QStringLiteral("show-charset"),
-                                         QStringLiteral("Print the used charset before the text."));
+                                         Tool::tr("Print the used charset before the text."));
     parser.addOptions({defaultCharset, defaultOnly, showCharset});
+    addOutputOption(parser);
     parser.addPositionalArgument(QStringLiteral("TEXT"),
-                                 QStringLiteral("Header values (default: lines of standard input)."),
+                                 Tool::tr("Header values (default: lines of standard input)."),
                                  QStringLiteral("[TEXT...]"));
     int exitCode;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
 
     const QString charsetName = parser.value(defaultCharset);
-    if (!knownCharset(charsetName)) {
-        printError(QStringLiteral("unknown charset '%1'").arg(charsetName));
-        return ExitFailure;
-    }
+    if (!knownCharset(charsetName))
+        return usageError(Tool::tr("unknown charset '%1'").arg(charsetName));
     const QByteArray charset = charsetName.toLatin1();
     const Tarsin::CharsetOption option =
         parser.isSet(defaultOnly) ? Tarsin::DefaultCharsetOnly : Tarsin::WordCharsetFirst;
@@ -113,7 +103,7 @@ int runDecode(const QStringList &args)
 int runEncode(const QStringList &args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(Tool::tr(
         "Encodes each TEXT for a mail or news header: the stretch holding non-ASCII\n"
         "characters becomes one RFC 2047 encoded word (\"Q\" for ISO 8859 charsets, else \"B\").\n"
         "Text the charset cannot represent is encoded in UTF-8.\n\n"
@@ -123,43 +113,39 @@ int runEncode(const QStringList &args)
         "and the lines are folded so that none is longer than 78 characters, the header\n"
         "name and \": \" counted on the first. The value is printed without the name."));
     const QCommandLineOption charsetOption(QStringLiteral("charset"),
-                                           QStringLiteral("Charset of the word (default UTF-8)."),
+                                           Tool::tr("Charset of the word (default UTF-8)."),
                                            QStringLiteral("NAME"), QStringLiteral("UTF-8"));
     const QCommandLineOption fold(QStringLiteral("fold"),
-                                  QStringLiteral("Encode and fold a whole header value."));
+                                  Tool::tr("Encode and fold a whole header value."));
     const QCommandLineOption headerName(
         QStringLiteral("name"),
-        QStringLiteral("With --fold: the header the value is for, counted on the first line."),
+        Tool::tr("With --fold: the header the value is for, counted on the first line."),
         QStringLiteral("NAME"));
     const QCommandLineOption crlf(QStringLiteral("crlf"),
-                                  QStringLiteral("With --fold: fold with CR LF instead of LF."));
+                                  Tool::tr("With --fold: fold with CR LF instead of LF."));
     const QCommandLineOption addresses(
         QStringLiteral("addresses"),
-        QStringLiteral("With --fold: TEXT is an address list; encode display names only."));
+        Tool::tr("With --fold: TEXT is an address list; encode display names only."));
     parser.addOptions({charsetOption, fold, headerName, crlf, addresses});
-    parser.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("Header texts."),
+    addOutputOption(parser);
+    parser.addPositionalArgument(QStringLiteral("TEXT"), Tool::tr("Header texts."),
                                  QStringLiteral("TEXT..."));
     int exitCode;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
 
     const QString charsetName = parser.value(charsetOption);
-    if (!knownCharset(charsetName)) {
-        printError(QStringLiteral("unknown charset '%1'").arg(charsetName));
-        return ExitFailure;
-    }
+    if (!knownCharset(charsetName))
+        return usageError(Tool::tr("unknown charset '%1'").arg(charsetName));
     const QStringList positional = parser.positionalArguments();
-    if (positional.isEmpty()) {
-        printError(QStringLiteral("no TEXT given (see '%1 --help')").arg(args.value(0)));
-        return ExitFailure;
-    }
+    if (positional.isEmpty())
+        return usageError(Tool::tr("no TEXT given") + seeHelp(args.value(0)));
     const QByteArray charset = charsetName.toLatin1();
     if (!parser.isSet(fold)) {
         for (const QCommandLineOption &option : {headerName, crlf, addresses}) {
-            if (parser.isSet(option)) {
-                printError(QStringLiteral("--%1 is only for --fold").arg(option.names().constFirst()));
-                return ExitFailure;
-            }
+            if (parser.isSet(option))
+                return usageError(Tool::tr("--%1 is only for --fold").arg(option.names().constFirst())
+                                  + seeHelp(args.value(0)));
         }
         for (const QString &text : positional) {
             if (!writeOutput(Tarsin::encodeRFC2047String(text, charset) + '\n'))
@@ -182,8 +168,11 @@ int runEncode(const QStringList &args)
 
 int runHeader(const QStringList &args)
 {
-    return runAction(args, QStringLiteral("header"), {{"decode", runDecode}, {"encode", runEncode}},
-                     headerUsage());
+    return runActions(args, Tool::tr("RFC 2047 encoded words in mail and news header values."),
+                      {
+                          {"decode", QT_TRANSLATE_NOOP("tarsin", "decode the encoded words of header values"), runDecode},
+                          {"encode", QT_TRANSLATE_NOOP("tarsin", "encode header text into an encoded word"), runEncode},
+                      });
 }
 
 } // namespace
@@ -191,7 +180,7 @@ int runHeader(const QStringList &args)
 QList<Command> headerCommands()
 {
     return {
-        {"header", "decode or encode RFC 2047 encoded words in header values", runHeader},
+        {"header", QT_TRANSLATE_NOOP("tarsin", "decode or encode RFC 2047 encoded words in header values"), runHeader},
     };
 }
 

@@ -17,48 +17,42 @@ namespace TarsinCli {
 
 namespace {
 
-QString paramsUsage()
-{
-    return QStringLiteral("usage: tarsin params decode [VALUE...]\n"
-                          "       tarsin params encode [--name HEADER] [--crlf] TYPE NAME=VALUE...");
-}
-
 QString describe(const Tarsin::MimeParameterProblem &problem)
 {
     using Problem = Tarsin::MimeParameterProblem;
     QString text;
     switch (problem.kind) {
     case Problem::MissingType:
-        text = QStringLiteral("no type at the start");
+        text = Tool::tr("no type at the start");
         break;
     case Problem::UnexpectedText:
-        text = QStringLiteral("unexpected text, skipped up to the next ';'");
+        text = Tool::tr("unexpected text, skipped up to the next ';'");
         break;
     case Problem::MalformedParameter:
-        text = QStringLiteral("malformed parameter, skipped");
+        text = Tool::tr("malformed parameter, skipped");
         break;
     case Problem::Unterminated:
-        text = QStringLiteral("quoted string or comment without its end");
+        text = Tool::tr("quoted string or comment without its end");
         break;
     case Problem::MissingSection:
-        text = QStringLiteral("RFC 2231 sections missing; the others are joined");
+        text = Tool::tr("RFC 2231 sections missing; the others are joined");
         break;
     case Problem::DuplicateSection:
-        text = QStringLiteral("RFC 2231 section given twice; the first is kept");
+        text = Tool::tr("RFC 2231 section given twice; the first is kept");
         break;
     case Problem::DuplicateParameter:
-        text = QStringLiteral("parameter given twice; the first is kept");
+        text = Tool::tr("parameter given twice; the first is kept");
         break;
     case Problem::MissingCharset:
-        text = QStringLiteral("RFC 2231 value without charset'language'");
+        text = Tool::tr("RFC 2231 value without charset'language'");
         break;
     case Problem::UnknownCharset:
-        text = QStringLiteral("unknown charset; read as UTF-8 or ISO 8859-1");
+        text = Tool::tr("unknown charset; read as UTF-8 or ISO 8859-1");
         break;
     }
     if (!problem.parameter.isEmpty())
         text = problem.parameter + QStringLiteral(": ") + text;
-    return QStringLiteral("warning: at byte %1: %2").arg(problem.offset).arg(text);
+    return Tool::tr("warning: at byte %1: %2").arg(problem.offset).arg(text);
 }
 
 // Control characters would break the line-per-parameter output.
@@ -77,7 +71,7 @@ QString printable(const QString &text)
 int runDecode(const QStringList &args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(Tool::tr(
         "Reads a Content-Type or Content-Disposition value (the VALUE words joined by\n"
         "blanks, or else standard input) and prints its type in lower case on the first\n"
         "line, then one NAME=VALUE line per parameter in UTF-8: RFC 2231 continuations\n"
@@ -85,8 +79,9 @@ int runDecode(const QStringList &args)
         "in values are shown as \\xNN. What is wrong in the value goes to standard error;\n"
         "the rest is read all the same."));
     parser.addPositionalArgument(QStringLiteral("VALUE"),
-                                 QStringLiteral("The header value (default: standard input)."),
+                                 Tool::tr("The header value (default: standard input)."),
                                  QStringLiteral("[VALUE...]"));
+    addOutputOption(parser);
     int exitCode;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
@@ -126,42 +121,41 @@ bool isTokenName(const QString &name)
 int runEncode(const QStringList &args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(Tool::tr(
         "Writes a Content-Type or Content-Disposition value of TYPE and the parameters\n"
         "given as NAME=VALUE (VALUE in UTF-8): tokens as they are, other ASCII quoted,\n"
         "anything else in RFC 2231's form as UTF-8, folded so that no line is longer than\n"
         "78 characters, with RFC 2231 continuations where a parameter needs more."));
     const QCommandLineOption headerName(
         QStringLiteral("name"),
-        QStringLiteral("The header, counted on the first line (default Content-Type when TYPE "
-                       "has a \"/\", else Content-Disposition)."),
+        Tool::tr("The header, counted on the first line (default Content-Type when TYPE "
+                 "has a \"/\", else Content-Disposition)."),
         QStringLiteral("HEADER"));
     const QCommandLineOption crlf(QStringLiteral("crlf"),
-                                  QStringLiteral("Fold with CR LF instead of LF."));
+                                  Tool::tr("Fold with CR LF instead of LF."));
     parser.addOptions({headerName, crlf});
+    addOutputOption(parser);
     parser.addPositionalArgument(QStringLiteral("TYPE"),
-                                 QStringLiteral("The type, such as text/plain or attachment."));
-    parser.addPositionalArgument(QStringLiteral("NAME=VALUE"), QStringLiteral("The parameters."),
+                                 Tool::tr("The type, such as text/plain or attachment."));
+    parser.addPositionalArgument(QStringLiteral("NAME=VALUE"), Tool::tr("The parameters."),
                                  QStringLiteral("[NAME=VALUE...]"));
     int exitCode;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
 
     const QStringList positional = parser.positionalArguments();
-    if (positional.isEmpty()) {
-        printError(QStringLiteral("no TYPE given (see '%1 --help')").arg(args.value(0)));
-        return ExitFailure;
-    }
+    if (positional.isEmpty())
+        return usageError(Tool::tr("no TYPE given") + seeHelp(args.value(0)));
     Tarsin::MimeHeaderValue value;
     value.type = positional.constFirst();
     for (const QString &argument : positional.mid(1)) {
         const qsizetype equals = argument.indexOf(QLatin1Char('='));
         const QString name = argument.left(equals);
         if (equals < 0 || !isTokenName(name)) {
-            printError(QStringLiteral("expected NAME=VALUE with a NAME of letters, digits and "
-                                      "-_.!#$&+^`|~, got '%1'")
-                           .arg(argument));
-            return ExitFailure;
+            return usageError(Tool::tr("expected NAME=VALUE with a NAME of letters, digits and "
+                                       "-_.!#$&+^`|~, got '%1'")
+                                  .arg(argument)
+                              + seeHelp(args.value(0)));
         }
         value.parameters.append({name, argument.mid(equals + 1), QByteArray(), QByteArray()});
     }
@@ -177,8 +171,13 @@ int runEncode(const QStringList &args)
 
 int runParams(const QStringList &args)
 {
-    return runAction(args, QStringLiteral("params"), {{"decode", runDecode}, {"encode", runEncode}},
-                     paramsUsage());
+    return runActions(
+        args, Tool::tr("MIME header parameters: Content-Type and Content-Disposition values "
+                       "(RFC 2045, RFC 2231)."),
+        {
+            {"decode", QT_TRANSLATE_NOOP("tarsin", "print the type and parameters of a value"), runDecode},
+            {"encode", QT_TRANSLATE_NOOP("tarsin", "write a value from a type and parameters"), runEncode},
+        });
 }
 
 } // namespace
@@ -186,7 +185,7 @@ int runParams(const QStringList &args)
 QList<Command> paramCommands()
 {
     return {
-        {"params", "read or write MIME header parameters (Content-Type, RFC 2231)", runParams},
+        {"params", QT_TRANSLATE_NOOP("tarsin", "read or write MIME header parameters (Content-Type, RFC 2231)"), runParams},
     };
 }
 
