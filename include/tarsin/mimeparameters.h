@@ -81,7 +81,8 @@ TARSIN_EXPORT MimeHeaderValue parseMimeHeaderValue(QByteArrayView value,
 /// Writes a header value: the type, then each parameter behind "; ". A value
 /// of token characters stands as it is (quoted if it holds "*", "'" or "%",
 /// at which RFC 2231 readers stop), other ASCII text is quoted ("\"" and
-/// "\\" escaped), and a value with other characters or a language is written in
+/// "\\" escaped), and a value with other characters, a language, or "=?"
+/// (which readers would take for an RFC 2047 encoded word) is written in
 /// RFC 2231's form, UTF-8 and percent-encoded. Lines are folded with a line
 /// end and a blank between parameters so that none is longer than 78
 /// characters, headerName and ": " counted on the first; a parameter too

@@ -4,8 +4,9 @@
 // - a value of token characters stands as it is (RFC 2045 section 5.1),
 //   unless it holds "*", "'" or "%", at which RFC 2231 readers stop;
 // - other printable ASCII is a quoted string, "\"" and "\\" escaped;
-// - a value with any other character, or with a language, is written as
-//   RFC 2231 section 4 asks: name*=utf-8'language'value, the value's UTF-8
+// - a value with any other character, with a language, or with "=?" (which
+//   readers would take for the start of an RFC 2047 encoded word, see the
+//   parser) is written as RFC 2231 section 4 asks: name*=utf-8'language'value, the value's UTF-8
 //   bytes percent-encoded except for the characters RFC 2231 calls
 //   attribute-char;
 // - a parameter too long for one line (78 characters, RFC 5322 section
@@ -105,7 +106,10 @@ QList<QByteArray> formatParameter(const MimeParameter &parameter)
         ? QByteArrayLiteral("_")
         : sanitized(parameter.name, isAttributeChar);
 
-    if (parameter.language.isEmpty() && isPrintableAscii(parameter.value)) {
+    // Text that looks like an RFC 2047 encoded word would be decoded by
+    // readers that decode them in quoted values; RFC 2231 escapes it.
+    if (parameter.language.isEmpty() && isPrintableAscii(parameter.value)
+        && !parameter.value.contains(QLatin1String("=?"))) {
         const QByteArray text = parameter.value.toLatin1();
         const QByteArray whole = name + '=' + (standsUnquoted(text) ? text : quoted(text));
         if (whole.size() <= maxParameterLength || text.isEmpty())

@@ -289,6 +289,10 @@ void tst_MimeParameters::format_data()
                                          << QByteArray("inline; x=\"a*b\"");
     QTest::newRow("non-ASCII") << QStringLiteral("attachment") << list("filename=été.pdf")
                                << QByteArray("attachment; filename*=utf-8''%C3%A9t%C3%A9.pdf");
+    // Found by fuzzing: quoted, it would be read as an encoded word.
+    QTest::newRow("text like an encoded word")
+        << QStringLiteral("attachment") << list("name==?UTF-8?B?w6k=?=")
+        << QByteArray("attachment; name*=utf-8''%3D%3FUTF-8%3FB%3Fw6k%3D%3F%3D");
     QTest::newRow("control characters are encoded")
         << QStringLiteral("attachment") << list("x=a\nb") << QByteArray("attachment; x*=utf-8''a%0Ab");
     QTest::newRow("folded between parameters")
