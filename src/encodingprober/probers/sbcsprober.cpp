@@ -20,7 +20,7 @@ constexpr float SureThresholdConfidence = 0.95f;    // above: Detected
 constexpr float ExcludeThresholdConfidence = 0.05f; // below: Excluded
 
 // A block of at most LaneLimit bytes cannot overflow a 12-bit lane, nor the
-// 16-bit character counts.
+// 16-bit character counts, nor (at most 2^16 per byte) the 32-bit cost.
 constexpr unsigned int LaneLimit = (1u << PairLaneBits) - 1;
 constexpr quint64 LaneMask = LaneLimit;
 
@@ -47,6 +47,7 @@ void dxSingleByteCharSetProber::reset()
         count = 0;
     mTotalChars = 0;
     mFrequentChars = 0;
+    mCost = 0;
 }
 
 const char *dxSingleByteCharSetProber::charSetName()
@@ -59,14 +60,14 @@ ProbingState dxSingleByteCharSetProber::handleData(const char *data, unsigned in
     const auto *bytes = reinterpret_cast<const unsigned char *>(data);
     if (length > 0) {
         const quint8 *pairOrder = mCounting->pairOrder;
-        const quint32 *charCounts = mCounting->charCounts;
+        const quint64 *charCounts = mCounting->charCounts;
         const quint8 *laneShift = mLanes->shift;
         quint32 last = mLastOrder < FrequentOrders ? mLastOrder : NoPairOrder;
         const unsigned char *end = bytes + length;
         for (const unsigned char *p = bytes; p != end;) {
             const unsigned char *blockEnd = end - p > LaneLimit ? p + LaneLimit : end;
             quint64 lanes = 0;
-            quint32 counts = 0;
+            quint64 counts = 0;
             for (; p != blockEnd; ++p) {
                 const quint32 cur = pairOrder[*p];
                 counts += charCounts[*p];
@@ -78,8 +79,9 @@ ProbingState dxSingleByteCharSetProber::handleData(const char *data, unsigned in
                 mPairCounts[category] += n;
                 mTotalPairs += n;
             }
-            mTotalChars += counts & 0xFFFF;
-            mFrequentChars += counts >> 16;
+            mTotalChars += quint32(counts & 0xFFFF);
+            mFrequentChars += quint32((counts >> 16) & 0xFFFF);
+            mCost += counts >> CountsCostShift;
         }
         mLastOrder = mModel->charToOrder[bytes[length - 1]];
     }
@@ -94,14 +96,22 @@ ProbingState dxSingleByteCharSetProber::handleData(const char *data, unsigned in
     return mState;
 }
 
-float dxSingleByteCharSetProber::confidence()
+float dxSingleByteCharSetProber::score() const
 {
     if (mTotalPairs == 0)
-        return SureNo;
+        return 0.0f;
     float r = float(mPairCounts[PositiveCategory]) / float(mTotalPairs);
     r = r / mModel->positiveRatio;
     r = r * float(mFrequentChars);
     r = r / float(mTotalChars);
+    return r;
+}
+
+float dxSingleByteCharSetProber::confidence()
+{
+    if (mTotalPairs == 0)
+        return SureNo;
+    const float r = score();
     return r < 1.0f ? r : SureYes;
 }
 

@@ -45,6 +45,11 @@ public:
     quint32 pairCount(int category) const { return mPairCounts[category]; }
     quint32 totalChars() const { return mTotalChars; }
     quint32 frequentChars() const { return mFrequentChars; }
+    // The summed costs of the high bytes seen (sbcsmodels_p.h): lower is a
+    // better fit among code pages of one language.
+    quint64 cost() const { return mCost; }
+    // The confidence before it is capped at 0.99 (0.0 before any pair).
+    float score() const;
 
 private:
     const SingleByteModel *mModel;
@@ -58,6 +63,7 @@ private:
     quint32 mPairCounts[PairCategories] = {};
     quint32 mTotalChars = 0;
     quint32 mFrequentChars = 0;
+    quint64 mCost = 0;
 };
 
 } // namespace velencodingprober
