@@ -41,7 +41,10 @@ Usage (from the source tree's root; rewrites the generated sources):
     python3 tools/langstats/mbcs_tables.py --check   # compare, write nothing
 
 The output depends only on the installed corpus packages' contents; the
-packages' versions are recorded in each generated file.
+packages' versions are recorded in each generated file.  --check compares
+the data, not those comment lines, and is the CTest test
+encodingprober_mbcs_tables_generated (skipped without the corpus;
+scripts/check-generated.sh installs it and runs all such checks).
 """
 
 import argparse
@@ -49,9 +52,11 @@ import collections
 import os
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import corpus  # noqa: E402
+import generatedcheck  # noqa: E402
 
 FREQUENT = 512
 
@@ -266,27 +271,33 @@ def write_pair_table(path, table, pairs, packages):
         out.write("};\n\n} // namespace velencodingprober\n")
 
 
+def check(committed):
+    """Regenerates into a scratch directory and compares the data with the
+    committed files (see generatedcheck.py)."""
+    langs = sorted({lang for table in TABLES for lang in table[1]} | {"ja"})
+    missing = generatedcheck.corpus_missing(langs)
+    if missing:
+        print("corpus not installed (%s): nothing checked" % " ".join(missing))
+        return generatedcheck.SKIPPED
+    names = [table[6] for table in TABLES] + ["hiraganapairtable.cpp"]
+    with tempfile.TemporaryDirectory() as scratch:
+        main(["--output", scratch])
+        differ = generatedcheck.differing_files(scratch, committed, names)
+    return 1 if differ else 0
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     here = os.path.dirname(os.path.abspath(__file__))
     ap.add_argument("--output", default=os.path.normpath(
         os.path.join(here, "..", "..", "src", "encodingprober", "generated")))
     ap.add_argument("--check", action="store_true",
-                    help="generate into a temporary directory and report the files "
-                         "that differ from the committed ones (exit status 1)")
+                    help="generate into a temporary directory and compare the tables' "
+                         "data with the files in --output: exit status 0 when equal, 1 "
+                         "when not, 77 when the corpus packages are not installed")
     args = ap.parse_args(argv)
     if args.check:
-        import filecmp
-        import tempfile
-        committed = args.output
-        with tempfile.TemporaryDirectory() as scratch:
-            main(["--output", scratch])
-            differ = [name for name in sorted(os.listdir(scratch))
-                      if not filecmp.cmp(os.path.join(scratch, name),
-                                         os.path.join(committed, name), shallow=False)]
-        for name in differ:
-            print("differs: %s" % name)
-        return 1 if differ else 0
+        return check(args.output)
 
     texts = {}
     for name, langs, codec, order_of, size, symbol, filename, description in TABLES:

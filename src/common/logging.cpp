@@ -1,4 +1,4 @@
-#include "codecs/logging_p.h"
+#include "common/logging_p.h"
 
 namespace Tarsin {
 
