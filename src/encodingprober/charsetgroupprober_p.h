@@ -19,7 +19,7 @@ public:
         FilterHighByteWords, // single-byte group; an empty result feeds nobody
     };
 
-    static constexpr int MaxMembers = 32;
+    static constexpr int MaxMembers = 40;
 
     ~dxCharSetGroupProber() override;
 

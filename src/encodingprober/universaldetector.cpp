@@ -62,6 +62,7 @@ void dxUniversalDetector::reset()
     mInputKind = AsciiOnly;
     mValidUtf8 = false;
     mUtf8Machine.reset();
+    mUtf16.reset();
     if (mEscCharSetProber)
         mEscCharSetProber->reset();
     for (dxCharSetProber *prober : mCharSetProbers) {
@@ -77,6 +78,16 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
 
     if (length > 0)
         mGotData = true;
+
+    // UTF-16 text without a mark reads as ASCII or as 8-bit text to the
+    // stages below (Cyrillic UTF-16LE is all bytes below 80); the screen
+    // sees the stream from its start.
+    if (mUtf16.verdict() == Utf16Screen::Undecided && length > 0
+        && mUtf16.feed(data, length) != Utf16Screen::NotUtf16 && mUtf16.name()) {
+        mDone = true;
+        mDetectedCharset = mUtf16.name();
+        return Detected;
+    }
 
     // Set when this chunk begins with the '{' of a "~{" whose '~' ended the
     // previous chunk: the escape prober must see that '~' too.

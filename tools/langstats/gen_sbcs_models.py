@@ -171,12 +171,23 @@ LANGUAGES = [
     },
     {
         "lang": "baltic", "name": "Baltic", "script": "LATIN",
-        "corpus": ("lt", "lv", "et"),
+        "corpus": ("lt", "lv"),
         "file": "langbalticmodel.cpp", "matrix": "balticPairCategory",
         "pages": [
             ("ISO-8859-13", "iso8859_13", "iso885913BalticModel"),
             ("windows-1257", "cp1257", "win1257BalticModel"),
             ("ISO-8859-4", "iso8859_4", "iso88594BalticModel"),
+        ],
+    },
+    {
+        # Estonian has a model of its own: its letters beyond ASCII are
+        # mostly those of Finnish and German, whose pairs it does not share.
+        "lang": "et", "name": "Estonian", "script": "LATIN",
+        "file": "langestonianmodel.cpp", "matrix": "estonianPairCategory",
+        "pages": [
+            ("ISO-8859-13", "iso8859_13", "iso885913EstonianModel"),
+            ("windows-1257", "cp1257", "win1257EstonianModel"),
+            ("ISO-8859-4", "iso8859_4", "iso88594EstonianModel"),
         ],
     },
     {
@@ -242,10 +253,10 @@ LANGUAGES = [
 # the byte's character has among the characters beyond ASCII of the corpus
 # (half a count added, so an unseen character is rare, not impossible).
 # A byte that is no character of the code page (a C1 control or undefined)
-# costs as much as a character seen once in a hundred times the corpus; a
+# costs as much as a character seen once in ten thousand times the corpus; a
 # space or format character costs as much as one in a thousand characters.
 COST_SCALE = 16
-UNDEFINED_SHARE = 0.01
+UNDEFINED_SHARE = 0.0001
 NEUTRAL_SHARE = 0.001
 
 ASCII_PUNCTUATION = (set(range(0x20, 0x30)) | set(range(0x3A, 0x41))
@@ -626,7 +637,7 @@ def main(argv=None):
                     help="compare the data of the files in --output with what would be "
                          "written, write nothing")
     ap.add_argument("languages", nargs="*", metavar="LANG",
-                    help="ru, el, bg, he, ce, tr, baltic, uk, be, ar, fa, th, vi,"
+                    help="ru, el, bg, he, ce, tr, baltic, et, uk, be, ar, fa, th, vi,"
                          " western (default all)")
     args = ap.parse_args(argv)
     if args.check:

@@ -20,7 +20,7 @@
 //
 // Costs of the bytes 80-FF, in sixteenths of a bit: -log2 of the share of the
 // byte's character among the corpus's characters beyond ASCII; a byte that is
-// no character of the code page costs 100 times more than a character seen
+// no character of the code page costs 10000 times more than a character seen
 // once, a space or format character as one in 1000. The group compares the
 // summed costs of code pages of one language, which differ only on the bytes
 // they read differently.
@@ -60,7 +60,7 @@ constexpr quint8 win1251BelarusianModelOrders[256] = {
 };
 constexpr quint16 win1251BelarusianModelCosts[128] = {
     305, 305, 305, 305, 305, 212, 305, 305, 305, 305, 305, 305, 305, 305, 305, 305, // 80
-    305, 305, 305, 242, 242, 305, 268, 280, 395, 305, 305, 305, 305, 305, 305, 305, // 90
+    305, 305, 305, 242, 242, 305, 268, 280, 502, 305, 305, 305, 305, 305, 305, 305, // 90
     159, 305,  98, 305, 305, 305, 305, 305, 229, 305, 305, 224, 305, 159, 305, 305, // A0
     260, 305, 157,  72, 305, 305, 305, 305, 160, 268, 305, 224, 305, 305, 305, 305, // B0
     123, 152, 126, 157, 133, 231, 227, 124, 305, 260, 127, 158, 137, 119, 210, 109, // C0

@@ -20,7 +20,7 @@
 //
 // Costs of the bytes 80-FF, in sixteenths of a bit: -log2 of the share of the
 // byte's character among the corpus's characters beyond ASCII; a byte that is
-// no character of the code page costs 100 times more than a character seen
+// no character of the code page costs 10000 times more than a character seen
 // once, a space or format character as one in 1000. The group compares the
 // summed costs of code pages of one language, which differ only on the bytes
 // they read differently.
@@ -57,8 +57,8 @@ constexpr quint8 iso88595BulgarianModelOrders[256] = {
     159, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 160, 148, 149, // F0
 };
 constexpr quint16 iso88595BulgarianModelCosts[128] = {
-    417, 417, 417, 417, 417, 417, 417, 417, 417, 417, 417, 417, 417, 417, 417, 417, // 80
-    417, 417, 417, 417, 417, 417, 417, 417, 417, 417, 417, 417, 417, 417, 417, 417, // 90
+    523, 523, 523, 523, 523, 523, 523, 523, 523, 523, 523, 523, 523, 523, 523, 523, // 80
+    523, 523, 523, 523, 523, 523, 523, 523, 523, 523, 523, 523, 523, 523, 523, 523, // 90
     159, 327, 327, 327, 327, 327, 327, 327, 327, 327, 327, 327, 327, 159, 327, 327, // A0
     153, 160, 133, 165, 140, 172, 196, 138, 130, 264, 147, 179, 151, 136, 137, 120, // B0
     147, 130, 145, 171, 161, 194, 178, 169, 187, 183, 233, 327, 327, 327, 254, 224, // C0
@@ -88,7 +88,7 @@ constexpr quint8 win1251BulgarianModelOrders[256] = {
 };
 constexpr quint16 win1251BulgarianModelCosts[128] = {
     327, 327, 327, 327, 161, 234, 282, 301, 327, 327, 327, 327, 327, 327, 327, 327, // 80
-    327, 327, 327, 161, 327, 271, 170, 327, 417, 327, 327, 327, 327, 327, 327, 327, // 90
+    327, 327, 327, 161, 327, 271, 170, 327, 523, 327, 327, 327, 327, 327, 327, 327, // 90
     159, 327, 327, 327, 327, 327, 327, 301, 327, 301, 327, 327, 327, 159, 327, 327, // A0
     249, 327, 327, 327, 327, 327, 327, 327, 327, 282, 327, 327, 327, 327, 327, 327, // B0
     153, 160, 133, 165, 140, 172, 196, 138, 130, 264, 147, 179, 151, 136, 137, 120, // C0

@@ -19,7 +19,7 @@
 //
 // Costs of the bytes 80-FF, in sixteenths of a bit: -log2 of the share of the
 // byte's character among the corpus's characters beyond ASCII; a byte that is
-// no character of the code page costs 100 times more than a character seen
+// no character of the code page costs 10000 times more than a character seen
 // once, a space or format character as one in 1000. The group compares the
 // summed costs of code pages of one language, which differ only on the bytes
 // they read differently.
@@ -69,8 +69,8 @@ constexpr quint8 iso88592CentralEuropeanModelOrders[256] = {
      65,  80,  77,  37, 104,  52,  48, 150,  28,  47,  66,  85,  59,  31,  32, 165, // F0
 };
 constexpr quint16 iso88592CentralEuropeanModelCosts[128] = {
-    380, 380, 380, 380, 380, 380, 380, 380, 380, 380, 380, 380, 380, 380, 380, 380, // 80
-    380, 380, 380, 380, 380, 380, 380, 380, 380, 380, 380, 380, 380, 380, 380, 380, // 90
+    487, 487, 487, 487, 487, 487, 487, 487, 487, 487, 487, 487, 487, 487, 487, 487, // 80
+    487, 487, 487, 487, 487, 487, 487, 487, 487, 487, 487, 487, 487, 487, 487, 487, // 90
     159, 290, 290, 214, 290, 290, 211, 265, 290, 146, 150, 290, 290, 159, 153, 239, // A0
     228,  99, 290,  93, 290, 290,  99, 290, 290,  78,  98, 191, 170, 231,  70, 104, // B0
     290, 199, 290, 196, 290, 290, 190, 290, 123, 149, 290, 290, 290, 220, 132, 290, // C0
@@ -99,8 +99,8 @@ constexpr quint8 win1250CentralEuropeanModelOrders[256] = {
      65,  80,  77,  37, 104,  52,  48, 150,  28,  47,  66,  85,  59,  31,  32, 165, // F0
 };
 constexpr quint16 win1250CentralEuropeanModelCosts[128] = {
-    290, 380, 290, 380, 132, 168, 245, 265, 380, 290, 146, 290, 211, 290, 153, 290, // 80
-    380, 235, 231, 194, 133, 235, 147, 290, 380, 290,  78, 290,  99, 191,  70, 170, // 90
+    290, 487, 290, 487, 132, 168, 245, 265, 487, 290, 146, 290, 211, 290, 153, 290, // 80
+    487, 235, 231, 194, 133, 235, 147, 290, 487, 290,  78, 290,  99, 191,  70, 170, // 90
     159, 290, 290, 214, 290, 290, 290, 265, 290, 265, 150, 153, 290, 159, 290, 239, // A0
     228, 290, 290,  93, 290, 265, 290, 290, 290,  99,  98, 153, 290, 231, 290, 104, // B0
     290, 199, 290, 196, 290, 290, 190, 290, 123, 149, 290, 290, 290, 220, 132, 290, // C0

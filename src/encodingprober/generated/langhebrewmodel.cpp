@@ -20,7 +20,7 @@
 //
 // Costs of the bytes 80-FF, in sixteenths of a bit: -log2 of the share of the
 // byte's character among the corpus's characters beyond ASCII; a byte that is
-// no character of the code page costs 100 times more than a character seen
+// no character of the code page costs 10000 times more than a character seen
 // once, a space or format character as one in 1000. The group compares the
 // summed costs of code pages of one language, which differ only on the bytes
 // they read differently.
@@ -57,14 +57,14 @@ constexpr quint8 win1255HebrewModelOrders[256] = {
      11,  12,  14,  27,  13,  26,  22,  15,   5,   9,   4, 249, 249, 253, 253, 249, // F0
 };
 constexpr quint16 win1255HebrewModelCosts[128] = {
-    301, 392, 187, 301, 179, 164, 301, 301, 301, 301, 392, 301, 392, 392, 392, 392, // 80
-    392, 216, 195, 233, 182, 251, 257, 301, 301, 301, 392, 301, 392, 392, 392, 392, // 90
+    301, 498, 187, 301, 179, 164, 301, 301, 301, 301, 498, 301, 498, 498, 498, 498, // 80
+    498, 216, 195, 233, 182, 251, 257, 301, 301, 301, 498, 301, 498, 498, 498, 498, // 90
     159, 301, 301, 301, 301, 301, 301, 301, 301, 276, 251, 301, 301, 159, 301, 301, // A0
     257, 301, 276, 301, 301, 301, 301, 301, 301, 301, 276, 301, 301, 301, 276, 301, // B0
-    301, 301, 301, 301, 301, 301, 301, 301, 301, 276, 392, 301, 301, 301, 156, 301, // C0
-    301, 301, 301, 301, 301, 301, 301, 185, 193, 392, 392, 392, 392, 392, 392, 392, // D0
+    301, 301, 301, 301, 301, 301, 301, 301, 301, 276, 498, 301, 301, 301, 156, 301, // C0
+    301, 301, 301, 301, 301, 301, 301, 185, 193, 498, 498, 498, 498, 498, 498, 498, // D0
      74,  76,  92,  86,  58,  52, 113,  84,  93,  52, 112,  93,  67,  88,  65, 101, // E0
-     78,  81,  83, 143,  83, 138,  99,  83,  65,  74,  59, 392, 392, 159, 159, 392, // F0
+     78,  81,  83, 143,  83, 138,  99,  83,  65,  74,  59, 498, 498, 159, 159, 498, // F0
 };
 
 

@@ -19,7 +19,7 @@
 //
 // Costs of the bytes 80-FF, in sixteenths of a bit: -log2 of the share of the
 // byte's character among the corpus's characters beyond ASCII; a byte that is
-// no character of the code page costs 100 times more than a character seen
+// no character of the code page costs 10000 times more than a character seen
 // once, a space or format character as one in 1000. The group compares the
 // summed costs of code pages of one language, which differ only on the bytes
 // they read differently.
@@ -58,7 +58,7 @@ constexpr quint8 win1251RussianModelOrders[256] = {
 };
 constexpr quint16 win1251RussianModelCosts[128] = {
     355, 355, 330, 355, 355, 226, 300, 330, 318, 355, 355, 355, 355, 355, 355, 355, // 80
-    355, 274, 239, 210, 210, 251, 201, 221, 445, 304, 355, 355, 355, 355, 355, 355, // 90
+    355, 274, 239, 210, 210, 251, 201, 221, 552, 304, 355, 355, 355, 355, 355, 355, // 90
     159, 355, 355, 355, 355, 355, 355, 310, 235, 300, 355, 173, 318, 159, 318, 355, // A0
     268, 355, 355, 355, 355, 290, 318, 304, 137, 281, 355, 173, 355, 355, 355, 355, // B0
     151, 173, 119, 176, 135, 153, 212, 148, 143, 231, 149, 167, 150, 137, 134, 120, // C0
@@ -117,8 +117,8 @@ constexpr quint8 iso88595RussianModelOrders[256] = {
     161,  36, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 169, 145, 146, // F0
 };
 constexpr quint16 iso88595RussianModelCosts[128] = {
-    445, 445, 445, 445, 445, 445, 445, 445, 445, 445, 445, 445, 445, 445, 445, 445, // 80
-    445, 445, 445, 445, 445, 445, 445, 445, 445, 445, 445, 445, 445, 445, 445, 445, // 90
+    552, 552, 552, 552, 552, 552, 552, 552, 552, 552, 552, 552, 552, 552, 552, 552, // 80
+    552, 552, 552, 552, 552, 552, 552, 552, 552, 552, 552, 552, 552, 552, 552, 552, // 90
     159, 235, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 159, 355, 355, // A0
     151, 173, 119, 176, 135, 153, 212, 148, 143, 231, 149, 167, 150, 137, 134, 120, // B0
     150, 121, 147, 155, 157, 205, 189, 164, 189, 190, 330, 226, 200, 166, 240, 199, // C0

@@ -18,7 +18,7 @@
 //
 // Costs of the bytes 80-FF, in sixteenths of a bit: -log2 of the share of the
 // byte's character among the corpus's characters beyond ASCII; a byte that is
-// no character of the code page costs 100 times more than a character seen
+// no character of the code page costs 10000 times more than a character seen
 // once, a space or format character as one in 1000. The group compares the
 // summed costs of code pages of one language, which differ only on the bytes
 // they read differently.
@@ -57,14 +57,14 @@ constexpr quint8 tis620ThaiModelOrders[256] = {
     133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 249, 249, 249, 249, // F0
 };
 constexpr quint16 tis620ThaiModelCosts[128] = {
-    314, 404, 404, 404, 404, 243, 404, 404, 404, 404, 404, 404, 404, 404, 404, 404, // 80
-    404, 314, 314, 169, 169, 263, 288, 314, 404, 404, 404, 404, 404, 404, 404, 404, // 90
+    314, 510, 510, 510, 510, 243, 510, 510, 510, 510, 510, 510, 510, 510, 510, 510, // 80
+    510, 314, 314, 169, 169, 263, 288, 314, 510, 510, 510, 510, 510, 510, 510, 510, // 90
     159,  72,  90, 314,  88, 314, 254,  74, 102, 174, 102, 134, 314, 155, 241, 192, // A0
     161, 182, 246, 120,  85,  86, 117,  90, 161,  68,  83,  96, 132, 217, 110, 138, // B0
     137,  78,  86,  69, 217,  81, 314,  83, 152, 133,  91,  90, 248,  67, 177, 243, // C0
-     99,  78,  64, 103,  94,  88, 137,  98, 104, 107, 314, 404, 404, 404, 404, 314, // D0
+     99,  78,  64, 103,  94,  88, 137,  98, 104, 107, 314, 510, 510, 510, 510, 314, // D0
      77,  92, 122, 106, 104, 314, 169, 125,  69,  74, 263, 239, 110, 314, 314, 314, // E0
-    314, 314, 314, 314, 314, 314, 314, 314, 314, 314, 314, 314, 404, 404, 404, 404, // F0
+    314, 314, 314, 314, 314, 314, 314, 314, 314, 314, 314, 314, 510, 510, 510, 510, // F0
 };
 
 

@@ -18,7 +18,7 @@
 //
 // Costs of the bytes 80-FF, in sixteenths of a bit: -log2 of the share of the
 // byte's character among the corpus's characters beyond ASCII; a byte that is
-// no character of the code page costs 100 times more than a character seen
+// no character of the code page costs 10000 times more than a character seen
 // once, a space or format character as one in 1000. The group compares the
 // summed costs of code pages of one language, which differ only on the bytes
 // they read differently.
@@ -88,7 +88,7 @@ constexpr quint8 win1251UkrainianModelOrders[256] = {
 };
 constexpr quint16 win1251UkrainianModelCosts[128] = {
     325, 325, 325, 325, 260, 199, 280, 300, 325, 325, 325, 325, 325, 325, 325, 325, // 80
-    325, 325, 200, 218, 222, 270, 234, 246, 416, 325, 325, 325, 325, 325, 325, 325, // 90
+    325, 325, 200, 218, 222, 270, 234, 246, 522, 325, 325, 325, 325, 325, 325, 325, // 90
     159, 325, 325, 325, 325, 280, 325, 300, 325, 300, 255, 178, 325, 159, 325, 280, // A0
     266, 325, 168,  67, 226, 325, 325, 280, 325, 266, 112, 178, 325, 325, 325, 134, // B0
     155, 166, 113, 175, 135, 180, 216, 126, 246, 234, 140, 177, 155, 135, 149, 117, // C0

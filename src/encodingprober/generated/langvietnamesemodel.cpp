@@ -20,7 +20,7 @@
 //
 // Costs of the bytes 80-FF, in sixteenths of a bit: -log2 of the share of the
 // byte's character among the corpus's characters beyond ASCII; a byte that is
-// no character of the code page costs 100 times more than a character seen
+// no character of the code page costs 10000 times more than a character seen
 // once, a space or format character as one in 1000. The group compares the
 // summed costs of code pages of one language, which differ only on the bytes
 // they read differently.
@@ -60,8 +60,8 @@ constexpr quint8 win1258VietnameseModelOrders[256] = {
      15, 119,   3,  35,  17,  18,  87, 135,  99,  40,  46,  88,  89,  14, 169,  90, // F0
 };
 constexpr quint16 win1258VietnameseModelCosts[128] = {
-    270, 411, 295, 284, 321, 195, 284, 321, 284, 321, 411, 321, 321, 411, 411, 411, // 80
-    411, 240, 203, 175, 175, 214, 191, 212, 321, 270, 411, 321, 270, 411, 411, 321, // 90
+    270, 517, 295, 284, 321, 195, 284, 321, 284, 321, 517, 321, 321, 517, 517, 517, // 80
+    517, 240, 203, 175, 175, 214, 191, 212, 321, 270, 517, 321, 270, 517, 517, 321, // 90
     159, 270, 284, 261, 321, 261, 321, 284, 284, 270, 284, 144, 284, 159, 284, 321, // A0
     258, 295, 220, 321, 276, 255, 284, 270, 321, 321, 245, 144, 321, 321, 321, 321, // B0
     248, 171, 185, 276, 321, 321, 321, 321, 321, 276, 253, 321,  67, 295, 321, 321, // C0

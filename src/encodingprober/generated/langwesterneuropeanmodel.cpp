@@ -19,7 +19,7 @@
 //
 // Costs of the bytes 80-FF, in sixteenths of a bit: -log2 of the share of the
 // byte's character among the corpus's characters beyond ASCII; a byte that is
-// no character of the code page costs 100 times more than a character seen
+// no character of the code page costs 10000 times more than a character seen
 // once, a space or format character as one in 1000. The group compares the
 // summed costs of code pages of one language, which differ only on the bytes
 // they read differently.
@@ -67,8 +67,8 @@ constexpr quint8 win1252WesternEuropeanModelOrders[256] = {
     116,  64,  82,  30,  78,  60,  22, 145,  26,  75,  36,  91,  34, 117, 118, 119, // F0
 };
 constexpr quint16 win1252WesternEuropeanModelCosts[128] = {
-    289, 380, 289, 289, 165, 111, 215, 239, 289, 289, 289, 289, 289, 380, 289, 380, // 80
-    380, 239, 198, 142, 142, 187, 155, 224, 289, 289, 207, 289, 289, 380, 230, 289, // 90
+    289, 486, 289, 289, 165, 111, 215, 239, 289, 289, 289, 289, 289, 486, 289, 486, // 80
+    486, 239, 198, 142, 142, 187, 155, 224, 289, 289, 207, 289, 289, 486, 230, 289, // 90
     159, 217, 289, 289, 245, 289, 289, 239, 289, 219, 234, 109, 289, 159, 289, 289, // A0
     195, 264, 196, 289, 289, 264, 289, 245, 289, 289, 196, 109, 289, 264, 224, 145, // B0
     177, 157, 203, 199, 123, 126, 166, 203, 177, 132, 206, 289, 264, 178, 289, 289, // C0
@@ -97,8 +97,8 @@ constexpr quint8 iso885915WesternEuropeanModelOrders[256] = {
     116,  64,  82,  30,  78,  60,  22, 145,  26,  75,  36,  91,  34, 117, 118, 119, // F0
 };
 constexpr quint16 iso885915WesternEuropeanModelCosts[128] = {
-    380, 380, 380, 380, 380, 380, 380, 380, 380, 380, 380, 380, 380, 380, 380, 380, // 80
-    380, 380, 380, 380, 380, 380, 380, 380, 380, 380, 380, 380, 380, 380, 380, 380, // 90
+    486, 486, 486, 486, 486, 486, 486, 486, 486, 486, 486, 486, 486, 486, 486, 486, // 80
+    486, 486, 486, 486, 486, 486, 486, 486, 486, 486, 486, 486, 486, 486, 486, 486, // 90
     159, 217, 289, 289, 289, 289, 289, 239, 207, 219, 234, 109, 289, 159, 289, 289, // A0
     195, 264, 196, 289, 289, 264, 289, 245, 230, 289, 196, 109, 289, 289, 289, 145, // B0
     177, 157, 203, 199, 123, 126, 166, 203, 177, 132, 206, 289, 264, 178, 289, 289, // C0

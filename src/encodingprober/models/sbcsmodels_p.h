@@ -135,10 +135,15 @@ extern const SingleByteModel win1250CentralEuropeanModel;
 extern const SingleByteModel iso88599TurkishModel;
 extern const SingleByteModel win1254TurkishModel;
 
-// Baltic: Lithuanian, Latvian and Estonian, one pair matrix
+// Baltic: Lithuanian and Latvian, one pair matrix
 extern const SingleByteModel iso885913BalticModel;
 extern const SingleByteModel win1257BalticModel;
 extern const SingleByteModel iso88594BalticModel;
+
+// Estonian
+extern const SingleByteModel iso885913EstonianModel;
+extern const SingleByteModel win1257EstonianModel;
+extern const SingleByteModel iso88594EstonianModel;
 
 // Ukrainian and Belarusian
 extern const SingleByteModel koi8uUkrainianModel;

@@ -29,7 +29,9 @@ dxSBCSGroupProber::dxSBCSGroupProber()
         &iso88592CentralEuropeanModel, &win1250CentralEuropeanModel,
         &iso88599TurkishModel,         &win1254TurkishModel,
         &iso885913BalticModel,         &win1257BalticModel,
-        &iso88594BalticModel,          &koi8uUkrainianModel,
+        &iso88594BalticModel,          &iso885913EstonianModel,
+        &win1257EstonianModel,         &iso88594EstonianModel,
+        &koi8uUkrainianModel,
         &win1251UkrainianModel,        &win1251BelarusianModel,
         &win1256ArabicModel,           &iso88596ArabicModel,
         &win1256PersianModel,          &tis620ThaiModel,
@@ -101,7 +103,7 @@ int dxSBCSGroupProber::bestMember(bool *setApart)
         for (int i = 0; i < memberCount() && apart; ++i) {
             dxSingleByteCharSetProber *prober = mModelProbers[i];
             if (prober && i != best && isMemberActive(i) && prober->model()->pairCategory == language
-                && prober->cost() == leader->cost()
+                && prober->cost() < leader->cost() + SeparatingCost
                 && std::strcmp(prober->charSetName(), leader->charSetName()) != 0)
                 apart = false;
         }
