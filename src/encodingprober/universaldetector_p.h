@@ -58,6 +58,8 @@ private:
     // Follows the chunks of the high-byte stage; mValidUtf8 until it fails.
     CodingStateMachine mUtf8Machine;
     bool mValidUtf8 = false;
+    // A no-break space A0 came before the high-byte stage: not UTF-8.
+    bool mNoBreakSpace = false;
     // UTF-16 without a byte-order mark, from the first bytes of the stream.
     Utf16Screen mUtf16;
 };
