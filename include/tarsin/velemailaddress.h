@@ -1,12 +1,13 @@
-// E-mail addresses and address lists as they appear in mail headers
-// (RFC 5322 section 3.4): splitting, parsing, validation with user-readable
-// messages, extraction, comparison, normalisation, name quoting, IDN and
-// mailto URLs.
-//
-// Every function is a free function of the namespace VelEmailAddress; none
-// keeps state between calls, and all are reentrant. Byte forms take and give
-// UTF-8. Nothing throws: failures come back as an EmailParseResult, an empty
-// result or false.
+/// \file
+/// E-mail addresses and address lists as they appear in mail headers
+/// (RFC 5322 section 3.4): splitting, parsing, validation with user-readable
+/// messages, extraction, comparison, normalisation, name quoting, IDN and
+/// mailto URLs.
+///
+/// Every function is a free function of the namespace VelEmailAddress; none
+/// keeps state between calls, and all are reentrant. Byte forms take and give
+/// UTF-8. Nothing throws: failures come back as an EmailParseResult, an empty
+/// result or false.
 #ifndef TARSIN_VELEMAILADDRESS_H
 #define TARSIN_VELEMAILADDRESS_H
 
@@ -17,6 +18,9 @@
 #include <QtCore/QStringList>
 #include <QtCore/QUrl>
 
+/// Splitting, parsing, validation, extraction, comparison and normalisation
+/// of e-mail addresses and address lists, IDN conversion of their domains and
+/// mailto URLs; free functions without state.
 namespace VelEmailAddress {
 
 /// Outcome of parsing or validating an address. The parser (splitAddress,
@@ -100,15 +104,21 @@ TARSIN_EXPORT QString simpleEmailAddressErrorMsg();
 /// the message of the parse result, except for empty input, which leaves it
 /// alone; on success a non-null errorMessage is set to a null string.
 TARSIN_EXPORT QByteArray extractEmailAddress(const QByteArray &address, QString &errorMessage);
+/// As above, without the message.
 TARSIN_EXPORT QByteArray extractEmailAddress(const QByteArray &address);
+/// As above, for text.
 TARSIN_EXPORT QString extractEmailAddress(const QString &address, QString &errorMessage);
+/// As above, for text and without the message.
 TARSIN_EXPORT QString extractEmailAddress(const QString &address);
 
 /// As extractEmailAddress, for the first address of a list: an unquoted ','
 /// ends it and the rest is ignored.
 TARSIN_EXPORT QByteArray firstEmailAddress(const QByteArray &addresses, QString &errorMessage);
+/// As above, without the message.
 TARSIN_EXPORT QByteArray firstEmailAddress(const QByteArray &addresses);
+/// As above, for text.
 TARSIN_EXPORT QString firstEmailAddress(const QString &addresses, QString &errorMessage);
+/// As above, for text and without the message.
 TARSIN_EXPORT QString firstEmailAddress(const QString &addresses);
 
 /// Tolerant scan of a header value for the address and a human-readable name
@@ -144,15 +154,19 @@ TARSIN_EXPORT QString fromIdn(const QString &addrSpec);
 TARSIN_EXPORT QString toIdn(const QString &addrSpec);
 
 /// Parses every entry of a list and writes it back with normalizedAddress,
-/// joined with ", ". Entries that do not parse are dropped. The first form
-/// decodes RFC 2047 encoded words in display names and comments and converts
-/// domains to Unicode; the second converts domains to ACE.
+/// joined with ", ". Entries that do not parse are dropped. RFC 2047 encoded
+/// words in display names and comments are decoded and domains converted to
+/// Unicode.
 TARSIN_EXPORT QString normalizeAddressesAndDecodeIdn(const QString &str);
+/// As normalizeAddressesAndDecodeIdn, but encoded words stay as they are and
+/// domains are converted to ACE.
 TARSIN_EXPORT QString normalizeAddressesAndEncodeIdn(const QString &str);
 
 /// A "mailto" URL whose path is the mailbox with its non-ASCII stretch as one
-/// UTF-8 RFC 2047 encoded word, and the reverse.
+/// UTF-8 RFC 2047 encoded word.
 TARSIN_EXPORT QUrl encodeMailtoUrl(const QString &mailbox);
+/// The mailbox of a "mailto" URL, its encoded words decoded: the reverse of
+/// encodeMailtoUrl.
 TARSIN_EXPORT QString decodeMailtoUrl(const QUrl &mailtoUrl);
 
 } // namespace VelEmailAddress
