@@ -181,16 +181,6 @@ def latin_lines(text):
     return [line for line in text.split("\n") if line and not line.isascii()]
 
 
-# Text brought to what the legacy code pages can write (as mail software
-# does): Romanian comma-below letters as the cedilla forms, Farsi yeh as
-# Arabic yeh.
-PREPARE = {
-    "cedilla": lambda text: text.translate(str.maketrans("\u0218\u0219\u021a\u021b",
-                                                         "\u015e\u015f\u0162\u0163")),
-    "persian": lambda text: text.replace("\u06cc", "\u064a"),
-}
-
-
 def iconv(text, name):
     return subprocess.run(["iconv", "-c", "-f", "UTF-8", "-t", name],
                           input=text.encode("utf-8"), capture_output=True).stdout
@@ -201,8 +191,8 @@ def encode(text, name, transform):
         return text.encode("hz", errors="ignore")
     if transform == "reverse":
         text = "\n".join(line[::-1] for line in text.split("\n"))
-    if transform in PREPARE:
-        text = PREPARE[transform](text)
+    if transform in corpus.LEGACY_FORMS:
+        text = corpus.legacy_forms(text, transform)
     data = iconv(text, name)
     if transform == "bom-le":
         data = b"\xff\xfe" + data

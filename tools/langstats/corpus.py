@@ -119,6 +119,21 @@ MO_BLOCK = 200
 Document = namedtuple("Document", "key path text")
 
 
+# How text is written in the legacy code pages that lack some of its
+# letters, as mail software converts it: Romanian comma-below letters as the
+# cedilla forms (ISO-8859-2, windows-1250), Farsi yeh as Arabic yeh
+# (windows-1256).
+LEGACY_FORMS = {
+    "cedilla": str.maketrans("\u0218\u0219\u021a\u021b", "\u015e\u015f\u0162\u0163"),
+    "persian": str.maketrans("\u06cc", "\u064a"),
+}
+
+
+def legacy_forms(text, rule):
+    """text with the replacements of LEGACY_FORMS[rule]."""
+    return text.translate(LEGACY_FORMS[rule])
+
+
 def is_heldout(key, fraction=HELDOUT_FRACTION):
     """True if the document with this key belongs to the held-out part."""
     digest = hashlib.sha1(key.encode("utf-8")).digest()

@@ -366,12 +366,8 @@ def to_cp1258(text):
 
 # How a language's text is brought to what its code pages can write.
 PREPARE = {
-    # Romanian: the legacy code pages have only the cedilla forms of the
-    # comma-below letters.
-    "cedilla": lambda text: text.translate(str.maketrans("\u0218\u0219\u021a\u021b",
-                                                         "\u015e\u015f\u0162\u0163")),
-    # Persian: windows-1256 writes Farsi yeh as Arabic yeh.
-    "persian": lambda text: text.replace("\u06cc", "\u064a"),
+    "cedilla": lambda text: corpus.legacy_forms(text, "cedilla"),
+    "persian": lambda text: corpus.legacy_forms(text, "persian"),
     "cp1258": to_cp1258,
 }
 
