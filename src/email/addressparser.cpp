@@ -183,24 +183,21 @@ EmailParseResult parseAddressParts(QByteArrayView address, QByteArray &displayNa
     return NoActualAddress;
 }
 
-QStringList splitAddressList(QStringView text, SplitRest *rest)
+SplitRest forEachListEntry(QStringView text, const std::function<bool(QStringView)> &entry)
 {
-    QStringList entries;
-    if (rest)
-        *rest = SplitRest();
     if (text.isEmpty())
-        return entries;
+        return SplitRest();
 
     const QChar *const data = text.data();
     const qsizetype size = text.size();
     bool inQuotes = false;
     int depth = 0;
     qsizetype start = 0;
+    // False once entry() has asked to stop.
     const auto takeEntry = [&](qsizetype upto) {
         // An empty entry (two separators in a row) is skipped; one of white
         // space alone is kept as an empty string.
-        if (upto > start)
-            entries.append(text.sliced(start, upto - start).trimmed().toString());
+        return upto <= start || entry(text.sliced(start, upto - start).trimmed());
     };
 
     for (qsizetype i = 0; i < size; ++i) {
@@ -221,9 +218,7 @@ QStringList splitAddressList(QStringView text, SplitRest *rest)
             if (!inQuotes) {
                 if (depth == 0) {
                     // Unmatched: nothing after this point can be trusted.
-                    if (rest)
-                        *rest = {SplitRest::ClosingParen, start};
-                    return entries;
+                    return {SplitRest::ClosingParen, start};
                 }
                 --depth;
             }
@@ -234,7 +229,8 @@ QStringList splitAddressList(QStringView text, SplitRest *rest)
         case u',':
         case u';':
             if (!inQuotes && depth == 0) {
-                takeEntry(i);
+                if (!takeEntry(i))
+                    return SplitRest();
                 start = i + 1;
             }
             break;
@@ -243,16 +239,21 @@ QStringList splitAddressList(QStringView text, SplitRest *rest)
         }
     }
 
-    if (!inQuotes && depth == 0)
+    if (!inQuotes && depth == 0) {
         takeEntry(size);
-    else if (rest)
-        *rest = {inQuotes ? SplitRest::InQuote : SplitRest::InComment, start};
-    return entries;
+        return SplitRest();
+    }
+    return {inQuotes ? SplitRest::InQuote : SplitRest::InComment, start};
 }
 
 QStringList splitAddressList(const QString &text)
 {
-    return splitAddressList(QStringView(text), nullptr);
+    QStringList entries;
+    forEachListEntry(text, [&](QStringView entry) {
+        entries.append(entry.toString());
+        return true;
+    });
+    return entries;
 }
 
 EmailParseResult splitAddress(const QByteArray &address, QByteArray &displayName,

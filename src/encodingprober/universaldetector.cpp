@@ -81,9 +81,10 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
 {
     if (mDone)
         return Detected;
-
-    if (length > 0)
-        mGotData = true;
+    // An empty chunk is no data: it must not record the pure-ASCII answer.
+    if (length == 0)
+        return Undecided;
+    mGotData = true;
 
     // UTF-16 text without a mark reads as ASCII or as 8-bit text to the
     // stages below (Cyrillic UTF-16LE is all bytes below 80); the screen

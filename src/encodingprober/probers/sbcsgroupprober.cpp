@@ -103,15 +103,15 @@ int dxSBCSGroupProber::bestMember(bool *setApart)
         for (int i = 0; i < memberCount() && apart; ++i) {
             dxSingleByteCharSetProber *prober = mModelProbers[i];
             if (prober && i != best && isMemberActive(i) && prober->model()->pairCategory == language
-                && prober->cost() < leader->cost() + SeparatingCost
+                && prober->cost() - leader->cost() < SeparatingCost // the leader costs least
                 && std::strcmp(prober->charSetName(), leader->charSetName()) != 0)
                 apart = false;
         }
         if (apart && (best == LogicalHebrewIndex || best == VisualHebrewIndex)) {
             const auto *hebrew = static_cast<const dxHebrewProber *>(member(HebrewProberIndex));
-            const int distance = hebrew->logicalScore() - hebrew->visualScore();
-            apart = distance >= dxHebrewProber::MinFinalCharDistance
-                || distance <= -dxHebrewProber::MinFinalCharDistance;
+            const StreamCount logical = hebrew->logicalScore(), visual = hebrew->visualScore();
+            const StreamCount distance = logical > visual ? logical - visual : visual - logical;
+            apart = distance >= StreamCount(dxHebrewProber::MinFinalCharDistance);
         }
         *setApart = apart;
     }

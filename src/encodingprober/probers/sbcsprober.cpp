@@ -43,7 +43,7 @@ void dxSingleByteCharSetProber::reset()
     mState = Undecided;
     mLastOrder = 255;
     mTotalPairs = 0;
-    for (quint32 &count : mPairCounts)
+    for (StreamCount &count : mPairCounts)
         count = 0;
     mTotalChars = 0;
     mFrequentChars = 0;
@@ -63,6 +63,12 @@ ProbingState dxSingleByteCharSetProber::handleData(const char *data, unsigned in
         const quint64 *charCounts = mCounting->charCounts;
         const quint8 *laneShift = mLanes->shift;
         quint32 last = mLastOrder < FrequentOrders ? mLastOrder : NoPairOrder;
+        // The chunk's counts; a chunk is shorter than 2^32 bytes, so they
+        // cannot overflow before they go to the stream counters.
+        quint64 pairs[PairCategories] = {};
+        quint64 chars = 0;
+        quint64 frequent = 0;
+        quint64 cost = 0; // at most 2^16 a byte
         const unsigned char *end = bytes + length;
         for (const unsigned char *p = bytes; p != end;) {
             const unsigned char *blockEnd = end - p > LaneLimit ? p + LaneLimit : end;
@@ -74,15 +80,19 @@ ProbingState dxSingleByteCharSetProber::handleData(const char *data, unsigned in
                 lanes += quint64(1) << laneShift[last * (NoPairOrder + 1) + cur];
                 last = cur;
             }
-            for (int category = 0; category < PairCategories; ++category) {
-                const quint32 n = quint32((lanes >> (category * PairLaneBits)) & LaneMask);
-                mPairCounts[category] += n;
-                mTotalPairs += n;
-            }
-            mTotalChars += quint32(counts & 0xFFFF);
-            mFrequentChars += quint32((counts >> 16) & 0xFFFF);
-            mCost += counts >> CountsCostShift;
+            for (int category = 0; category < PairCategories; ++category)
+                pairs[category] += (lanes >> (category * PairLaneBits)) & LaneMask;
+            chars += counts & 0xFFFF;
+            frequent += (counts >> 16) & 0xFFFF;
+            cost += counts >> CountsCostShift;
         }
+        for (int category = 0; category < PairCategories; ++category) {
+            addToStreamCount(mPairCounts[category], pairs[category]);
+            addToStreamCount(mTotalPairs, pairs[category]);
+        }
+        addToStreamCount(mTotalChars, chars);
+        addToStreamCount(mFrequentChars, frequent);
+        addToStreamCount(mCost, cost);
         mLastOrder = mModel->charToOrder[bytes[length - 1]];
     }
 
@@ -98,7 +108,9 @@ ProbingState dxSingleByteCharSetProber::handleData(const char *data, unsigned in
 
 float dxSingleByteCharSetProber::score() const
 {
-    if (mTotalPairs == 0)
+    // Every counted pair brings counted characters; the second test only
+    // keeps the division defined.
+    if (mTotalPairs == 0 || mTotalChars == 0)
         return 0.0f;
     float r = float(mPairCounts[PositiveCategory]) / float(mTotalPairs);
     r = r / mModel->positiveRatio;
@@ -109,7 +121,7 @@ float dxSingleByteCharSetProber::score() const
 
 float dxSingleByteCharSetProber::confidence()
 {
-    if (mTotalPairs == 0)
+    if (mTotalPairs == 0 || mTotalChars == 0)
         return SureNo;
     const float r = score();
     return r < 1.0f ? r : SureYes;

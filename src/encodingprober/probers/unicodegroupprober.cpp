@@ -143,6 +143,9 @@ ProbingState UnicodeGroupProber::handleData(const char *data, unsigned int lengt
 
 ProbingState UnicodeGroupProber::followMachines(const char *data, unsigned int length)
 {
+    // An empty chunk says nothing; a one-byte chunk cannot be UTF-16.
+    if (length == 0)
+        return mState;
     if (length < 2 || mActiveCount == 0) {
         mState = Excluded;
         return mState;
