@@ -15,9 +15,14 @@
 // value. Text outside the words is taken as UTF-8; if the result is not clean
 // UTF-8 (it holds U+FFFD), the whole value is read with the system charset.
 //
-// Each word is transfer-decoded with a streaming decoder of its codec, then
-// converted from its charset with a stateless QStringDecoder, so that an
-// incomplete character at the end of a word gives U+FFFD instead of vanishing.
+// Each word is transfer-decoded with a streaming decoder of its codec. RFC 2047
+// section 5 wants every word to hold whole characters, but many mailers cut a
+// UTF-8, Shift_JIS or GB2312 sequence at the end of a word and go on in the
+// next. So the bytes of adjacent words (only whitespace between them) in the
+// same charset are collected into one run, and the run is converted as a
+// whole with a stateless QStringDecoder when something else follows: a word
+// in another charset, other text, or the end. A character left incomplete at
+// the end of a run gives U+FFFD instead of vanishing.
 
 #include "headerwords/charsetnamecache_p.h"
 #include "headerwords/rfc2047decoder_p.h"
@@ -45,8 +50,8 @@ inline bool isHeaderSpace(uchar c)
 
 constexpr char16_t replacementCharacter = 0xFFFD;
 
-// Decoded words up to this size need no heap buffer.
-constexpr qsizetype stackBufferSize = 512;
+// Runs of decoded words up to this size need no heap buffer.
+constexpr qsizetype stackRunSize = 512;
 
 // Well-formed UTF-8 as RFC 3629 section 4 defines it: no overlong forms, no
 // surrogates, nothing above U+10FFFF. Such bytes convert to UTF-16 and back
@@ -196,6 +201,8 @@ private:
     void scanPlain();
     bool decodeEncodedWord(const char *cursor, const char **wordEnd);
     const char *findClosingDelimiter(const char *textBegin);
+    char *reserveRun(qsizetype size);
+    void endWordRun();
     void appendConverted(QStringDecoder &converter, const char *data, qsizetype size);
     void appendLatin1(const char *data, qsizetype size);
     void ensureRoom(qsizetype size);
@@ -208,8 +215,19 @@ private:
     const QByteArray &m_defaultCharset;
     const CharsetOption m_option;
 
-    QByteArray m_out;     // UTF-8
-    QByteArray m_scratch; // decoded words too large for the stack buffer
+    QByteArray m_out; // UTF-8
+
+    // The run of adjacent words in one charset: their transfer-decoded bytes,
+    // the canonical name of the charset and its converter. Every item that is
+    // not such a word ends the run (endWordRun) before it reaches the output.
+    bool m_runOpen = false;
+    QByteArray m_runCharset;
+    QStringDecoder m_runConverter;
+    char m_runStack[stackRunSize];
+    QByteArray m_runHeap; // the run when it outgrows m_runStack
+    char *m_runData = m_runStack;
+    qsizetype m_runSize = 0;
+    qsizetype m_runCapacity = stackRunSize;
 
     // The last search for "?=": from where it looked and what it found (null:
     // none up to the end). A later search from a position in between has the
@@ -236,6 +254,7 @@ QString HeaderValueDecoder::run()
         scanFast();
     else
         scanPlain();
+    endWordRun();
     return finalText(m_out);
 }
 
@@ -263,6 +282,7 @@ void HeaderValueDecoder::scanPlain()
             }
         }
         if (afterWord) {
+            endWordRun();
             m_out += heldBack;
             heldBack.clear();
         }
@@ -292,9 +312,11 @@ void HeaderValueDecoder::scanFast()
                     p = wordEnd; // the whitespace between the words is dropped
                     continue;
                 }
+                endWordRun();
                 m_out.append(p, q + 1 - p);
                 p = q + 1;
             } else {
+                endWordRun();
                 m_out.append(p, q - p);
                 p = q;
             }
@@ -340,9 +362,10 @@ const char *HeaderValueDecoder::findClosingDelimiter(const char *textBegin)
     return found;
 }
 
-// Parses, decodes and appends one word; cursor stands behind its "=". On
-// success *wordEnd is set behind the closing "?=". On failure nothing is
-// appended (the used charset may have been merged already).
+// Parses and decodes one word into the run; cursor stands behind its "=". A
+// word in another charset than the open run ends that run first. On success
+// *wordEnd is set behind the closing "?=". On failure nothing is added (the
+// used charset may have been merged already).
 bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **wordEnd)
 {
     // "=?" and at least one byte more.
@@ -399,19 +422,23 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
     if (!converter.isValid())
         return false;
 
+    // The scanner ends the run at anything but whitespace, so an open run
+    // holds the words right before this one.
+    if (m_runOpen && m_runCharset != canonicalName)
+        endWordRun();
+    if (!m_runOpen) {
+        m_runOpen = true;
+        m_runCharset = canonicalName;
+        m_runConverter = std::move(converter);
+    }
+
     const std::unique_ptr<Decoder> decoder(codec->makeDecoder(Codec::NewlineLF));
     const qsizetype textSize = textEnd - textBegin;
-    const qsizetype bound = codec->maxDecodedSizeFor(textSize, Codec::NewlineLF);
-    char stackBuffer[stackBufferSize];
-    char *buffer = stackBuffer;
-    if (bound > stackBufferSize) {
-        if (m_scratch.size() < bound)
-            m_scratch.resize(qMax(bound, 2 * m_scratch.size()));
-        buffer = m_scratch.data();
-    }
+    const qsizetype bound = qMax<qsizetype>(codec->maxDecodedSizeFor(textSize, Codec::NewlineLF), 0);
     const char *source = textBegin;
+    char *const buffer = reserveRun(bound);
     char *dest = buffer;
-    char *const destEnd = buffer + qMax<qsizetype>(bound, 0);
+    char *const destEnd = buffer + bound;
     // decode() may stop early where its format says the data ends (base64
     // padding); finish() then writes what the decoder still holds, such as
     // the pieces of a broken "=" escape at the end of a Q word.
@@ -421,9 +448,33 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
         qWarning() << codec->name() << "codec lies about its maxDecodedSizeFor(" << textSize
                    << ")\nresult may be truncated";
     }
-    appendConverted(converter, buffer, dest - buffer);
+    m_runSize = dest - m_runData;
     *wordEnd = textEnd + 2;
     return true;
+}
+
+// Room for size more bytes at the end of the run; grows geometrically.
+char *HeaderValueDecoder::reserveRun(qsizetype size)
+{
+    if (m_runCapacity - m_runSize < size) {
+        const qsizetype capacity = qMax(m_runSize + size, 2 * m_runCapacity);
+        QByteArray grown(capacity, Qt::Uninitialized);
+        memcpy(grown.data(), m_runData, size_t(m_runSize));
+        m_runHeap = std::move(grown);
+        m_runData = m_runHeap.data();
+        m_runCapacity = capacity;
+    }
+    return m_runData + m_runSize;
+}
+
+// Converts the open run, if any, to the output.
+void HeaderValueDecoder::endWordRun()
+{
+    if (!m_runOpen)
+        return;
+    appendConverted(m_runConverter, m_runData, m_runSize);
+    m_runSize = 0;
+    m_runOpen = false;
 }
 
 void HeaderValueDecoder::appendConverted(QStringDecoder &converter, const char *data,
