@@ -5,8 +5,9 @@
 // URLs (RFC 6068) carrying the mailbox as an RFC 2047 encoded word.
 //
 // Where it is lenient: entries of a list that do not parse are dropped, not
-// reported; a domain that does not convert (a space in it, a broken ACE
-// label, an address literal) is kept as it stood.
+// reported; two angle addresses without a comma between them are written as
+// two; a domain that does not convert (a space in it, a broken ACE label, an
+// address literal) is kept as it stood.
 
 #include "email/addressparser_p.h"
 
@@ -77,12 +78,9 @@ QString normalizeAddresses(const QString &list, bool decode)
     const QStringList entries = splitAddressList(list);
     QStringList normalized;
     normalized.reserve(entries.size());
-    QByteArray displayName, addrSpec, comment, usedCharset;
-    for (const QString &entry : entries) {
-        if (entry.isEmpty())
-            continue;
-        if (parseAddressParts(entry.toUtf8(), displayName, addrSpec, comment, false) != Valid)
-            continue;
+    QByteArray usedCharset;
+    const auto append = [&](QByteArray &displayName, const QByteArray &addrSpec,
+                            QByteArray &comment) {
         if (decode) {
             // RFC 2047 section 5: encoded words may stand in a display name
             // (phrase) and in a comment, never in the addr-spec.
@@ -97,7 +95,9 @@ QString normalizeAddresses(const QString &list, bool decode)
         normalized.append(normalizedAddress(QString::fromUtf8(displayName),
                                             decode ? fromIdn(spec) : toIdn(spec),
                                             QString::fromUtf8(comment)));
-    }
+    };
+    for (const QString &entry : entries)
+        forEachMailbox(entry.toUtf8(), append);
     return normalized.join(QLatin1String(", "));
 }
 
