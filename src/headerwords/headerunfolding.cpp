@@ -44,7 +44,7 @@ Char *unfoldInto(const Char *s, const Char *const end, Char *d)
 
 QByteArray unfoldHeaderValue(QByteArrayView value)
 {
-    if (!memchr(value.data(), '\n', size_t(value.size())))
+    if (value.isEmpty() || !memchr(value.data(), '\n', size_t(value.size())))
         return value.toByteArray();
     QByteArray out(value.size(), Qt::Uninitialized);
     char *const end = unfoldInto(value.data(), value.data() + value.size(), out.data());
