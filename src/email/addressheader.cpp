@@ -94,7 +94,9 @@ QList<Mailbox> mailboxesOfUnfolded(QStringView value)
 
 QList<Mailbox> parseAddressHeader(QByteArrayView value)
 {
-    return mailboxesOfUnfolded(QString::fromUtf8(Tarsin::unfoldHeaderValue(value)));
+    // The unfolded bytes go before the reading starts.
+    const QString text = QString::fromUtf8(Tarsin::unfoldHeaderValue(value));
+    return mailboxesOfUnfolded(text);
 }
 
 QList<Mailbox> parseAddressHeader(QStringView value)
