@@ -35,6 +35,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace Tarsin {
 
@@ -48,8 +49,41 @@ inline bool isHeaderSpace(uchar c)
 
 constexpr char16_t replacementCharacter = 0xFFFD;
 
-// Runs of decoded words up to this size need no heap buffer.
-constexpr qsizetype stackRunSize = 512;
+// The run of adjacent words in one charset: their transfer-decoded bytes and
+// the converter that reads them. Each word's converter is made in one of two
+// slots; the run keeps the slot of its first word, and a word that starts a
+// new run takes the other one, so that no converter is ever moved or copied.
+// Made only for values that may hold a word.
+struct WordRun {
+    static constexpr qsizetype stackSize = 512; // runs up to this need no heap
+
+    bool open = false;
+    int slot = 0;
+    std::optional<QStringDecoder> converters[2]; // made on first use
+    char stack[stackSize];
+    QByteArray heap; // the bytes when they outgrow stack
+    char *data = stack;
+    qsizetype size = 0;
+    qsizetype capacity = stackSize;
+
+    QStringDecoder &converter() { return *converters[slot]; }
+    // The slot for the next word: any but the open run's.
+    std::optional<QStringDecoder> &nextSlot() { return converters[open ? 1 - slot : slot]; }
+
+    // Room for more bytes at the end; grows geometrically.
+    char *reserve(qsizetype more)
+    {
+        if (capacity - size < more) {
+            const qsizetype grownCapacity = qMax(size + more, 2 * capacity);
+            QByteArray grown(grownCapacity, Qt::Uninitialized);
+            memcpy(grown.data(), data, size_t(size));
+            heap = std::move(grown);
+            data = heap.data();
+            capacity = grownCapacity;
+        }
+        return data + size;
+    }
+};
 
 // A converter for a charset name taken from the input, which is not
 // NUL-terminated there.
@@ -86,7 +120,6 @@ private:
     void scanPlain();
     bool decodeEncodedWord(const char *cursor, const char **wordEnd);
     const char *findClosingDelimiter(const char *textBegin);
-    char *reserveRun(qsizetype size);
     void endWordRun();
     void appendConverted(QStringDecoder &converter, const char *data, qsizetype size);
     void appendLatin1(const char *data, qsizetype size);
@@ -102,17 +135,9 @@ private:
 
     QByteArray m_out; // UTF-8
 
-    // The run of adjacent words in one charset: their transfer-decoded bytes,
-    // the canonical name of the charset and its converter. Every item that is
-    // not such a word ends the run (endWordRun) before it reaches the output.
-    bool m_runOpen = false;
-    QByteArray m_runCharset;
-    QStringDecoder m_runConverter;
-    char m_runStack[stackRunSize];
-    QByteArray m_runHeap; // the run when it outgrows m_runStack
-    char *m_runData = m_runStack;
-    qsizetype m_runSize = 0;
-    qsizetype m_runCapacity = stackRunSize;
+    // Every item that is not a word of the open run ends it (endWordRun)
+    // before it reaches the output.
+    WordRun *m_run = nullptr;
 
     // The last search for "?=": from where it looked and what it found (null:
     // none up to the end). A later search from a position in between has the
@@ -136,11 +161,14 @@ QString HeaderValueDecoder::run()
         }
     }
     m_out.reserve((m_end - m_begin) + (m_end - m_begin) / 2 + 16);
+    WordRun run;
+    m_run = &run;
     if (m_path == Rfc2047DecodePath::Fast)
         scanFast();
     else
         scanPlain();
     endWordRun();
+    m_run = nullptr;
     return finalText(m_out);
 }
 
@@ -284,17 +312,20 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
         return false;
 
     // The word's own charset when Qt knows it, else the caller's default.
-    QStringDecoder converter;
+    std::optional<QStringDecoder> &slot = m_run->nextSlot();
     QByteArrayView takenName;
+    bool ownCharset = false;
     if (m_option != DefaultCharsetOnly && !charset.isEmpty()) {
-        converter = converterFor(charset);
-        if (converter.isValid())
+        slot = converterFor(charset);
+        ownCharset = slot->isValid();
+        if (ownCharset)
             takenName = charset;
     }
-    if (!converter.isValid()) {
-        converter = QStringDecoder(m_defaultCharset.constData(), QStringConverter::Flag::Stateless);
+    if (!ownCharset) {
+        slot = QStringDecoder(m_defaultCharset.constData(), QStringConverter::Flag::Stateless);
         takenName = m_defaultCharset;
     }
+    QStringDecoder &converter = *slot;
     // Qt 6.4 accepts its own pseudo-name for the system converter.
     QByteArray systemName;
     if (converter.isValid() && qstrcmp(converter.name(), "Locale") == 0) {
@@ -309,13 +340,14 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
         return false;
 
     // The scanner ends the run at anything but whitespace, so an open run
-    // holds the words right before this one.
-    if (m_runOpen && m_runCharset != canonicalName)
+    // holds the words right before this one. Words belong to one run when one
+    // conversion reads them: Qt names its converters canonically.
+    WordRun &run = *m_run;
+    if (run.open && qstrcmp(run.converter().name(), converter.name()) != 0)
         endWordRun();
-    if (!m_runOpen) {
-        m_runOpen = true;
-        m_runCharset = canonicalName;
-        m_runConverter = std::move(converter);
+    if (!run.open) {
+        run.open = true;
+        run.slot = int(&slot - run.converters);
     }
 
     const std::unique_ptr<Decoder> decoder(codec->makeDecoder(Codec::NewlineLF));
@@ -323,7 +355,7 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
     const qsizetype bound =
         qMax<qsizetype>(codec->maxDecodedSizeFor(textSize, Codec::NewlineLF), 0);
     const char *source = textBegin;
-    char *const buffer = reserveRun(bound);
+    char *const buffer = run.reserve(bound);
     char *dest = buffer;
     char *const destEnd = buffer + bound;
     // decode() may stop early where its format says the data ends (base64
@@ -335,33 +367,20 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
         qWarning() << codec->name() << "codec lies about its maxDecodedSizeFor(" << textSize
                    << ")\nresult may be truncated";
     }
-    m_runSize = dest - m_runData;
+    run.size = dest - run.data;
     *wordEnd = textEnd + 2;
     return true;
-}
-
-// Room for size more bytes at the end of the run; grows geometrically.
-char *HeaderValueDecoder::reserveRun(qsizetype size)
-{
-    if (m_runCapacity - m_runSize < size) {
-        const qsizetype capacity = qMax(m_runSize + size, 2 * m_runCapacity);
-        QByteArray grown(capacity, Qt::Uninitialized);
-        memcpy(grown.data(), m_runData, size_t(m_runSize));
-        m_runHeap = std::move(grown);
-        m_runData = m_runHeap.data();
-        m_runCapacity = capacity;
-    }
-    return m_runData + m_runSize;
 }
 
 // Converts the open run, if any, to the output.
 void HeaderValueDecoder::endWordRun()
 {
-    if (!m_runOpen)
+    WordRun &run = *m_run;
+    if (!run.open)
         return;
-    appendConverted(m_runConverter, m_runData, m_runSize);
-    m_runSize = 0;
-    m_runOpen = false;
+    appendConverted(run.converter(), run.data, run.size);
+    run.size = 0;
+    run.open = false;
 }
 
 void HeaderValueDecoder::appendConverted(QStringDecoder &converter, const char *data,
