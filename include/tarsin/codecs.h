@@ -1,9 +1,10 @@
-// Tarsin transfer codecs and RFC 2047 header words.
-//
-// A Codec is an immutable, process-wide object found by name with
-// Codec::codecForName(). It gives upper bounds for its output and makes
-// streaming Encoder and Decoder objects that work through a pair of cursors on
-// buffers the caller supplies. On top of that sit one-shot conversions.
+/// \file
+/// Tarsin transfer codecs and RFC 2047 header words.
+///
+/// A Codec is an immutable, process-wide object found by name with
+/// Codec::codecForName(). It gives upper bounds for its output and makes
+/// streaming Encoder and Decoder objects that work through a pair of cursors on
+/// buffers the caller supplies. On top of that sit one-shot conversions.
 #ifndef TARSIN_CODECS_H
 #define TARSIN_CODECS_H
 
@@ -14,6 +15,9 @@
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 
+/// Transfer encodings (base64, quoted-printable, the RFC 2047 "B" and "Q"
+/// encodings, RFC 2231, uuencode and base45 decoding) and RFC 2047 encoded
+/// words in header values.
 namespace Tarsin {
 
 class Encoder;
@@ -142,19 +146,112 @@ private:
     DecoderPrivate *const d;
 };
 
-/// One-shot conversions through the registry's codecs. Base64 output always has
-/// LF-terminated lines of at most 76 characters and a final LF; the bool of the
-/// three-argument form has no effect. For quoted-printable the bool selects
-/// CR LF line ends.
+class ChunkEncoderPrivate;
+
+/// Chunk in, bytes out: an Encoder behind a pair of calls that take and give
+/// byte arrays, for input that arrives piece by piece (a file read in blocks,
+/// a network reply). The result of all feed() calls followed by finish() is
+/// byte for byte what Codec::encode() gives for the whole input at once.
+///
+/// \code
+/// Tarsin::ChunkEncoder encoder(Tarsin::Codec::codecForName("base64"));
+/// while (!file.atEnd())
+///     out.write(encoder.feed(file.read(65536)));
+/// out.write(encoder.finish());
+/// \endcode
+///
+/// Each call sizes its result once from the codec's bound and writes into it
+/// directly, so large chunks cost what the Encoder itself costs. Not
+/// copyable; used by one thread at a time.
+class TARSIN_EXPORT ChunkEncoder
+{
+public:
+    /// An encoder for codec with line ends in the given convention. Invalid
+    /// (see isValid()) when codec is null or cannot encode (x-uuencode).
+    explicit ChunkEncoder(const Codec *codec, Codec::NewlineType newline = Codec::NewlineLF);
+    ~ChunkEncoder();
+
+    /// False when there is no encoder: every call then returns an empty array.
+    bool isValid() const;
+    /// Encodes the next chunk and returns the output that is ready; some of
+    /// it may wait for the next chunk or finish(). After finish() the chunk is
+    /// ignored and the result is empty.
+    QByteArray feed(QByteArrayView chunk);
+    /// Ends the input and returns the output still pending (padding, a final
+    /// line end). Later calls return an empty array.
+    QByteArray finish();
+
+private:
+    Q_DISABLE_COPY(ChunkEncoder)
+    ChunkEncoderPrivate *const d;
+};
+
+class ChunkDecoderPrivate;
+
+/// Chunk in, bytes out for decoding: a Decoder behind feed() and finish(), as
+/// ChunkEncoder is for encoding. The result of all calls is byte for byte what
+/// Codec::decode() gives for the whole input. When the decoder recognises the
+/// end of its data (base64 padding, the "end" line of uuencode) with input
+/// left over, the rest of that chunk and all later chunks are ignored, as the
+/// one-shot decoding ignores what follows the end.
+///
+/// \code
+/// Tarsin::ChunkDecoder decoder(Tarsin::Codec::codecForName("quoted-printable"));
+/// for (const QByteArray &piece : pieces)
+///     text += decoder.feed(piece);
+/// text += decoder.finish();
+/// \endcode
+class TARSIN_EXPORT ChunkDecoder
+{
+public:
+    /// A decoder for codec; invalid (see isValid()) when codec is null.
+    explicit ChunkDecoder(const Codec *codec, Codec::NewlineType newline = Codec::NewlineLF);
+    ~ChunkDecoder();
+
+    /// False when there is no decoder: every call then returns an empty array.
+    bool isValid() const;
+    /// Decodes the next chunk and returns the output that is ready. After the
+    /// end of the data or finish() the chunk is ignored and the result is empty.
+    QByteArray feed(QByteArrayView chunk);
+    /// True once the decoder has recognised the end of its data with input
+    /// left over; that input and later chunks were ignored.
+    bool atEnd() const;
+    /// Ends the input and returns the output still pending. Later calls
+    /// return an empty array.
+    QByteArray finish();
+
+private:
+    Q_DISABLE_COPY(ChunkDecoder)
+    ChunkDecoderPrivate *const d;
+};
+
+// One-shot conversions through the registry's codecs. Each comes in two
+// forms: one returns the result, the other replaces the contents of out.
+
+/// Base64 (RFC 2045 section 6.8): LF-terminated lines of at most 76
+/// characters and a final LF.
 TARSIN_EXPORT QByteArray base64Encode(QByteArrayView in);
+/// As base64Encode(in), into out. withCRLF has no effect: the lines always
+/// end in LF.
 TARSIN_EXPORT void base64Encode(QByteArrayView in, QByteArray &out, bool withCRLF);
+/// Base64 decoding; characters outside the alphabet are skipped and the data
+/// ends at the padding.
 TARSIN_EXPORT QByteArray base64Decode(QByteArrayView in);
+/// As base64Decode(in), into out.
 TARSIN_EXPORT void base64Decode(QByteArrayView in, QByteArray &out);
+/// Quoted-printable (RFC 2045 section 6.7); useCRLF selects CR LF line ends,
+/// else LF.
 TARSIN_EXPORT QByteArray quotedPrintableEncode(QByteArrayView in, bool useCRLF);
+/// As quotedPrintableEncode(in, useCRLF), into out.
 TARSIN_EXPORT void quotedPrintableEncode(QByteArrayView in, QByteArray &out, bool useCRLF);
+/// Quoted-printable decoding, tolerant of broken escapes, which are copied.
 TARSIN_EXPORT QByteArray quotedPrintableDecode(QByteArrayView in);
+/// As quotedPrintableDecode(in), into out.
 TARSIN_EXPORT void quotedPrintableDecode(QByteArrayView in, QByteArray &out);
+/// Uudecoding: everything up to and including the "begin" line is skipped,
+/// and decoding stops at the "end" line.
 TARSIN_EXPORT QByteArray uudecode(QByteArrayView in);
+/// As uudecode(in), into out.
 TARSIN_EXPORT void uudecode(QByteArrayView in, QByteArray &out);
 
 /// Base45 (RFC 9285). Never fails: an invalid character warns on "lumo.codecs"
@@ -169,8 +266,10 @@ enum CharsetOption {
 
 /// Decodes the RFC 2047 encoded words in a header value (UTF-8 bytes) to text.
 /// Failed words are copied unchanged. If usedCharset is not null it is cleared
-/// and receives the charset the words used ("UTF-8" when they differ).
-TARSIN_EXPORT QString decodeRFC2047String(QByteArrayView src, QByteArray *usedCharset,
+/// and receives the charset the words used ("UTF-8" when they differ); with
+/// the defaults, decodeRFC2047String(bytes) decodes with UTF-8 as the default
+/// charset and discards the used charset.
+TARSIN_EXPORT QString decodeRFC2047String(QByteArrayView src, QByteArray *usedCharset = nullptr,
                                           const QByteArray &defaultCharset = QByteArrayLiteral("UTF-8"),
                                           CharsetOption option = WordCharsetFirst);
 /// Convenience form: default charset UTF-8, the used charset discarded.

@@ -1,11 +1,12 @@
-// VelEncodingProber guesses the encoding of a byte stream fed in chunks.
-//
-// Create one per stream with the kind of prober wanted (Universal tries
-// everything the detector knows), feed() chunks until the state is no longer
-// Searching or the stream ends, then read encoding() and confidence(). A
-// byte-order mark at the start of the stream decides at once. Objects are not
-// copyable and are used by one thread at a time; separate objects share
-// nothing.
+/// \file
+/// VelEncodingProber guesses the encoding of a byte stream fed in chunks.
+///
+/// Create one per stream with the kind of prober wanted (Universal tries
+/// everything the detector knows), feed() chunks until the state is no longer
+/// Searching or the stream ends, then read encoding() and confidence(). A
+/// byte-order mark at the start of the stream decides at once. Objects are not
+/// copyable and are used by one thread at a time; separate objects share
+/// nothing.
 #ifndef TARSIN_VELENCODINGPROBER_H
 #define TARSIN_VELENCODINGPROBER_H
 

@@ -157,21 +157,23 @@ void tst_CliAddress::run()
 void tst_CliAddress::badUse_data()
 {
     QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode"); // 2 for wrong use, 1 for input that is no mailto URL
 
-    QTest::newRow("no subcommand") << QStringList();
-    QTest::newRow("unknown subcommand") << QStringList{u"bogus"_s};
-    QTest::newRow("unknown option") << QStringList{u"split"_s, u"--bogus"_s, u"a@b.c"_s};
-    QTest::newRow("compare with one value") << QStringList{u"compare"_s, u"a@b.c"_s};
-    QTest::newRow("mailto without action") << QStringList{u"mailto"_s};
+    QTest::newRow("no subcommand") << QStringList() << 2;
+    QTest::newRow("unknown subcommand") << QStringList{u"bogus"_s} << 2;
+    QTest::newRow("unknown option") << QStringList{u"split"_s, u"--bogus"_s, u"a@b.c"_s} << 2;
+    QTest::newRow("compare with one value") << QStringList{u"compare"_s, u"a@b.c"_s} << 2;
+    QTest::newRow("mailto without action") << QStringList{u"mailto"_s} << 2;
     QTest::newRow("mailto decode of another scheme")
-        << QStringList{u"mailto"_s, u"decode"_s, u"http://example.org/"_s};
+        << QStringList{u"mailto"_s, u"decode"_s, u"http://example.org/"_s} << 1;
 }
 
 void tst_CliAddress::badUse()
 {
     QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
     const Result result = runAddress(args, QByteArray());
-    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.exitCode, exitCode);
     QCOMPARE(result.out, QByteArray());
     QVERIFY(result.err.startsWith("tarsin: "));
     QCOMPARE(result.err.count('\n'), 1);

@@ -196,6 +196,9 @@ void tst_Rfc2047Decoder::decode()
     QCOMPARE(Tarsin::decodeRFC2047String(input, nullptr, defaultCharset,
                                          Tarsin::CharsetOption(option)),
              expected);
+    // With the defaults, the call takes the bytes alone.
+    if (defaultCharset == "UTF-8" && option == Tarsin::WordCharsetFirst)
+        QCOMPARE(Tarsin::decodeRFC2047String(input), expected);
 }
 
 void tst_Rfc2047Decoder::unknownEncodingIsCopied_data()

@@ -1,10 +1,9 @@
 // tarsin encode, decode, base45-decode and codecs: the transfer codecs on the
 // command line.
 //
-// Input is read in fixed-size chunks and run through the codec's streaming
-// encoder or decoder into a fixed-size output buffer, so a file of any size
-// takes constant memory; the output is byte for byte what the one-shot
-// functions give for the whole input.
+// Input is read in fixed-size chunks and run through a ChunkEncoder or
+// ChunkDecoder, so a file of any size takes constant memory; the output is
+// byte for byte what the one-shot functions give for the whole input.
 
 #include "cliutil.h"
 #include "command.h"
@@ -31,7 +30,7 @@ QString knownCodecs()
     return names.join(QLatin1String(", "));
 }
 
-// The codec for a name in any letter case, or null after an error message.
+// The codec for a name in any letter case, or null after a usage error.
 // Unknown names are caught here, so that the library's warning for them does
 // not show.
 const Tarsin::Codec *findCodec(const QString &name)
@@ -40,156 +39,125 @@ const Tarsin::Codec *findCodec(const QString &name)
         if (name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
             return Tarsin::Codec::codecForName(known);
     }
-    printError(QStringLiteral("unknown codec '%1'; known codecs: %2").arg(name, knownCodecs()));
+    // The context spelt out: lupdate takes a function of this return type
+    // for a member of a class Tarsin and would file Tool::tr() under "Tool".
+    usageError(QCoreApplication::translate("tarsin", "unknown codec '%1'; known codecs: %2")
+                   .arg(name, knownCodecs()));
     return nullptr;
 }
 
-// Reads the positional arguments CODEC [FILE].
+// Reads the positional arguments CODEC [FILE]; false after a usage error.
 bool codecAndFile(const QCommandLineParser &parser, const QString &command, QString *codec,
                   QString *file)
 {
     const QStringList positional = parser.positionalArguments();
-    if (positional.isEmpty() || positional.size() > 2) {
-        printError(QStringLiteral("%1: expected CODEC [FILE] (see '%2 --help')")
-                       .arg(positional.isEmpty() ? QStringLiteral("missing codec name")
-                                                 : QStringLiteral("too many arguments"),
-                            command));
+    if (positional.isEmpty()) {
+        usageError(Tool::tr("missing codec name: expected CODEC [FILE]") + seeHelp(command));
         return false;
     }
     *codec = positional.at(0);
-    *file = positional.value(1);
-    return true;
+    return oneInputFile(positional.mid(1), command, file);
 }
 
-// Feeds the input through step() chunk by chunk, then calls finish() until
-// it reports that nothing is pending. step() and finish() follow the cursor
-// contract of Tarsin::Encoder and Tarsin::Decoder.
-template<typename Streamer, typename Step>
-int stream(Streamer &streamer, Step step, const QString &fileName)
+// Feeds the input chunk by chunk through streamer (a ChunkEncoder or
+// ChunkDecoder) and writes what comes out, then what finish() gives.
+template<typename Streamer>
+int stream(Streamer &streamer, const QString &fileName)
 {
     const std::unique_ptr<QFile> input = openInput(fileName);
     if (!input)
         return ExitFailure;
-
     const auto in = std::make_unique<char[]>(chunkSize);
-    const auto out = std::make_unique<char[]>(chunkSize);
-    const char *const outEnd = out.get() + chunkSize;
-    bool ended = false; // a decoder saw the end of its data (base64 padding, uuencode "end")
-
     for (;;) {
         const qint64 n = readChunk(*input, fileName, in.get(), chunkSize);
         if (n < 0)
             return ExitFailure;
         if (n == 0)
             break;
-        const char *s = in.get();
-        const char *const send = s + n;
-        while (!ended) {
-            char *d = out.get();
-            const bool done = (streamer.*step)(s, send, d, outEnd);
-            if (!writeOutput(out.get(), d - out.get()))
-                return ExitFailure;
-            if (done) {
-                // Input left over after true: the rest is not data any more,
-                // as for the one-shot functions.
-                ended = s != send;
-                break;
-            }
-        }
-    }
-
-    for (;;) {
-        char *d = out.get();
-        const bool done = streamer.finish(d, outEnd);
-        if (!writeOutput(out.get(), d - out.get()))
+        if (!writeOutput(streamer.feed(QByteArrayView(in.get(), n))))
             return ExitFailure;
-        if (done)
-            return ExitOk;
     }
+    return writeOutput(streamer.finish()) ? ExitOk : ExitFailure;
 }
 
 int runEncode(const QStringList &args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(Tool::tr(
         "Encodes FILE (or standard input) with CODEC and writes the result to standard output.\n"
-        "CODEC is a codec name in any letter case: ")
-        + knownCodecs()
-        + QStringLiteral(". x-uuencode can only decode.\n"
-                         "base64 writes lines of 76 characters and a final line end."));
-    parser.addPositionalArgument(QStringLiteral("CODEC"), QStringLiteral("The codec name."));
+        "CODEC is a codec name in any letter case: %1. x-uuencode can only decode.\n"
+        "base64 writes lines of 76 characters and a final line end.").arg(knownCodecs()));
+    parser.addPositionalArgument(QStringLiteral("CODEC"), Tool::tr("The codec name."));
     parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("The input file; standard input if absent or -."),
+                                 Tool::tr("The input file; standard input if absent or -."),
                                  QStringLiteral("[FILE]"));
     const QCommandLineOption crlf(QStringLiteral("crlf"),
-                                  QStringLiteral("Write line ends as CR LF instead of LF."));
+                                  Tool::tr("Write line ends as CR LF instead of LF."));
     parser.addOption(crlf);
+    addOutputOption(parser);
     int exitCode;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
 
     QString codecName, fileName;
     if (!codecAndFile(parser, args.value(0), &codecName, &fileName))
-        return ExitFailure;
+        return ExitUsage;
     const Tarsin::Codec *codec = findCodec(codecName);
     if (!codec)
-        return ExitFailure;
-    const std::unique_ptr<Tarsin::Encoder> encoder(
-        codec->makeEncoder(parser.isSet(crlf) ? Tarsin::Codec::NewlineCRLF : Tarsin::Codec::NewlineLF));
-    if (!encoder) {
-        printError(QStringLiteral("the codec %1 cannot encode, only decode")
-                       .arg(QLatin1String(codec->name())));
-        return ExitFailure;
+        return ExitUsage;
+    Tarsin::ChunkEncoder encoder(
+        codec, parser.isSet(crlf) ? Tarsin::Codec::NewlineCRLF : Tarsin::Codec::NewlineLF);
+    if (!encoder.isValid()) {
+        return usageError(Tool::tr("the codec %1 cannot encode, only decode")
+                              .arg(QLatin1String(codec->name())));
     }
-    return stream(*encoder, &Tarsin::Encoder::encode, fileName);
+    return stream(encoder, fileName);
 }
 
 int runDecode(const QStringList &args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(Tool::tr(
         "Decodes FILE (or standard input) with CODEC and writes the result to standard output.\n"
-        "CODEC is a codec name in any letter case: ")
-        + knownCodecs()
-        + QStringLiteral(".\nMalformed input is passed through or skipped as the codec "
-                         "describes; decoding never fails."));
-    parser.addPositionalArgument(QStringLiteral("CODEC"), QStringLiteral("The codec name."));
+        "CODEC is a codec name in any letter case: %1.\n"
+        "Malformed input is passed through or skipped as the codec describes; decoding never "
+        "fails.").arg(knownCodecs()));
+    parser.addPositionalArgument(QStringLiteral("CODEC"), Tool::tr("The codec name."));
     parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("The input file; standard input if absent or -."),
+                                 Tool::tr("The input file; standard input if absent or -."),
                                  QStringLiteral("[FILE]"));
+    addOutputOption(parser);
     int exitCode;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
 
     QString codecName, fileName;
     if (!codecAndFile(parser, args.value(0), &codecName, &fileName))
-        return ExitFailure;
+        return ExitUsage;
     const Tarsin::Codec *codec = findCodec(codecName);
     if (!codec)
-        return ExitFailure;
-    const std::unique_ptr<Tarsin::Decoder> decoder(codec->makeDecoder(Tarsin::Codec::NewlineLF));
-    return stream(*decoder, &Tarsin::Decoder::decode, fileName);
+        return ExitUsage;
+    Tarsin::ChunkDecoder decoder(codec, Tarsin::Codec::NewlineLF);
+    return stream(decoder, fileName);
 }
 
 int runBase45Decode(const QStringList &args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(Tool::tr(
         "Decodes base45 text (RFC 9285) from FILE (or standard input) to standard output.\n"
         "One line end at the end of the input is ignored. Invalid characters count as 0 "
         "and are reported on standard error."));
     parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("The input file; standard input if absent or -."),
+                                 Tool::tr("The input file; standard input if absent or -."),
                                  QStringLiteral("[FILE]"));
+    addOutputOption(parser);
     int exitCode;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() > 1) {
-        printError(QStringLiteral("too many arguments (see '%1 --help')").arg(args.value(0)));
-        return ExitFailure;
-    }
-    const QString fileName = positional.value(0);
+    QString fileName;
+    if (!oneInputFile(parser.positionalArguments(), args.value(0), &fileName))
+        return ExitUsage;
     const std::unique_ptr<QFile> input = openInput(fileName);
     if (!input)
         return ExitFailure;
@@ -220,14 +188,12 @@ int runCodecs(const QStringList &args)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Lists the names of the codecs that encode and decode accept."));
+        Tool::tr("Lists the names of the codecs that encode and decode accept."));
     int exitCode;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
-    if (!parser.positionalArguments().isEmpty()) {
-        printError(QStringLiteral("too many arguments (see '%1 --help')").arg(args.value(0)));
-        return ExitFailure;
-    }
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(Tool::tr("too many arguments") + seeHelp(args.value(0)));
     for (const char *name : codecNames) {
         if (!writeLine(QLatin1String(name)))
             return ExitFailure;
@@ -240,10 +206,10 @@ int runCodecs(const QStringList &args)
 QList<Command> codecCommands()
 {
     return {
-        {"encode", "encode a file with a transfer codec: base64, quoted-printable, ...", runEncode},
-        {"decode", "decode a file with a transfer codec, uuencode included", runDecode},
-        {"base45-decode", "decode base45 text (RFC 9285)", runBase45Decode},
-        {"codecs", "list the names of the transfer codecs", runCodecs},
+        {"encode", QT_TRANSLATE_NOOP("tarsin", "encode a file with a transfer codec: base64, quoted-printable, ..."), runEncode},
+        {"decode", QT_TRANSLATE_NOOP("tarsin", "decode a file with a transfer codec, uuencode included"), runDecode},
+        {"base45-decode", QT_TRANSLATE_NOOP("tarsin", "decode base45 text (RFC 9285)"), runBase45Decode},
+        {"codecs", QT_TRANSLATE_NOOP("tarsin", "list the names of the transfer codecs"), runCodecs},
     };
 }
 

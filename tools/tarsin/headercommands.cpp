@@ -20,11 +20,11 @@ namespace TarsinCli {
 
 namespace {
 
-QString headerUsage()
+// The help texts' note on folded values (RFC 5322 section 2.2.3).
+QString foldedLinesNote()
 {
-    return QStringLiteral("usage: tarsin header decode [--default-charset NAME] [--default-only] "
-                          "[--show-charset] [TEXT...]\n"
-                          "       tarsin header encode [--charset NAME] TEXT...");
+    return Tool::tr("On standard input a line that begins with a space or tab continues the "
+                    "value before it (a folded header).");
 }
 
 // Standard input as raw lines: header bytes need not be UTF-8, so they are
@@ -53,33 +53,31 @@ bool knownCharset(const QString &name)
 int runDecode(const QStringList &args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(Tool::tr(
         "Decodes the RFC 2047 encoded words in each TEXT, or in each line of standard input,\n"
         "and prints the text in UTF-8. With --show-charset each line starts with the charset\n"
-        "the words used (\"-\" for none) and a tab. On standard input a line that begins\n"
-        "with a space or tab continues the value before it (a folded header)."));
+        "the words used (\"-\" for none) and a tab.") + u'\n' + foldedLinesNote());
     const QCommandLineOption defaultCharset(
         QStringLiteral("default-charset"),
-        QStringLiteral("Charset for words whose own charset is unknown (default UTF-8)."),
+        Tool::tr("Charset for words whose own charset is unknown (default UTF-8)."),
         QStringLiteral("NAME"), QStringLiteral("UTF-8"));
     const QCommandLineOption defaultOnly(
         QStringLiteral("default-only"),
-        QStringLiteral("Convert every word with the default charset, whatever it names."));
+        Tool::tr("Convert every word with the default charset, whatever it names."));
     const QCommandLineOption showCharset(QStringLiteral("show-charset"),
-                                         QStringLiteral("Print the used charset before the text."));
+                                         Tool::tr("Print the used charset before the text."));
     parser.addOptions({defaultCharset, defaultOnly, showCharset});
+    addOutputOption(parser);
     parser.addPositionalArgument(QStringLiteral("TEXT"),
-                                 QStringLiteral("Header values (default: lines of standard input)."),
+                                 Tool::tr("Header values (default: lines of standard input)."),
                                  QStringLiteral("[TEXT...]"));
     int exitCode;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
 
     const QString charsetName = parser.value(defaultCharset);
-    if (!knownCharset(charsetName)) {
-        printError(QStringLiteral("unknown charset '%1'").arg(charsetName));
-        return ExitFailure;
-    }
+    if (!knownCharset(charsetName))
+        return usageError(Tool::tr("unknown charset '%1'").arg(charsetName));
     const QByteArray charset = charsetName.toLatin1();
     const Tarsin::CharsetOption option =
         parser.isSet(defaultOnly) ? Tarsin::DefaultCharsetOnly : Tarsin::WordCharsetFirst;
@@ -111,30 +109,27 @@ int runDecode(const QStringList &args)
 int runEncode(const QStringList &args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(Tool::tr(
         "Encodes each TEXT for a mail or news header: the stretch holding non-ASCII\n"
         "characters becomes one RFC 2047 encoded word (\"Q\" for ISO 8859 charsets, else \"B\").\n"
         "Text the charset cannot represent is encoded in UTF-8."));
     const QCommandLineOption charsetOption(QStringLiteral("charset"),
-                                           QStringLiteral("Charset of the word (default UTF-8)."),
+                                           Tool::tr("Charset of the word (default UTF-8)."),
                                            QStringLiteral("NAME"), QStringLiteral("UTF-8"));
     parser.addOption(charsetOption);
-    parser.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("Header texts."),
+    addOutputOption(parser);
+    parser.addPositionalArgument(QStringLiteral("TEXT"), Tool::tr("Header texts."),
                                  QStringLiteral("TEXT..."));
     int exitCode;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
 
     const QString charsetName = parser.value(charsetOption);
-    if (!knownCharset(charsetName)) {
-        printError(QStringLiteral("unknown charset '%1'").arg(charsetName));
-        return ExitFailure;
-    }
+    if (!knownCharset(charsetName))
+        return usageError(Tool::tr("unknown charset '%1'").arg(charsetName));
     const QStringList positional = parser.positionalArguments();
-    if (positional.isEmpty()) {
-        printError(QStringLiteral("no TEXT given (see '%1 --help')").arg(args.value(0)));
-        return ExitFailure;
-    }
+    if (positional.isEmpty())
+        return usageError(Tool::tr("no TEXT given") + seeHelp(args.value(0)));
     const QByteArray charset = charsetName.toLatin1();
     for (const QString &text : positional) {
         if (!writeOutput(Tarsin::encodeRFC2047String(text, charset) + '\n'))
@@ -145,25 +140,11 @@ int runEncode(const QStringList &args)
 
 int runHeader(const QStringList &args)
 {
-    const QString action = args.value(1);
-    QStringList rest = args.mid(2);
-    if (action == QLatin1String("decode")) {
-        rest.prepend(QStringLiteral("tarsin header decode"));
-        return runDecode(rest);
-    }
-    if (action == QLatin1String("encode")) {
-        rest.prepend(QStringLiteral("tarsin header encode"));
-        return runEncode(rest);
-    }
-    if (action == QLatin1String("--help") || action == QLatin1String("-h")) {
-        writeLine(headerUsage());
-        return ExitOk;
-    }
-    if (action.isEmpty())
-        printError(QStringLiteral("header: missing action 'decode' or 'encode'"));
-    else
-        printError(QStringLiteral("header: unknown action '%1'; use 'decode' or 'encode'").arg(action));
-    return ExitFailure;
+    return runActions(args, Tool::tr("RFC 2047 encoded words in mail and news header values."),
+                      {
+                          {"decode", QT_TRANSLATE_NOOP("tarsin", "decode the encoded words of header values"), runDecode},
+                          {"encode", QT_TRANSLATE_NOOP("tarsin", "encode header text into an encoded word"), runEncode},
+                      });
 }
 
 } // namespace
@@ -171,7 +152,7 @@ int runHeader(const QStringList &args)
 QList<Command> headerCommands()
 {
     return {
-        {"header", "decode or encode RFC 2047 encoded words in header values", runHeader},
+        {"header", QT_TRANSLATE_NOOP("tarsin", "decode or encode RFC 2047 encoded words in header values"), runHeader},
     };
 }
 
