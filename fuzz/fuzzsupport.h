@@ -1,6 +1,7 @@
 // Shared pieces of the fuzz targets: a quiet message handler (the library
 // logs warnings for bad input, which would only slow the fuzzer down) and a
-// reader that takes small parameters off the front of the fuzzer's input.
+// reader that takes small parameters and sizes off the front of the fuzzer's
+// input.
 #ifndef TARSIN_FUZZSUPPORT_H
 #define TARSIN_FUZZSUPPORT_H
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace TarsinFuzz {
 
@@ -48,6 +50,30 @@ public:
             return lo;
         return lo + m_data[m_pos++] % (hi - lo + 1);
     }
+    // A size for the size bounds, huge and negative ones included: a mode
+    // byte, then any 64-bit value, one just below the largest qsizetype, one
+    // near a power of two, or one below 0.
+    qsizetype takeSize()
+    {
+        constexpr qsizetype max = std::numeric_limits<qsizetype>::max();
+        const unsigned mode = take(0, 3);
+        const qsizetype small = qsizetype(take(0, 255));
+        switch (mode) {
+        case 0: {
+            quint64 value = 0;
+            for (int i = 0; i < 8; ++i)
+                value = value << 8 | take(0, 255);
+            return qsizetype(value);
+        }
+        case 1:
+            return max - small;
+        case 2:
+            return (qsizetype(1) << take(8, sizeof(qsizetype) * 8 - 2)) - 128 + small;
+        default:
+            return small == 0 ? std::numeric_limits<qsizetype>::min() : -small;
+        }
+    }
+
     QByteArrayView rest() const
     {
         return QByteArrayView(reinterpret_cast<const char *>(m_data) + m_pos, qsizetype(m_size - m_pos));

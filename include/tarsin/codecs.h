@@ -36,9 +36,11 @@ public:
     };
 
     /// Upper bound on the bytes that encoding insize input bytes produces,
-    /// final line end and padding included.
+    /// final line end and padding included. A bound too large for qsizetype
+    /// is the largest qsizetype; a negative insize has the bound 0.
     virtual qsizetype maxEncodedSizeFor(qsizetype insize, NewlineType newline = NewlineLF) const = 0;
-    /// Upper bound on the bytes that decoding insize input bytes produces.
+    /// Upper bound on the bytes that decoding insize input bytes produces;
+    /// saturating like maxEncodedSizeFor().
     virtual qsizetype maxDecodedSizeFor(qsizetype insize, NewlineType newline = NewlineLF) const = 0;
 
     /// Returns a new encoder that the caller owns, or null when this codec

@@ -72,7 +72,8 @@ public:
 
     /// Feeds one chunk of the stream and returns the state after it. Once the
     /// state is Found or Rejected, chunks are ignored until reset() or
-    /// setProberType().
+    /// setProberType(). An empty (or null) chunk changes nothing; the
+    /// byte-order-mark check waits for the first chunk with data.
     ProberState feed(QByteArrayView data);
     /// The state after the last chunk (Searching before the first).
     ProberState state() const;

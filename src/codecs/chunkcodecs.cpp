@@ -9,6 +9,8 @@
 
 #include <tarsin/codecs.h>
 
+#include "common/saturating_p.h"
+
 #include <memory>
 
 namespace Tarsin {
@@ -32,7 +34,7 @@ bool runInto(QByteArray &out, qsizetype initialRoom, const char *s, const char *
             break;
         if (d == out.constData() + out.size()) {
             const qsizetype written = d - out.constData();
-            out.resize(out.size() * 2);
+            out.resize(saturatingMul(out.size(), qsizetype(2)));
             d = out.data() + written;
         }
     }
@@ -53,7 +55,9 @@ struct ChunkState {
     template<typename Step>
     bool feed(QByteArrayView chunk, qsizetype bound, QByteArray &out, Step step)
     {
-        return runInto(out, bound + pendingRoom, chunk.data(), chunk.data() + chunk.size(),
+        // The bounds saturate at the largest size; so does the room.
+        return runInto(out, saturatingAdd(bound, pendingRoom), chunk.data(),
+                       chunk.data() + chunk.size(),
                        [this, step](const char *&s, const char *send, char *&d, const char *dend) {
                            return (streamer.get()->*step)(s, send, d, dend);
                        });

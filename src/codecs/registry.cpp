@@ -9,6 +9,7 @@
 
 #include "codecs/base64codec_p.h"
 #include "codecs/quotedprintablecodec_p.h"
+#include "codecs/registry_p.h"
 #include "codecs/rfc2047qcodec_p.h"
 #include "codecs/uucodec_p.h"
 
@@ -85,11 +86,21 @@ const CodecRegistry &registry()
 
 } // namespace
 
+Codec *findCodec(QByteArrayView name)
+{
+    return registry().find(name);
+}
+
+void warnUnknownCodec(QByteArrayView name)
+{
+    qWarning() << "Unknown codec \"" << name.toByteArray() << "\" requested!";
+}
+
 Codec *Codec::codecForName(QByteArrayView name)
 {
-    Codec *const codec = registry().find(name);
+    Codec *const codec = findCodec(name);
     if (!codec)
-        qWarning() << "Unknown codec \"" << name.toByteArray() << "\" requested!";
+        warnUnknownCodec(name);
     return codec;
 }
 

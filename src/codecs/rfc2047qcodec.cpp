@@ -20,6 +20,7 @@
 #include "codecs/rfc2047qcodec_p.h"
 #include "codecs/quotedprintablecodec_p.h"
 #include "common/hexdigits_p.h"
+#include "common/saturating_p.h"
 
 namespace Tarsin {
 
@@ -42,12 +43,17 @@ inline bool isSafe(uchar c)
 
 qsizetype Rfc2047QEncodingCodec::maxEncodedSizeFor(qsizetype insize, NewlineType) const
 {
-    return 3 * insize;
+    if (insize < 0)
+        return 0;
+    return saturatingMul(qsizetype(3), insize);
 }
 
 qsizetype Rfc2047QEncodingCodec::maxDecodedSizeFor(qsizetype insize, NewlineType newline) const
 {
-    return newline == NewlineLF ? insize + 2 : 2 * insize + 2;
+    if (insize < 0)
+        return 0;
+    const qsizetype perByte = newline == NewlineLF ? 1 : 2;
+    return saturatingAdd(saturatingMul(perByte, insize), qsizetype(2));
 }
 
 Encoder *Rfc2047QEncodingCodec::makeEncoder(NewlineType newline) const
@@ -67,12 +73,17 @@ const char *Rfc2047QEncodingCodec::name() const
 
 qsizetype Rfc2231EncodingCodec::maxEncodedSizeFor(qsizetype insize, NewlineType) const
 {
-    return 3 * insize;
+    if (insize < 0)
+        return 0;
+    return saturatingMul(qsizetype(3), insize);
 }
 
 qsizetype Rfc2231EncodingCodec::maxDecodedSizeFor(qsizetype insize, NewlineType newline) const
 {
-    return newline == NewlineLF ? insize + 2 : 2 * insize + 2;
+    if (insize < 0)
+        return 0;
+    const qsizetype perByte = newline == NewlineLF ? 1 : 2;
+    return saturatingAdd(saturatingMul(perByte, insize), qsizetype(2));
 }
 
 Encoder *Rfc2231EncodingCodec::makeEncoder(NewlineType newline) const

@@ -159,10 +159,11 @@ bool extractEmailAddressAndName(const QString &text, QString &mail, QString &nam
                 reversedMail += ch;
             }
         }
+        // Simplified in place: the collected text is not copied again.
         std::reverse(reversedName.begin(), reversedName.end());
         std::reverse(reversedMail.begin(), reversedMail.end());
-        name = reversedName.simplified();
-        mail = reversedMail.simplified();
+        name = std::move(reversedName).simplified();
+        mail = std::move(reversedMail).simplified();
         if (mail.isEmpty())
             return false;
         mail += u'@';
@@ -230,8 +231,11 @@ bool extractEmailAddressAndName(const QString &text, QString &mail, QString &nam
             mail.chop(1);
     }
 
-    name = name.simplified();
-    mail = mail.simplified();
+    name = std::move(name).simplified();
+    mail = std::move(mail).simplified();
+    // Collecting character by character left room to spare.
+    name.squeeze();
+    mail.squeeze();
     return !name.isEmpty() && !mail.isEmpty();
 }
 

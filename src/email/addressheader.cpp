@@ -85,8 +85,10 @@ QList<Mailbox> mailboxesOfUnfolded(QStringView value)
                                      const QByteArray &) {
         mailboxes.append(Mailbox{readableName(displayName), readableAddress(addrSpec)});
     };
-    for (const QString &entry : splitAddressList(value, nullptr))
+    forEachListEntry(value, [&](QStringView entry) {
         forEachMailbox(entry.toUtf8(), append);
+        return true;
+    });
     return mailboxes;
 }
 

@@ -281,13 +281,10 @@ EmailParseResult parseAddressParts(QByteArrayView address, QByteArray &displayNa
     return NoActualAddress;
 }
 
-QStringList splitAddressList(QStringView text, SplitRest *rest)
+SplitRest forEachListEntry(QStringView text, const std::function<bool(QStringView)> &entry)
 {
-    QStringList entries;
-    if (rest)
-        *rest = SplitRest();
     if (text.isEmpty())
-        return entries;
+        return SplitRest();
 
     const QChar *const data = text.data();
     const qsizetype size = text.size();
@@ -297,17 +294,18 @@ QStringList splitAddressList(QStringView text, SplitRest *rest)
     bool addressSeen = false; // an unquoted '@', '<' or '>' in this entry
     bool inGroup = false;
     bool behindGroup = false; // this entry follows the ';' of a group
-    // An empty entry (two separators in a row) is skipped; one of white space
-    // alone is kept as an empty string, except at the edges of a group: the
-    // blank member of "undisclosed-recipients: ;" or of "g: a, ;", and the
-    // blank between a group's ';' and the next separator or the end.
+    // False once entry() has asked to stop. An empty entry (two separators
+    // in a row) is skipped; one of white space alone is kept as an empty
+    // string, except at the edges of a group: the blank member of
+    // "undisclosed-recipients: ;" or of "g: a, ;", and the blank between a
+    // group's ';' and the next separator or the end.
     const auto takeEntry = [&](qsizetype upto, bool endsGroup) {
         if (upto <= start)
-            return;
-        const QStringView entry = text.sliced(start, upto - start).trimmed();
-        if (entry.isEmpty() && (endsGroup || behindGroup))
-            return;
-        entries.append(entry.toString());
+            return true;
+        const QStringView trimmed = text.sliced(start, upto - start).trimmed();
+        if (trimmed.isEmpty() && (endsGroup || behindGroup))
+            return true;
+        return entry(trimmed);
     };
     const auto startEntry = [&](qsizetype at) {
         start = at;
@@ -332,9 +330,7 @@ QStringList splitAddressList(QStringView text, SplitRest *rest)
             if (!inQuotes) {
                 if (depth == 0) {
                     // Unmatched: nothing after this point can be trusted.
-                    if (rest)
-                        *rest = {SplitRest::ClosingParen, start};
-                    return entries;
+                    return {SplitRest::ClosingParen, start};
                 }
                 --depth;
             }
@@ -346,7 +342,8 @@ QStringList splitAddressList(QStringView text, SplitRest *rest)
         case u';':
             if (!inQuotes && depth == 0) {
                 const bool endsGroup = inGroup && c == u';';
-                takeEntry(i, endsGroup);
+                if (!takeEntry(i, endsGroup))
+                    return SplitRest();
                 startEntry(i + 1);
                 inGroup = inGroup && !endsGroup;
                 behindGroup = endsGroup;
@@ -368,16 +365,21 @@ QStringList splitAddressList(QStringView text, SplitRest *rest)
         }
     }
 
-    if (!inQuotes && depth == 0)
+    if (!inQuotes && depth == 0) {
         takeEntry(size, inGroup);
-    else if (rest)
-        *rest = {inQuotes ? SplitRest::InQuote : SplitRest::InComment, start};
-    return entries;
+        return SplitRest();
+    }
+    return {inQuotes ? SplitRest::InQuote : SplitRest::InComment, start};
 }
 
 QStringList splitAddressList(const QString &text)
 {
-    return splitAddressList(QStringView(text), nullptr);
+    QStringList entries;
+    forEachListEntry(text, [&](QStringView entry) {
+        entries.append(entry.toString());
+        return true;
+    });
+    return entries;
 }
 
 EmailParseResult splitAddress(const QByteArray &address, QByteArray &displayName,

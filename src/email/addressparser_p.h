@@ -8,6 +8,8 @@
 
 #include <QtCore/QStringView>
 
+#include <functional>
+
 namespace VelEmailAddress {
 
 // Splits UTF-8 address bytes into display name, address specification and
@@ -58,8 +60,12 @@ struct SplitRest {
     qsizetype start = 0; // where the dropped text starts (the entry start)
 };
 
-// splitAddressList, also telling what it dropped.
-QStringList splitAddressList(QStringView text, SplitRest *rest);
+// Calls entry() with each entry of the list, in order and trimmed, as
+// splitAddressList lists them, without building the list: a long list costs
+// no memory beyond the entry at hand. entry() returns false to stop the scan.
+// Returns what the splitter dropped at the end (nothing when entry() stopped
+// the scan).
+SplitRest forEachListEntry(QStringView text, const std::function<bool(QStringView)> &entry);
 
 } // namespace VelEmailAddress
 

@@ -118,7 +118,9 @@ bool dxCharSetProber::filterOutsideTags(const char *input, unsigned int length, 
         }
         wordStart = i + 1;
     }
-    if (!inTag) {
+    // (An empty chunk may come with a null pointer, which memcpy must not
+    // see even for no bytes.)
+    if (!inTag && length > wordStart) {
         std::memcpy(out + n, in + wordStart, length - wordStart);
         n += length - wordStart;
     }

@@ -74,9 +74,10 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
 {
     if (mDone)
         return Detected;
-
-    if (length > 0)
-        mGotData = true;
+    // An empty chunk is no data: it must not record the pure-ASCII answer.
+    if (length == 0)
+        return Undecided;
+    mGotData = true;
 
     // Set when this chunk begins with the '{' of a "~{" whose '~' ended the
     // previous chunk: the escape prober must see that '~' too.

@@ -175,7 +175,9 @@ void VelEncodingProber::reset()
 
 VelEncodingProber::ProberState VelEncodingProber::feed(QByteArrayView data)
 {
-    if (!d->prober || d->state != Searching)
+    // An empty chunk changes nothing, not even the byte-order-mark check,
+    // which waits for the first chunk with data.
+    if (!d->prober || d->state != Searching || data.isEmpty())
         return d->state;
 
     if (d->atStreamStart) {

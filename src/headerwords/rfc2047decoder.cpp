@@ -23,9 +23,15 @@
 // whole with a stateless QStringDecoder when something else follows: a word
 // in another charset, other text, or the end. A character left incomplete at
 // the end of a run gives U+FFFD instead of vanishing.
+//
+// A value may hold millions of would-be words that name no codec ("=?=?..."):
+// a call logs the first few warnings of each kind and then how many it left
+// out.
 
+#include "codecs/registry_p.h"
 #include "common/bytescan_p.h"
 #include "common/utf8_p.h"
+#include "common/warninglimiter_p.h"
 #include "headerwords/charsetnamecache_p.h"
 #include "headerwords/rfc2047decoder_p.h"
 #include "headerwords/systemcharset_p.h"
@@ -85,6 +91,9 @@ struct WordRun {
     }
 };
 
+constexpr WarningKind unknownCodec = {defaultLog, "Unknown codec"};
+constexpr WarningKind truncatedWord = {defaultLog, "codec lies about its maxDecodedSizeFor()"};
+
 // A converter for a charset name taken from the input, which is not
 // NUL-terminated there.
 QStringDecoder converterFor(QByteArrayView name)
@@ -103,13 +112,15 @@ class HeaderValueDecoder
 {
 public:
     HeaderValueDecoder(Rfc2047DecodePath path, QByteArrayView src, QByteArray *usedCharset,
-                       const QByteArray &defaultCharset, CharsetOption option)
+                       const QByteArray &defaultCharset, CharsetOption option,
+                       WarningLimiter *warnings)
         : m_path(path),
           m_begin(src.data()),
           m_end(src.data() + src.size()),
           m_usedCharset(usedCharset),
           m_defaultCharset(defaultCharset),
-          m_option(option)
+          m_option(option),
+          m_warnings(warnings ? *warnings : m_ownWarnings)
     {
     }
 
@@ -134,6 +145,8 @@ private:
     const CharsetOption m_option;
 
     QByteArray m_out; // UTF-8
+    WarningLimiter m_ownWarnings;
+    WarningLimiter &m_warnings; // m_ownWarnings or the caller's
 
     // Every item that is not a word of the open run ends it (endWordRun)
     // before it reaches the output.
@@ -306,10 +319,13 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
         charset = charset.first(star - charset.data()); // RFC 2231 section 5 language tag
     }
 
-    const Codec *const codec =
-        Codec::codecForName(QByteArrayView(encodingBegin, encodingEnd - encodingBegin));
-    if (!codec)
+    const QByteArrayView encoding(encodingBegin, encodingEnd - encodingBegin);
+    const Codec *const codec = findCodec(encoding);
+    if (!codec) {
+        if (m_warnings.admit(unknownCodec))
+            warnUnknownCodec(encoding);
         return false;
+    }
 
     // The word's own charset when Qt knows it, else the caller's default.
     std::optional<QStringDecoder> &slot = m_run->nextSlot();
@@ -363,7 +379,7 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
     // the pieces of a broken "=" escape at the end of a Q word.
     const bool decoded = decoder->decode(source, textEnd, dest, destEnd);
     const bool finished = decoder->finish(dest, destEnd);
-    if ((!decoded || !finished) && dest == destEnd) {
+    if ((!decoded || !finished) && dest == destEnd && m_warnings.admit(truncatedWord)) {
         qWarning() << codec->name() << "codec lies about its maxDecodedSizeFor(" << textSize
                    << ")\nresult may be truncated";
     }
@@ -451,11 +467,11 @@ QString HeaderValueDecoder::finalText(QByteArrayView bytes)
 
 QString decodeRFC2047StringWithPath(Rfc2047DecodePath path, QByteArrayView src,
                                     QByteArray *usedCharset, const QByteArray &defaultCharset,
-                                    CharsetOption option)
+                                    CharsetOption option, WarningLimiter *warnings)
 {
     if (usedCharset)
         usedCharset->clear();
-    return HeaderValueDecoder(path, src, usedCharset, defaultCharset, option).run();
+    return HeaderValueDecoder(path, src, usedCharset, defaultCharset, option, warnings).run();
 }
 
 QString decodeRFC2047String(QByteArrayView src, QByteArray *usedCharset,

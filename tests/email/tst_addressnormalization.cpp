@@ -4,6 +4,8 @@
 #include <tarsin/codecs.h>
 #include <tarsin/velemailaddress.h>
 
+#include "../messagelog.h"
+
 #include <QtTest/QTest>
 
 #include <thread>
@@ -26,6 +28,7 @@ private Q_SLOTS:
     void idn();
     void normalizeLists_data();
     void normalizeLists();
+    void normalizeWarningFlood();
     void mailtoRoundTrip_data();
     void mailtoRoundTrip();
     void decodeMailtoUrl_data();
@@ -221,6 +224,25 @@ void tst_AddressNormalization::normalizeLists()
     QFETCH(QString, encoded);
     QCOMPARE(normalizeAddressesAndDecodeIdn(list), decoded);
     QCOMPARE(normalizeAddressesAndEncodeIdn(list), encoded);
+}
+
+// Many entries whose names hold a word with an unknown codec: one call of
+// the normalisation logs five warnings and the number left out, as a single
+// header value would.
+void tst_AddressNormalization::normalizeWarningFlood()
+{
+    const QString list = u"=?UTF-8?zz?Joe?= <j@e.o>, "_s.repeated(300);
+    QString normalized;
+    QStringList seen;
+    {
+        const MessageLog log(QtWarningMsg);
+        normalized = normalizeAddressesAndDecodeIdn(list);
+        seen = log.messages();
+    }
+    QCOMPARE(normalized, QStringList(300, u"\"=?UTF-8?zz?Joe?=\" <j@e.o>"_s).join(u", "_s));
+    QStringList expected(5, u"Unknown codec \" \"zz\" \" requested!"_s);
+    expected.append(u"Unknown codec ... 295 more left out"_s);
+    QCOMPARE(seen, expected);
 }
 
 void tst_AddressNormalization::mailtoRoundTrip_data()

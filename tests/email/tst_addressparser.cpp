@@ -118,11 +118,24 @@ void tst_AddressParser::splitRest()
     QFETCH(QString, text);
     QFETCH(SplitRest::Reason, reason);
     QFETCH(qsizetype, start);
-    SplitRest rest;
-    const QStringList entries = VelEmailAddress::splitAddressList(QStringView(text), &rest);
+    QStringList entries;
+    const SplitRest rest = VelEmailAddress::forEachListEntry(text, [&](QStringView entry) {
+        entries.append(entry.toString());
+        return true;
+    });
     QCOMPARE(entries, VelEmailAddress::splitAddressList(text));
     QCOMPARE(rest.reason, reason);
     QCOMPARE(rest.start, start);
+
+    // An entry that asks to stop ends the scan there, with nothing dropped.
+    int seen = 0;
+    const SplitRest stopped = VelEmailAddress::forEachListEntry(text, [&](QStringView) {
+        ++seen;
+        return false;
+    });
+    QCOMPARE(seen, entries.isEmpty() ? 0 : 1);
+    if (!entries.isEmpty())
+        QCOMPARE(stopped.reason, SplitRest::None);
 }
 
 void tst_AddressParser::parseAddressParts_data()

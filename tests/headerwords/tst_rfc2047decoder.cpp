@@ -4,6 +4,8 @@
 
 #include <tarsin/codecs.h>
 
+#include "../messagelog.h"
+
 #include <QtCore/QRegularExpression>
 #include <QtTest/QtTest>
 
@@ -18,6 +20,7 @@ private slots:
     void decode();
     void unknownEncodingIsCopied_data();
     void unknownEncodingIsCopied();
+    void warningFloodIsLimited();
     void usedCharsetIsClearedFirst();
     void stringForm_data();
     void stringForm();
@@ -216,6 +219,33 @@ void tst_Rfc2047Decoder::unknownEncodingIsCopied()
     QByteArray used;
     QCOMPARE(Tarsin::decodeRFC2047String(input, &used), QString::fromUtf8(input));
     QVERIFY(used.isEmpty());
+}
+
+// A value full of words with unknown codecs logs the first five warnings
+// and one line with the number left out, per call.
+void tst_Rfc2047Decoder::warningFloodIsLimited()
+{
+    MessageLog log(QtWarningMsg);
+    const QByteArray words = QByteArray("=?UTF-8?zz?abc?= ").repeated(1000);
+    QByteArray used;
+    const QString decoded = Tarsin::decodeRFC2047String(words, &used);
+    QStringList expected(5, QStringLiteral("Unknown codec \" \"zz\" \" requested!"));
+    expected.append(QStringLiteral("Unknown codec ... 995 more left out"));
+    const QStringList firstCall = log.messages();
+
+    // "=?" over and over, through the string form: a would-be word at each,
+    // none with a codec.
+    log.clear();
+    const QByteArray starts = QByteArray("=?").repeated(100000);
+    const QString copied = Tarsin::decodeRFC2047String(QString::fromLatin1(starts));
+    const QStringList seen = log.messages();
+
+    QCOMPARE(decoded, QString::fromLatin1(words));
+    QCOMPARE(firstCall, expected);
+    QCOMPARE(copied, QString::fromLatin1(starts));
+    QCOMPARE(seen.size(), 6);
+    QVERIFY2(seen.constLast().startsWith(QLatin1String("Unknown codec ... ")),
+             qPrintable(seen.constLast()));
 }
 
 void tst_Rfc2047Decoder::usedCharsetIsClearedFirst()

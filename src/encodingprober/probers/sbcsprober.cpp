@@ -43,7 +43,7 @@ void dxSingleByteCharSetProber::reset()
     mState = Undecided;
     mLastOrder = 255;
     mTotalPairs = 0;
-    for (quint32 &count : mPairCounts)
+    for (StreamCount &count : mPairCounts)
         count = 0;
     mTotalChars = 0;
     mFrequentChars = 0;
@@ -62,6 +62,11 @@ ProbingState dxSingleByteCharSetProber::handleData(const char *data, unsigned in
         const quint32 *charCounts = mCounting->charCounts;
         const quint8 *laneShift = mLanes->shift;
         quint32 last = mLastOrder < FrequentOrders ? mLastOrder : NoPairOrder;
+        // The chunk's counts; a chunk is shorter than 2^32 bytes, so they
+        // cannot overflow before they go to the stream counters.
+        quint64 pairs[PairCategories] = {};
+        quint64 chars = 0;
+        quint64 frequent = 0;
         const unsigned char *end = bytes + length;
         for (const unsigned char *p = bytes; p != end;) {
             const unsigned char *blockEnd = end - p > LaneLimit ? p + LaneLimit : end;
@@ -73,14 +78,17 @@ ProbingState dxSingleByteCharSetProber::handleData(const char *data, unsigned in
                 lanes += quint64(1) << laneShift[last * (NoPairOrder + 1) + cur];
                 last = cur;
             }
-            for (int category = 0; category < PairCategories; ++category) {
-                const quint32 n = quint32((lanes >> (category * PairLaneBits)) & LaneMask);
-                mPairCounts[category] += n;
-                mTotalPairs += n;
-            }
-            mTotalChars += counts & 0xFFFF;
-            mFrequentChars += counts >> 16;
+            for (int category = 0; category < PairCategories; ++category)
+                pairs[category] += (lanes >> (category * PairLaneBits)) & LaneMask;
+            chars += counts & 0xFFFF;
+            frequent += counts >> 16;
         }
+        for (int category = 0; category < PairCategories; ++category) {
+            addToStreamCount(mPairCounts[category], pairs[category]);
+            addToStreamCount(mTotalPairs, pairs[category]);
+        }
+        addToStreamCount(mTotalChars, chars);
+        addToStreamCount(mFrequentChars, frequent);
         mLastOrder = mModel->charToOrder[bytes[length - 1]];
     }
 
@@ -96,7 +104,9 @@ ProbingState dxSingleByteCharSetProber::handleData(const char *data, unsigned in
 
 float dxSingleByteCharSetProber::confidence()
 {
-    if (mTotalPairs == 0)
+    // Every counted pair brings counted characters; the second test only
+    // keeps the division defined.
+    if (mTotalPairs == 0 || mTotalChars == 0)
         return SureNo;
     float r = float(mPairCounts[PositiveCategory]) / float(mTotalPairs);
     r = r / mModel->positiveRatio;

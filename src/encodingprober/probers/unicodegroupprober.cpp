@@ -121,6 +121,9 @@ ProbingState UnicodeGroupProber::followOneMachine(const char *data, unsigned int
 
 ProbingState UnicodeGroupProber::handleData(const char *data, unsigned int length)
 {
+    // An empty chunk says nothing; a one-byte chunk cannot be UTF-16.
+    if (length == 0)
+        return mState;
     if (length < 2 || mActiveCount == 0) {
         mState = Excluded;
         return mState;

@@ -2,7 +2,7 @@
 // state machine each. It names the first machine still alive (normally
 // "UTF-8"), is sure (Detected) when a UTF-16 machine accepts a byte-order
 // mark, and sure not (Excluded) once every machine has failed, or at once for
-// any chunk shorter than two bytes. Before its first chunk it screens out the
+// a chunk of one byte (an empty chunk changes nothing). Before its first chunk it screens out the
 // UTF-16 byte order that cannot be meant, and often both.
 #ifndef TARSIN_ENCODINGPROBER_UNICODEGROUPPROBER_P_H
 #define TARSIN_ENCODINGPROBER_UNICODEGROUPPROBER_P_H
