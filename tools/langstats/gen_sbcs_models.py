@@ -6,11 +6,13 @@ frequency order of every byte of one code page (charToOrder) and a 64 x 64
 matrix of letter-pair categories shared by all code pages of the language.
 This script derives both from real running text: the training part of the
 LibreOffice help pages and user-interface translations (see corpus.py; it
-needs the Debian packages libreoffice-help-{ru,el}, libreoffice-l10n-{ru,el,
-bg,he}).
+needs the libreoffice-help and libreoffice-l10n packages of every language in
+LANGUAGES, listed in scripts/packages-dev.txt).  Languages that share a model
+(Central European, Baltic, Western European) give it equal parts of text.
 
 Letters.  The letters of a language are the characters of its script
-(Cyrillic, Greek, Hebrew) of Unicode category L that occur in the corpus
+(Cyrillic, Greek, Hebrew, Latin, Arabic, Thai) of Unicode category L, and
+for Thai and Vietnamese its combining marks too, that occur in the corpus
 and that every code page of the language can encode.  They are counted in
 the corpus, case-sensitively, and ranked by count (ties by code point); the
 63 most frequent take the orders 1 to 63.  Every other letter or mark that
