@@ -434,6 +434,18 @@ Sie scheint keine tatsächliche E-Mail-Adresse zu enthalten, also etwas der Form
         <translation>kanonische Form von Adresslisten [--encode-idn]</translation>
     </message>
     <message>
+        <source>mailboxes of address header values: name, tab, address</source>
+        <translation>Postfächer von Adress-Kopfzeilenwerten: Name, Tabulator, Adresse</translation>
+    </message>
+    <message>
+        <source>Prints the mailboxes of each address header value (From, To, Cc, ...), one a line: the display name (encoded words decoded, quotes and comments removed), a tab, and the address. Groups give their members.</source>
+        <translation>Gibt die Postfächer jedes Adress-Kopfzeilenwerts (From, To, Cc, ...) aus, eines pro Zeile: den Anzeigenamen (kodierte Wörter dekodiert, Anführungszeichen und Kommentare entfernt), einen Tabulator und die Adresse. Gruppen liefern ihre Mitglieder.</translation>
+    </message>
+    <message>
+        <source>On standard input a line that begins with a space or tab continues the value before it (a folded header).</source>
+        <translation>Auf der Standardeingabe setzt eine Zeile, die mit einem Leerzeichen oder Tabulator beginnt, den Wert davor fort (eine gefaltete Kopfzeile).</translation>
+    </message>
+    <message>
         <source>encode or decode mailto URLs</source>
         <translation>mailto-URLs kodieren oder dekodieren</translation>
     </message>

@@ -434,6 +434,18 @@ Elle ne semble pas contenir de véritable adresse électronique, c&apos;est-à-d
         <translation>forme canonique de listes d’adresses [--encode-idn]</translation>
     </message>
     <message>
+        <source>mailboxes of address header values: name, tab, address</source>
+        <translation>boîtes aux lettres des valeurs d’en-tête d’adresses : nom, tabulation, adresse</translation>
+    </message>
+    <message>
+        <source>Prints the mailboxes of each address header value (From, To, Cc, ...), one a line: the display name (encoded words decoded, quotes and comments removed), a tab, and the address. Groups give their members.</source>
+        <translation>Affiche les boîtes aux lettres de chaque valeur d’en-tête d’adresses (From, To, Cc, ...), une par ligne : le nom affiché (mots encodés décodés, guillemets et commentaires retirés), une tabulation et l’adresse. Les groupes donnent leurs membres.</translation>
+    </message>
+    <message>
+        <source>On standard input a line that begins with a space or tab continues the value before it (a folded header).</source>
+        <translation>Sur l’entrée standard, une ligne qui commence par une espace ou une tabulation continue la valeur qui la précède (un en-tête replié).</translation>
+    </message>
+    <message>
         <source>encode or decode mailto URLs</source>
         <translation>encoder ou décoder des URL mailto</translation>
     </message>

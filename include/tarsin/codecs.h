@@ -393,6 +393,14 @@ TARSIN_EXPORT QString decodeRFC2047String(QByteArrayView src, QByteArray *usedCh
 /// Convenience form: default charset UTF-8, the used charset discarded.
 TARSIN_EXPORT QString decodeRFC2047String(QStringView src);
 
+/// Unfolds a header value that was folded over several lines (RFC 5322
+/// section 2.2.3): every line break (CR LF or a lone LF) that is followed by
+/// a space or tab is removed; the space or tab stays. Other line breaks stay
+/// as they are. The result is never longer than value.
+TARSIN_EXPORT QByteArray unfoldHeaderValue(QByteArrayView value);
+/// The same on text.
+TARSIN_EXPORT QString unfoldHeaderValue(QStringView value);
+
 /// Encodes header text, wrapping the stretch that holds non-ASCII characters
 /// into one RFC 2047 encoded word in charset (or UTF-8 when the charset cannot
 /// represent the text). Never fails.

@@ -40,6 +40,14 @@ void tst_CliHeader::output_data()
     QTest::newRow("decode standard input, CR LF lines")
         << words("header decode") << QByteArray("=?UTF-8?Q?a?=\r\nplain\n")
         << QByteArray("a\nplain\n");
+    // RFC 5322 section 2.2.3: a line that begins with white space continues
+    // the value, so a folded Subject is one value and one line of output.
+    QTest::newRow("decode folded values on standard input")
+        << words("header decode")
+        << QByteArray("=?utf-8?b?0LTQvtGB0YLQsNCy0LvQ?=\r\n =?utf-8?b?tdC90L4=?=\r\n"
+                      "Re: a\n\tlong subject\nnext\n")
+        << QByteArray("\xd0\xb4\xd0\xbe\xd1\x81\xd1\x82\xd0\xb0\xd0\xb2\xd0\xbb\xd0\xb5"
+                      "\xd0\xbd\xd0\xbe\nRe: a\tlong subject\nnext\n");
     // Standard input is read as bytes, not as UTF-8 text.
     QTest::newRow("decode raw latin-1 word on standard input")
         << words("header decode --show-charset") << QByteArray("=?ISO-8859-1?Q?\xe9?=\n")

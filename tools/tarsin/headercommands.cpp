@@ -4,7 +4,8 @@
 //   tarsin header encode [--charset NAME] TEXT...
 //   tarsin header encode --fold [--name NAME] [--charset NAME] [--crlf] [--addresses] TEXT...
 //
-// decode prints each TEXT, or each line of standard input, decoded to UTF-8;
+// decode prints each TEXT, or each value of standard input (folded lines
+// joined), decoded to UTF-8;
 // with --show-charset the line starts with the used charset ("-" for none)
 // and a tab. encode prints each TEXT as header bytes with at most one encoded
 // word; with --fold, as a whole header value that conformant readers take:
@@ -22,14 +23,22 @@ namespace TarsinCli {
 
 namespace {
 
+// The help texts' note on folded values (RFC 5322 section 2.2.3).
+QString foldedLinesNote()
+{
+    return Tool::tr("On standard input a line that begins with a space or tab continues the "
+                    "value before it (a folded header).");
+}
+
 // Standard input as raw lines: header bytes need not be UTF-8, so they are
-// not decoded on the way in.
+// not decoded on the way in. Folded values are unfolded first: a line that
+// begins with a space or tab continues the value before it.
 bool inputLines(QList<QByteArray> *lines)
 {
     QByteArray all;
     if (!readInput(QString(), &all))
         return false;
-    *lines = all.split('\n');
+    *lines = Tarsin::unfoldHeaderValue(all).split('\n');
     if (!lines->isEmpty() && lines->constLast().isEmpty())
         lines->removeLast();
     for (QByteArray &line : *lines) {
@@ -50,7 +59,7 @@ int runDecode(const QStringList &args)
     parser.setApplicationDescription(Tool::tr(
         "Decodes the RFC 2047 encoded words in each TEXT, or in each line of standard input,\n"
         "and prints the text in UTF-8. With --show-charset each line starts with the charset\n"
-        "the words used (\"-\" for none) and a tab."));
+        "the words used (\"-\" for none) and a tab.") + u'\n' + foldedLinesNote());
     const QCommandLineOption defaultCharset(
         QStringLiteral("default-charset"),
         Tool::tr("Charset for words whose own charset is unknown (default UTF-8)."),
