@@ -28,8 +28,9 @@
 //
 // The text is converted to the requested charset, or to UTF-8 when Qt does
 // not know the charset or it cannot represent the text. Each encoded word
-// is converted on its own, so that words in stateful charsets (ISO 2022)
-// each begin and end in their initial state.
+// is converted on its own and brought back to the charset's initial state at
+// its end, so that words in stateful charsets (ISO 2022, RFC 1468) stand
+// alone, as section 5 asks.
 
 #include "common/ascii_p.h"
 #include "common/hexdigits_p.h"
@@ -120,6 +121,8 @@ public:
             mEncoder = QStringEncoder(QStringConverter::Utf8);
             mLabel = QByteArrayLiteral("UTF-8");
         }
+        mEncoder.resetState();
+        mSentinel = mEncoder.encode(QStringView(&sentinel, 1));
     }
 
     // "=?", the label, "?B?" or "?Q?" and "?=".
@@ -147,10 +150,18 @@ public:
     }
 
 private:
+    // The bytes of text alone, in the charset's initial state at both ends.
+    // A stateful charset (ISO-2022-JP, HZ) switches back to ASCII only in
+    // front of an ASCII character, and Qt's encoders write nothing when the
+    // text ends; so text goes in with an ASCII sentinel behind it, whose own
+    // bytes are then dropped.
     QByteArray encode(QStringView text)
     {
         mEncoder.resetState();
-        return mEncoder.encode(text);
+        QByteArray bytes = mEncoder.encode(text.toString() + sentinel);
+        if (bytes.endsWith(mSentinel))
+            bytes.chop(mSentinel.size());
+        return bytes;
     }
 
     QByteArray makeWord(const QByteArray &bytes) const
@@ -178,8 +189,11 @@ private:
         return word;
     }
 
+    static constexpr QChar sentinel = QLatin1Char('x');
+
     QStringEncoder mEncoder;
     QByteArray mLabel;
+    QByteArray mSentinel; // the sentinel's bytes in the charset
 };
 
 // One piece of the value, behind the white space that separates it from

@@ -285,7 +285,35 @@ void tst_HeaderEncoder::statefulCharset()
     const QByteArray value = encodeRFC2047Header(text, "Subject", "ISO-2022-JP");
     QCOMPARE(breach(value, "Subject"), QString());
     QVERIFY(value.contains("=?ISO-2022-JP?"));
-    QCOMPARE(decodeRFC2047String(QString::fromLatin1(unfolded(value))), text);
+    // Each word on its own, as RFC 2047 section 5 lets a reader take them
+    // (joined, ICU's converter reads ESC "(" "B" ESC "$" "B" as an error).
+    static const QRegularExpression anyWord(QStringLiteral("=\\?[^?]*\\?[BQ]\\?[^?]*\\?="));
+    const QString unfoldedValue = QString::fromLatin1(unfolded(value));
+    QString decoded;
+    qsizetype pos = 0;
+    bool afterWord = false;
+    for (auto m = anyWord.globalMatch(unfoldedValue); m.hasNext();) {
+        const QRegularExpressionMatch match = m.next();
+        const QString between = unfoldedValue.mid(pos, match.capturedStart() - pos);
+        if (!(afterWord && between.trimmed().isEmpty()))
+            decoded += between;
+        decoded += decodeRFC2047String(match.capturedView());
+        pos = match.capturedEnd();
+        afterWord = true;
+    }
+    decoded += unfoldedValue.mid(pos);
+    QCOMPARE(decoded, text);
+    // Every word goes back to ASCII at its end (ESC "(" "B", RFC 1468).
+    static const QRegularExpression word(QStringLiteral("\\?B\\?([^?]*)\\?="));
+    auto words = word.globalMatch(QString::fromLatin1(value));
+    int count = 0;
+    while (words.hasNext()) {
+        const QByteArray bytes = QByteArray::fromBase64(words.next().captured(1).toLatin1());
+        QVERIFY2(bytes.lastIndexOf('\x1b') == bytes.lastIndexOf("\x1b(B"),
+                 bytes.toPercentEncoding().constData());
+        ++count;
+    }
+    QVERIFY(count > 1);
 }
 
 void tst_HeaderEncoder::pythonDecodesTheSame()
