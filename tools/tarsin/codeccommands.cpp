@@ -66,10 +66,10 @@ bool codecAndFile(const QCommandLineParser &parser, const QString &command, QStr
     return oneInputFile(positional.mid(1), command, file);
 }
 
-// Feeds the input chunk by chunk through streamer (a ChunkEncoder or
-// ChunkDecoder) and writes what comes out, then what finish() gives.
-template<typename Streamer>
-int stream(Streamer &streamer, const QString &fileName)
+// Reads the input in chunks of chunkSize and hands each to consume(data,
+// size), which returns false after a write error.
+template<typename Consume>
+int forEachChunk(const QString &fileName, Consume consume)
 {
     const std::unique_ptr<QFile> input = openInput(fileName);
     if (!input)
@@ -80,10 +80,22 @@ int stream(Streamer &streamer, const QString &fileName)
         if (n < 0)
             return ExitFailure;
         if (n == 0)
-            break;
-        if (!writeOutput(streamer.feed(QByteArrayView(in.get(), n))))
+            return ExitOk;
+        if (!consume(in.get(), n))
             return ExitFailure;
     }
+}
+
+// Feeds the input chunk by chunk through streamer (a ChunkEncoder or
+// ChunkDecoder) and writes what comes out, then what finish() gives.
+template<typename Streamer>
+int stream(Streamer &streamer, const QString &fileName)
+{
+    const int status = forEachChunk(fileName, [&streamer](const char *data, qint64 size) {
+        return writeOutput(streamer.feed(QByteArrayView(data, size)));
+    });
+    if (status != ExitOk)
+        return status;
     return writeOutput(streamer.finish()) ? ExitOk : ExitFailure;
 }
 
@@ -101,31 +113,23 @@ template<typename Streamer, typename Step>
 int streamCursors(Streamer &streamer, Step step, const QString &fileName,
                   qint64 *bytesRead = nullptr)
 {
-    const std::unique_ptr<QFile> input = openInput(fileName);
-    if (!input)
-        return ExitFailure;
-    const auto in = std::make_unique<char[]>(chunkSize);
     const auto out = std::make_unique<char[]>(chunkSize);
     const char *const outEnd = out.get() + chunkSize;
-    for (;;) {
-        const qint64 n = readChunk(*input, fileName, in.get(), chunkSize);
-        if (n < 0)
-            return ExitFailure;
-        if (n == 0)
-            break;
+    const int status = forEachChunk(fileName, [&](const char *data, qint64 size) {
         if (bytesRead)
-            *bytesRead += n;
-        const char *s = in.get();
-        const char *const send = s + n;
+            *bytesRead += size;
+        const char *s = data;
         for (;;) {
             char *d = out.get();
-            const bool done = (streamer.*step)(s, send, d, outEnd);
+            const bool done = (streamer.*step)(s, data + size, d, outEnd);
             if (!writeOutput(out.get(), d - out.get()))
-                return ExitFailure;
+                return false;
             if (done)
-                break;
+                return true;
         }
-    }
+    });
+    if (status != ExitOk)
+        return status;
     for (;;) {
         char *d = out.get();
         const bool done = streamer.finish(d, outEnd);
