@@ -276,7 +276,7 @@ void printAccuracy()
     QByteArrayList names = {"Universal", "ICU"};
     for (const QByteArray &peer : peerNames)
         names.append(peer);
-    const int width = int(6 * columns + 1);
+    const int width = int(7 * columns - 2); // a cell is 7 characters per column and 1
     std::printf("Accuracy in %% (%s), %zu samples\n", names.join(" / ").constData(),
                 samples.size());
     std::printf("%-24s", "encoding");

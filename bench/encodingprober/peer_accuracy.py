@@ -183,7 +183,7 @@ def print_table(peers, samples, results):
             for k, (guess, _) in enumerate(result):
                 counts[k] += guess.startswith("UTF-16")
 
-    width = 6 * len(peers) + 1
+    width = 7 * len(peers) - 2  # a cell is 7 characters per peer and 1
     print("Accuracy in %% (%s), %d samples" % (" / ".join(peers), len(samples)))
     print("%-24s" % "encoding" + "".join(" %*d B" % (width, size) for size in SIZES))
 
