@@ -74,6 +74,28 @@ void tst_CliHeader::output_data()
     QTest::newRow("encode falls back to UTF-8")
         << (words("header encode --charset ISO-8859-1") << QStringLiteral("€"))
         << QByteArray() << QByteArray("=?UTF-8?B?4oKs?=\n");
+
+    // Whole values, folded at 78 with the header name counted.
+    const QString subject = QStringLiteral("Grüße aus Köln, und viele weitere Grüße aus der "
+                                           "schönen Stadt am Rhein");
+    QTest::newRow("encode --fold")
+        << (words("header encode --fold --name Subject") << subject) << QByteArray()
+        << QByteArray("=?UTF-8?B?R3LDvMOfZQ==?= aus =?UTF-8?B?S8O2bG4s?= und viele weitere\n"
+                      " =?UTF-8?B?R3LDvMOfZQ==?= aus der =?UTF-8?Q?sch=C3=B6nen?= Stadt am Rhein\n");
+    QTest::newRow("encode --fold --crlf")
+        << (words("header encode --fold --crlf --name Subject") << subject) << QByteArray()
+        << QByteArray("=?UTF-8?B?R3LDvMOfZQ==?= aus =?UTF-8?B?S8O2bG4s?= und viele weitere\r\n"
+                      " =?UTF-8?B?R3LDvMOfZQ==?= aus der =?UTF-8?Q?sch=C3=B6nen?= Stadt am Rhein\r\n");
+    QTest::newRow("encode --fold --addresses")
+        << (words("header encode --fold --addresses --name To")
+            << QStringLiteral("Jörg Müller <joerg@example.com>, Doe. J <j@example.com>"))
+        << QByteArray()
+        << QByteArray("=?UTF-8?B?SsO2cmcgTcO8bGxlcg==?= <joerg@example.com>, \"Doe. J\"\n"
+                      " <j@example.com>\n");
+    QTest::newRow("encode --fold, plain ASCII only folded")
+        << (words("header encode --fold") << QStringLiteral("word ").repeated(16).trimmed())
+        << QByteArray()
+        << (QStringLiteral("word ").repeated(15).trimmed().toLatin1() + "\n word\n");
 }
 
 void tst_CliHeader::output()
@@ -101,6 +123,8 @@ void tst_CliHeader::badUse_data()
     QTest::newRow("unknown encode charset") << words("header encode --charset x-none abc")
                                             << QByteArray("unknown charset 'x-none'");
     QTest::newRow("encode without text") << words("header encode") << QByteArray("no TEXT");
+    QTest::newRow("--name without --fold") << words("header encode --name Subject x")
+                                           << QByteArray("--name is only for --fold");
 }
 
 void tst_CliHeader::badUse()

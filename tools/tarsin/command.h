@@ -28,6 +28,7 @@ struct Command {
 // One function per family file.
 QList<Command> codecCommands();    // codeccommands.cpp: encode, decode, base45-decode, codecs
 QList<Command> headerCommands();   // headercommands.cpp: header
+QList<Command> paramCommands();    // paramcommands.cpp: params
 QList<Command> charsetCommands();  // charsetcommands.cpp: entities, charsets
 QList<Command> addressCommands();  // addresscommands.cpp: address
 QList<Command> detectCommands();   // detectcommands.cpp: detect
