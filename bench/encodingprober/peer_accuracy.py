@@ -22,10 +22,12 @@ decoded with iconv.
 Guesses are reported under the names Qt and ICU use (cp1251 is
 "windows-1251", mac_cyrillic "x-mac-cyrillic", ...).
 
-Output: the table of bench_universalaccuracy (a row per label, then the
-totals), and SAMPLE_DIR/peer-accuracy.tsv with one line per sample and peer:
+Output: a table laid out as bench_universalaccuracy's (a row per label, then
+the totals over UTF-16 without a byte-order mark, over the rest and over
+all), and SAMPLE_DIR/peer-accuracy.tsv with one line per sample and peer:
 path, peer, guess, 1 or 0 for right. bench_universalaccuracy reads that file
-and prints these peers beside Universal and ICU.
+and prints these peers beside Universal and ICU, with the totals over the
+older and the newer cells as well.
 
 Usage: python3 peer_accuracy.py SAMPLE_DIR [--chardetng GUESSES] [--jobs N]
 """
@@ -49,19 +51,6 @@ ALIASES = {
     "GB18030": ("gb18030", "GB2312", "GBK"),
     "Big5": ("Big5-HKSCS",),
 }
-
-# The labels measured before the Central European, Turkish, Baltic, Ukrainian,
-# Belarusian, Arabic, Persian, Thai, Vietnamese, ISO-8859-15 and per-language
-# UTF-16 samples were added; their 64 B cells are new as well.
-OLD_LABELS = frozenset((
-    "bg.ISO-8859-5", "bg.windows-1251", "el.ISO-8859-7", "el.windows-1253", "en.ASCII",
-    "he.ISO-8859-8-visual", "he.windows-1255", "ja.EUC-JP", "ja.ISO-2022-JP",
-    "ja.Shift_JIS", "ko.EUC-KR", "ko.ISO-2022-KR", "mixed.UTF-16BE", "mixed.UTF-16BE-BOM",
-    "mixed.UTF-16LE", "mixed.UTF-16LE-BOM", "mixed.UTF-8", "ru.IBM855", "ru.IBM866",
-    "ru.ISO-8859-5", "ru.KOI8-R", "ru.windows-1251", "ru.x-mac-cyrillic",
-    "western.ISO-8859-1", "western.windows-1252", "zh-cn.HZ-GB-2312", "zh-cn.ISO-2022-CN",
-    "zh-cn.gb18030", "zh-tw.Big5",
-))
 
 # Python codec (as codecs.lookup() names it) -> the name Qt and ICU use.
 QT_NAMES = {
@@ -163,14 +152,11 @@ def is_bare_utf16(label):
 
 def print_table(peers, samples, results):
     table = {}
-    totals = {name: {} for name in ("ALL old cells", "ALL new cells",
-                                    "ALL UTF-16 without BOM", "ALL but UTF-16 w/o BOM",
+    totals = {name: {} for name in ("ALL UTF-16 without BOM", "ALL but UTF-16 w/o BOM",
                                     "ALL")}
     false_utf16 = {}
     for (path, label, size, encoding), result in zip(samples, results):
         rows = [table.setdefault(label, {}), totals["ALL"],
-                totals["ALL old cells" if size != 64 and label in OLD_LABELS
-                       else "ALL new cells"],
                 totals["ALL UTF-16 without BOM" if is_bare_utf16(label)
                        else "ALL but UTF-16 w/o BOM"]]
         for row in rows:
