@@ -29,18 +29,9 @@
 
 namespace {
 
-constexpr qsizetype inputSize = 1024 * 1024;
-
 const QByteArray &rawInput()
 {
-    static const QByteArray data = [] {
-        QByteArray bytes(inputSize, Qt::Uninitialized);
-        std::mt19937 random(20240601);
-        for (char &c : bytes)
-            c = char(random() & 0xFF);
-        return bytes;
-    }();
-    return data;
+    return TarsinBench::randomMiB();
 }
 
 // The MIME form of rawInput(), the input of every decoder.
@@ -101,19 +92,8 @@ struct Decoding {
 };
 
 using TarsinBench::BM_IntoBuffer;
+using TarsinBench::BM_Memcpy;
 using TarsinBench::BM_OneShot;
-
-template<class Direction>
-void BM_Memcpy(benchmark::State &state)
-{
-    const QByteArray &in = Direction::input();
-    std::vector<char> out(size_t(in.size()));
-    for (auto _ : state) {
-        std::memcpy(out.data(), in.constData(), size_t(in.size()));
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * in.size());
-}
 
 // Encoding
 

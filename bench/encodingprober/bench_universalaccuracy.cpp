@@ -3,16 +3,30 @@
 //
 // The samples are held-out running text from the LibreOffice help and
 // translation packages, converted with iconv into every encoding the detector
-// can name, in sizes of about 256 B, 1 KiB, 4 KiB and 16 KiB; they are made by
+// can name, in sizes of about 64 B, 256 B, 1 KiB, 4 KiB and 16 KiB; they are made by
 // make_accuracy_samples.py (build target accuracy_samples). Each sample is fed
 // to a new VelEncodingProber in 4096-byte chunks until it is no longer
 // Searching, as "tarsin detect" does; ICU sees the whole sample at once.
 //
 // A guess is right when it names the sample's encoding (or an alias of it:
 // ICU's "ISO-8859-8-I" for logical Hebrew, "GB2312"/"GBK" for GB18030 text,
-// ...). For Western European and ASCII samples, where several encodings give
-// the same text, a guess is also right when decoding the sample with it gives
-// exactly the text that the true encoding gives.
+// ...), or when decoding the sample with it gives exactly the text that the
+// true encoding gives (a sibling code page, or UTF-8 for ASCII). Visual
+// Hebrew is judged by name only.
+//
+// The table has a row per label and size, then the totals over the cells
+// measured before the newer languages were added ("old cells": the first 29
+// labels at 256 B and more), over the others, over UTF-16 without a
+// byte-order mark and over everything else, and the count of samples that
+// are not UTF-16 but were answered as UTF-16.
+//
+// Peers that are not C++ libraries (charset-normalizer, chardetng) are run
+// by peer_accuracy.py (build target peer_accuracy), which scores them by the
+// same rule and writes SAMPLE_DIR/peer-accuracy.tsv; when that file is there,
+// their figures stand beside Universal's and ICU's in every row, followed by
+// the count of their verdicts that decoding with Qt would give otherwise (a
+// check that both sides apply one rule) and the list of the cells where a
+// peer is ahead of Universal.
 //
 // A last pair of runs measures UnicodeGroupProber (the prober of the Unicode
 // kind) on 1 MiB made of the UTF-8 samples of all languages, fed in 64 KiB
@@ -40,6 +54,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QStringDecoder>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -48,6 +63,7 @@
 namespace {
 
 struct Sample {
+    QByteArray path;     // relative to the sample folder
     QByteArray data;
     QByteArray label;    // e.g. "ru.KOI8-R"
     int size;            // nominal size in bytes
@@ -55,7 +71,7 @@ struct Sample {
 };
 
 std::vector<Sample> samples;
-const int sizes[] = {256, 1024, 4096, 16384};
+const int sizes[] = {64, 256, 1024, 4096, 16384};
 
 // Names that count as right besides the true one, compared without case.
 const QHash<QByteArray, QByteArrayList> aliases = {
@@ -66,17 +82,42 @@ const QHash<QByteArray, QByteArrayList> aliases = {
     {"Big5", {"Big5-HKSCS"}},
 };
 
-// Western European and ASCII text reads the same in several encodings.
+// A text reads the same in sibling code pages as long as it holds none of
+// the bytes they read differently (Estonian with no letters beyond o, a, u
+// with their marks is windows-1252 too). Visual Hebrew is the exception: as
+// windows-1255 it would decode to the same letters in the wrong order.
 bool judgedByText(const QByteArray &label)
 {
-    return label.startsWith("western.") || label.startsWith("en.");
+    return label != "he.ISO-8859-8-visual";
 }
 
-// UTF-16 without a byte-order mark: the Universal kind's stages cannot tell
-// it from ASCII or 8-bit text, so it is left out of the "tellable" totals.
-bool tellable(const QByteArray &label)
+// The cells measured before the Central European, Turkish, Baltic,
+// Ukrainian, Belarusian, Arabic, Persian, Thai, Vietnamese, ISO-8859-15 and
+// per-language UTF-16 samples were added (64 B is new for all of them).
+const QByteArrayList oldLabels = {
+    "bg.ISO-8859-5", "bg.windows-1251", "el.ISO-8859-7", "el.windows-1253", "en.ASCII",
+    "he.ISO-8859-8-visual", "he.windows-1255", "ja.EUC-JP", "ja.ISO-2022-JP",
+    "ja.Shift_JIS", "ko.EUC-KR", "ko.ISO-2022-KR", "mixed.UTF-16BE", "mixed.UTF-16BE-BOM",
+    "mixed.UTF-16LE", "mixed.UTF-16LE-BOM", "mixed.UTF-8", "ru.IBM855", "ru.IBM866",
+    "ru.ISO-8859-5", "ru.KOI8-R", "ru.windows-1251", "ru.x-mac-cyrillic",
+    "western.ISO-8859-1", "western.windows-1252", "zh-cn.HZ-GB-2312", "zh-cn.ISO-2022-CN",
+    "zh-cn.gb18030", "zh-tw.Big5",
+};
+
+bool isOldCell(const QByteArray &label, int size)
 {
-    return label != "mixed.UTF-16LE" && label != "mixed.UTF-16BE";
+    return size != 64 && oldLabels.contains(label);
+}
+
+// UTF-16 without a byte-order mark.
+bool isBareUtf16(const QByteArray &label)
+{
+    return label.endsWith(".UTF-16LE") || label.endsWith(".UTF-16BE");
+}
+
+bool namesUtf16(const QByteArray &guess)
+{
+    return guess.startsWith("UTF-16");
 }
 
 QString decodeAs(const QByteArray &encoding, const QByteArray &data, bool *ok)
@@ -152,9 +193,38 @@ bool loadSamples(const QString &directory)
         QFile file(directory + u'/' + QString::fromUtf8(fields[0]));
         if (!file.open(QIODevice::ReadOnly))
             return false;
-        samples.push_back({file.readAll(), fields[1], fields[2].toInt(), fields[3]});
+        samples.push_back({fields[0], file.readAll(), fields[1], fields[2].toInt(), fields[3]});
     }
     return !samples.empty();
+}
+
+// What peer_accuracy.py recorded: per peer, per sample path, the guess and
+// whether it was right.
+struct PeerAnswer {
+    QByteArray guess;
+    bool right = false;
+};
+std::vector<QByteArray> peerNames;
+std::vector<QHash<QByteArray, PeerAnswer>> peerAnswers;
+
+void loadPeerAnswers(const QString &directory)
+{
+    QFile file(directory + QStringLiteral("/peer-accuracy.tsv"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    while (!file.atEnd()) {
+        const QByteArrayList fields = file.readLine().trimmed().split('\t');
+        if (fields.size() != 4)
+            continue;
+        auto peer = std::find(peerNames.begin(), peerNames.end(), fields[1]);
+        if (peer == peerNames.end()) {
+            peerNames.push_back(fields[1]);
+            peerAnswers.emplace_back();
+            peer = peerNames.end() - 1;
+        }
+        peerAnswers[size_t(peer - peerNames.begin())].insert(fields[0],
+                                                             {fields[2], fields[3] == "1"});
+    }
 }
 
 struct Score {
@@ -164,62 +234,116 @@ struct Score {
 
 void printAccuracy()
 {
-    // label -> size -> {universal, icu}
-    std::map<QByteArray, std::map<int, std::pair<Score, Score>>> table;
-    std::map<int, std::pair<Score, Score>> all, tellableTotals;
+    // Column 0 is Universal, 1 ICU, then the peers of peer-accuracy.tsv.
+    const size_t columns = 2 + peerNames.size();
+    using Cells = std::map<int, std::vector<Score>>; // size -> score per column
+    std::map<QByteArray, Cells> table;
+    Cells all, oldCells, newCells, bareUtf16, notUtf16;
+    std::map<int, std::vector<int>> falseUtf16; // size -> count per column
     std::map<QByteArray, std::map<QByteArray, int>> wrongGuesses; // label -> guess -> count (1 KiB+)
+    std::vector<int> peerDisagreements(peerNames.size());
+    std::vector<int> peerMissing(peerNames.size());
     IcuDetector icu;
     for (const Sample &sample : samples) {
-        const QByteArray ours = universalGuess(sample.data);
-        const QByteArray theirs = icu.guess(sample.data);
-        const bool oursRight = isRight(sample, ours);
-        const bool theirsRight = isRight(sample, theirs);
-        for (auto *cell : {&table[sample.label][sample.size], &all[sample.size]}) {
-            cell->first.right += oursRight;
-            cell->first.total += 1;
-            cell->second.right += theirsRight;
-            cell->second.total += 1;
+        std::vector<QByteArray> guesses = {universalGuess(sample.data), icu.guess(sample.data)};
+        std::vector<bool> right = {isRight(sample, guesses[0]), isRight(sample, guesses[1])};
+        for (size_t peer = 0; peer < peerNames.size(); ++peer) {
+            const auto answer = peerAnswers[peer].constFind(sample.path);
+            if (answer == peerAnswers[peer].constEnd()) {
+                ++peerMissing[peer];
+                guesses.push_back(QByteArray());
+                right.push_back(false);
+                continue;
+            }
+            guesses.push_back(answer->guess);
+            right.push_back(answer->right);
+            peerDisagreements[peer] += isRight(sample, answer->guess) != answer->right;
         }
-        if (tellable(sample.label)) {
-            auto &cell = tellableTotals[sample.size];
-            cell.first.right += oursRight;
-            cell.first.total += 1;
-            cell.second.right += theirsRight;
-            cell.second.total += 1;
+        std::vector<Cells *> rows = {&table[sample.label], &all};
+        rows.push_back(isOldCell(sample.label, sample.size) ? &oldCells : &newCells);
+        rows.push_back(isBareUtf16(sample.label) ? &bareUtf16 : &notUtf16);
+        for (Cells *cells : rows) {
+            std::vector<Score> &cell = (*cells)[sample.size];
+            cell.resize(columns);
+            for (size_t k = 0; k < columns; ++k) {
+                cell[k].right += right[k];
+                cell[k].total += 1;
+            }
         }
-        if (!oursRight && sample.size >= 1024)
-            ++wrongGuesses[sample.label][ours];
+        if (!isBareUtf16(sample.label) && !sample.label.contains("UTF-16")) {
+            std::vector<int> &counts = falseUtf16[sample.size];
+            counts.resize(columns);
+            for (size_t k = 0; k < columns; ++k)
+                counts[k] += namesUtf16(guesses[k]);
+        }
+        if (!right[0] && sample.size >= 1024)
+            ++wrongGuesses[sample.label][guesses[0]];
     }
 
     auto percent = [](const Score &s) { return s.total ? 100.0 * s.right / s.total : 0.0; };
-    std::printf("Accuracy in %% (Universal / ICU), %zu samples\n", samples.size());
+    QByteArrayList names = {"Universal", "ICU"};
+    for (const QByteArray &peer : peerNames)
+        names.append(peer);
+    const int width = int(7 * columns - 2); // a cell is 7 characters per column and 1
+    std::printf("Accuracy in %% (%s), %zu samples\n", names.join(" / ").constData(),
+                samples.size());
     std::printf("%-24s", "encoding");
     for (int size : sizes)
-        std::printf(" %13d B", size);
+        std::printf(" %*d B", width, size);
     std::printf("\n");
-    auto row = [&](const char *name, std::map<int, std::pair<Score, Score>> &cells) {
+    auto row = [&](const char *name, Cells &cells) {
         std::printf("%-24s", name);
         for (int size : sizes) {
-            const auto &cell = cells[size];
-            std::printf("   %5.1f /%5.1f", percent(cell.first), percent(cell.second));
+            const std::vector<Score> &cell = cells[size];
+            if (cell.empty() || !cell[0].total) {
+                std::printf("   %*s", width, "-");
+                continue;
+            }
+            std::printf("  ");
+            for (size_t k = 0; k < columns; ++k)
+                std::printf("%s%5.1f", k ? " /" : " ", percent(cell[k]));
         }
         std::printf("\n");
     };
     for (auto &[label, cells] : table)
         row(label.constData(), cells);
+    row("ALL old cells", oldCells);
+    row("ALL new cells", newCells);
+    row("ALL UTF-16 without BOM", bareUtf16);
+    row("ALL but UTF-16 w/o BOM", notUtf16);
     row("ALL", all);
-    row("ALL tellable", tellableTotals);
-
-    // 1 KiB and more, over the tellable encodings: the headline figure.
-    Score big, bigIcu;
-    for (int size : {1024, 4096, 16384}) {
-        big.right += tellableTotals[size].first.right;
-        big.total += tellableTotals[size].first.total;
-        bigIcu.right += tellableTotals[size].second.right;
-        bigIcu.total += tellableTotals[size].second.total;
+    std::printf("%-24s", "false UTF-16 answers");
+    for (int size : sizes) {
+        std::vector<int> &counts = falseUtf16[size];
+        counts.resize(columns);
+        std::printf("  ");
+        for (size_t k = 0; k < columns; ++k)
+            std::printf("%s%5d", k ? " /" : " ", counts[k]);
     }
-    std::printf("Tellable encodings, 1 KiB and more: Universal %.1f%%, ICU %.1f%%\n",
-                percent(big), percent(bigIcu));
+    std::printf("\n");
+
+    if (!peerNames.empty()) {
+        std::printf("\nPeer verdicts that decoding with Qt would give otherwise:");
+        for (size_t peer = 0; peer < peerNames.size(); ++peer)
+            std::printf(" %s %d", peerNames[peer].constData(), peerDisagreements[peer]);
+        std::printf("\nSamples missing from peer-accuracy.tsv:");
+        for (size_t peer = 0; peer < peerNames.size(); ++peer)
+            std::printf(" %s %d", peerNames[peer].constData(), peerMissing[peer]);
+        std::printf("\n");
+    }
+
+    std::printf("\nCells where a peer is ahead of Universal (Universal / peer):\n");
+    for (auto &[label, cells] : table) {
+        for (int size : sizes) {
+            const std::vector<Score> &cell = cells[size];
+            for (size_t k = 1; k < cell.size(); ++k) {
+                if (cell[k].right > cell[0].right)
+                    std::printf("  %-24s %6d B  %-18s %5.1f / %5.1f\n", label.constData(), size,
+                                names[qsizetype(k)].constData(), percent(cell[0]),
+                                percent(cell[k]));
+            }
+        }
+    }
 
     std::printf("\nWrong Universal guesses at 1 KiB and more:\n");
     for (const auto &[label, guesses] : wrongGuesses) {
@@ -306,6 +430,7 @@ int main(int argc, char **argv)
                      qPrintable(directory));
         return 2;
     }
+    loadPeerAnswers(directory);
     printAccuracy();
 
     std::vector<TarsinBench::Ratio> rows;

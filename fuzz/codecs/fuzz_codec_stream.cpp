@@ -11,6 +11,7 @@
 
 #include <tarsin/codecs.h>
 
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -18,79 +19,10 @@
 namespace {
 
 using Tarsin::Codec;
+using TarsinFuzz::runStreaming;
 
-constexpr const char *codecNames[] = {"b", "base64", "q", "quoted-printable", "x-mesk-rfc2231", "x-uuencode"};
-constexpr char canary = '\xa5';
-constexpr int canaryBytes = 8;
-
-// Drives one streaming object through the cursor contract: each chunk is fed
-// until it is consumed, with a fresh window whenever the last one filled.
-template <typename Object, typename Step>
-QByteArray runStreaming(Object &object, Step step, QByteArrayView input, unsigned chunk,
-                        unsigned room, bool emptyChunks)
-{
-    QByteArray out;
-    QByteArray window(int(room) + canaryBytes, canary);
-    // Each call either consumes input, writes output or reports the data's
-    // end; a bounded number of calls catches a decoder that spins.
-    qsizetype callsLeft = 4 * (input.size() + 16) * 8 + 64;
-
-    auto drain = [&](char *start, char *d) {
-        out.append(start, d - start);
-        for (int i = 0; i < canaryBytes; ++i)
-            TARSIN_FUZZ_CHECK(window.at(int(room) + i) == canary);
-    };
-
-    const char *s = input.data();
-    const char *const end = s + input.size();
-    // An empty chunk consumes nothing; whatever it writes is output like any.
-    auto emptyChunk = [&] {
-        TARSIN_FUZZ_CHECK(--callsLeft > 0);
-        char *start = window.data();
-        char *d = start;
-        const char *at = s;
-        step(object, s, at, d, start + room);
-        TARSIN_FUZZ_CHECK(s == at);
-        TARSIN_FUZZ_CHECK(d >= start && d <= start + room);
-        drain(start, d);
-    };
-
-    while (s != end) {
-        if (emptyChunks)
-            emptyChunk();
-        const char *chunkEnd = end - s > qsizetype(chunk) ? s + chunk : end;
-        for (;;) {
-            TARSIN_FUZZ_CHECK(--callsLeft > 0);
-            char *start = window.data();
-            char *d = start;
-            const char *before = s;
-            const bool done = step(object, s, chunkEnd, d, start + room);
-            TARSIN_FUZZ_CHECK(s >= before && s <= chunkEnd);
-            TARSIN_FUZZ_CHECK(d >= start && d <= start + room);
-            drain(start, d);
-            if (done) {
-                // A decoder that recognised the end of its data may leave
-                // input over; it will not decode it.
-                s = chunkEnd;
-                break;
-            }
-        }
-    }
-    if (emptyChunks)
-        emptyChunk();
-    for (;;) {
-        TARSIN_FUZZ_CHECK(--callsLeft > 0);
-        char *start = window.data();
-        char *d = start;
-        const bool done = object.finish(d, start + room);
-        TARSIN_FUZZ_CHECK(d >= start && d <= start + room);
-        drain(start, d);
-        if (done)
-            break;
-    }
-    return out;
-}
-
+constexpr const char *codecNames[] = {"b", "base64", "q", "quoted-printable", "x-mesk-rfc2231", "x-uuencode",
+                                      "x-yencode"};
 // Both bounds of a codec at n and m, for both line-end conventions.
 void checkSizeBounds(const Codec &codec, qsizetype n, qsizetype m)
 {
@@ -115,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     TarsinFuzz::quietMessages();
     TarsinFuzz::Input in(data, size);
-    const char *name = codecNames[in.take(0, 5)];
+    const char *name = codecNames[in.take(0, std::size(codecNames) - 1)];
     const unsigned chunk = in.take(1, 64);
     const unsigned room = in.take(1, 64);
     const auto newline = in.take(0, 1) ? Codec::NewlineCRLF : Codec::NewlineLF;

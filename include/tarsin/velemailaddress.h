@@ -14,8 +14,11 @@
 #include <tarsin/tarsin_export.h>
 
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QStringView>
 #include <QtCore/QUrl>
 
 /// Splitting, parsing, validation, extraction, comparison and normalisation
@@ -37,7 +40,7 @@ enum EmailParseResult {
     OpenAngleBracket = 5,         ///< a '<' is not closed
     ExtraClosingAngleBracket = 6, ///< a '>' without a '<'
     MultipleAtSigns = 7,          ///< more than one '@' outside quoted strings
-    StrayComma = 8,               ///< an unquoted ',' where one address is expected
+    StrayComma = 8,               ///< an unquoted ',' or a second angle address where one is expected
     NoAtSign = 9,                 ///< no '@' outside quoted strings
     NoLocalPart = 10,             ///< an unquoted '@' starts the address
     OpenQuote = 11,               ///< a quoted string is not closed
@@ -52,7 +55,9 @@ enum EmailParseResult {
 /// Splits a header-style list at each ',' or ';' outside quoted strings and
 /// comments, and returns the entries trimmed, in input order. An empty entry
 /// ("a,,b") is skipped, an entry of white space alone ("a, ,b") is kept as an
-/// empty string. The splitter never fails: an unmatched ')' ends the list
+/// empty string. An RFC 5322 group ("Friends: a@x.org, b@y.org;") gives its
+/// members and not its name, and an empty group ("undisclosed-recipients: ;")
+/// gives nothing. The splitter never fails: an unmatched ')' ends the list
 /// there, and an entry left inside an open quote or comment is dropped, so a
 /// malformed list comes back shortened (isValidAddressList reports it).
 TARSIN_EXPORT QStringList splitAddressList(const QString &text);
@@ -60,7 +65,10 @@ TARSIN_EXPORT QStringList splitAddressList(const QString &text);
 /// Splits one address into its display name, its address specification (the
 /// text inside angle brackets, or the whole bare address) and its comment (the
 /// contents of the parenthesised comments, joined with spaces). Quotes and
-/// backslash escapes stay as written. An unquoted ',' gives StrayComma.
+/// backslash escapes stay as written. Empty angle brackets ("Name <>") give an
+/// empty address specification; a group name ("Friends:") is dropped. An
+/// unquoted ',', or a second address in angle brackets behind the first,
+/// gives StrayComma.
 /// On a result other than Valid the arrays hold what was collected up to the
 /// failure, untrimmed.
 TARSIN_EXPORT EmailParseResult splitAddress(const QByteArray &address, QByteArray &displayName,
@@ -111,8 +119,9 @@ TARSIN_EXPORT QString extractEmailAddress(const QString &address, QString &error
 /// As above, for text and without the message.
 TARSIN_EXPORT QString extractEmailAddress(const QString &address);
 
-/// As extractEmailAddress, for the first address of a list: an unquoted ','
-/// ends it and the rest is ignored.
+/// As extractEmailAddress, for the first address of a list: an unquoted ',',
+/// the ';' that ends a group or a second address in angle brackets ends it,
+/// and the rest is ignored.
 TARSIN_EXPORT QByteArray firstEmailAddress(const QByteArray &addresses, QString &errorMessage);
 /// As above, without the message.
 TARSIN_EXPORT QByteArray firstEmailAddress(const QByteArray &addresses);
@@ -168,6 +177,40 @@ TARSIN_EXPORT QUrl encodeMailtoUrl(const QString &mailbox);
 /// The mailbox of a "mailto" URL, its encoded words decoded: the reverse of
 /// encodeMailtoUrl.
 TARSIN_EXPORT QString decodeMailtoUrl(const QUrl &mailtoUrl);
+
+// ---- Address headers in one call ------------------------------------------
+
+/// One mailbox of an address header, as a mail client shows it.
+struct Mailbox {
+    /// The display name with RFC 2047 encoded words decoded, quotes and
+    /// backslash escapes removed, comments dropped and white space outside
+    /// quotes collapsed to single spaces; empty when there is none.
+    QString displayName;
+    /// The address specification without the white space around its parts,
+    /// its domain shown in Unicode as fromIdn() shows it; empty for the null
+    /// address "<>".
+    QString address;
+
+    /// Equal when both the display names and the addresses are equal.
+    friend bool operator==(const Mailbox &a, const Mailbox &b)
+    {
+        return a.displayName == b.displayName && a.address == b.address;
+    }
+    /// The negation of operator==.
+    friend bool operator!=(const Mailbox &a, const Mailbox &b) { return !(a == b); }
+};
+
+/// The mailboxes of an address header value (From, To, Cc, Reply-To, ...) as
+/// it stands in a message, in order. The value may be folded over several
+/// lines (it is unfolded as Tarsin::unfoldHeaderValue() does). Groups give
+/// their members and nothing of their own; a second address in angle
+/// brackets without a comma before it starts a new mailbox; entries that do
+/// not parse (an open quote, comment or angle bracket) are left out. Never
+/// fails: a value without any mailbox gives an empty list. The byte form
+/// takes UTF-8 (bytes that are not UTF-8 read as U+FFFD).
+TARSIN_EXPORT QList<Mailbox> parseAddressHeader(QByteArrayView value);
+/// The same on text.
+TARSIN_EXPORT QList<Mailbox> parseAddressHeader(QStringView value);
 
 } // namespace VelEmailAddress
 

@@ -22,10 +22,15 @@ class TARSIN_EXPORT VelEncodingProber
 {
 public:
     /// What to look for. The single-byte kinds (Arabic ... WesternEuropean,
-    /// Unlisted12 to Unlisted14) all run the same Cyrillic, Greek and Hebrew
-    /// models, both Chinese kinds the same Chinese group, and Korean every
-    /// East-Asian multi-byte encoding. Any value outside 0 to 18 behaves like
-    /// Disabled (the type is based on int, so such values are kept as set).
+    /// Unlisted12 to Unlisted14) all run the same single-byte models: Cyrillic
+    /// (Russian, Bulgarian, Ukrainian, Belarusian), Greek, Hebrew, Central
+    /// European, Turkish, Baltic, Estonian, Arabic, Persian, Thai, Vietnamese
+    /// and Western European, so each answers its own script's code pages.
+    /// Both Chinese kinds run the same Chinese group, and Korean every
+    /// East-Asian multi-byte encoding. Universal and Unicode also recognise
+    /// UTF-16 without a byte-order mark ("UTF-16LE", "UTF-16BE"). Any value
+    /// outside 0 to 18 behaves like Disabled (the type is based on int, so
+    /// such values are kept as set).
     enum ProberType : int {
         Disabled = 0, ///< looks at nothing, stays Searching
         Universal = 1,

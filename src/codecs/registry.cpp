@@ -12,6 +12,7 @@
 #include "codecs/registry_p.h"
 #include "codecs/rfc2047qcodec_p.h"
 #include "codecs/uucodec_p.h"
+#include "codecs/yenccodec_p.h"
 
 #include <QtCore/QDebug>
 
@@ -36,6 +37,7 @@ public:
             {"quoted-printable", new QuotedPrintableCodec},
             {"x-mesk-rfc2231", new Rfc2231EncodingCodec},
             {"x-uuencode", new UUCodec},
+            {"x-yencode", new YencCodec},
         }
     {
     }
@@ -74,7 +76,7 @@ public:
     }
 
 private:
-    static constexpr qsizetype count = 6;
+    static constexpr qsizetype count = 7;
     RegistryEntry entries[count];
 };
 

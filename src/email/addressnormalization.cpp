@@ -5,8 +5,9 @@
 // URLs (RFC 6068) carrying the mailbox as an RFC 2047 encoded word.
 //
 // Where it is lenient: entries of a list that do not parse are dropped, not
-// reported; a domain that does not convert (a space in it, a broken ACE
-// label, an address literal) is kept as it stood.
+// reported; two angle addresses without a comma between them are written as
+// two; a domain that does not convert (a space in it, a broken ACE label, an
+// address literal) is kept as it stood.
 
 #include "common/warninglimiter_p.h"
 #include "email/addressparser_p.h"
@@ -83,7 +84,7 @@ QString normalizeAddresses(const QString &list, bool decode)
         return QString();
     QString out;
     bool first = true;
-    QByteArray displayName, addrSpec, comment, usedCharset;
+    QByteArray usedCharset;
     // The byte form of decodeRFC2047String, with one limit on the warnings
     // for all entries: a list of many bad words is one flood.
     Tarsin::WarningLimiter warnings;
@@ -92,11 +93,7 @@ QString normalizeAddresses(const QString &list, bool decode)
                                                    &usedCharset, QByteArray(),
                                                    Tarsin::WordCharsetFirst, &warnings);
     };
-    forEachListEntry(list, [&](QStringView entry) {
-        if (entry.isEmpty())
-            return true;
-        if (parseAddressParts(entry.toUtf8(), displayName, addrSpec, comment, false) != Valid)
-            return true;
+    const auto append = [&](QByteArray &displayName, QByteArray &addrSpec, QByteArray &comment) {
         if (decode) {
             // RFC 2047 section 5: encoded words may stand in a display name
             // (phrase) and in a comment, never in the addr-spec.
@@ -113,6 +110,9 @@ QString normalizeAddresses(const QString &list, bool decode)
             out += QLatin1String(", ");
         out += normalized;
         first = false;
+    };
+    forEachListEntry(list, [&](QStringView entry) {
+        forEachMailbox(entry.toUtf8(), append);
         return true;
     });
     out.squeeze(); // appending left up to as much room again

@@ -30,15 +30,24 @@ unsigned int dxCharSetProber::keepAfterHighByteInto(const char *input, unsigned 
 {
 
     // Without branches: every byte is written at the output cursor, which
-    // only moves on past the bytes that are kept (n never exceeds i).
+    // only moves on past the bytes that are kept (n never exceeds i: a byte
+    // kept before a high byte stands for one that was dropped).
     const auto *in = reinterpret_cast<const unsigned char *>(input);
     unsigned int n = 0;
     unsigned int keepNext = 1;
+    unsigned int digitKept = 0;   // the byte kept after the last high run is a digit
+    unsigned int droppedLast = 0; // the byte before this one was dropped
     for (unsigned int i = 0; i < length; ++i) {
         const unsigned char c = in[i];
         const unsigned int high = c >> 7;
+        const unsigned int bridge = high & digitKept & droppedLast;
+        out[n] = char(in[i - bridge]);
+        n += bridge;
         out[n] = char(c);
         n += high | keepNext;
+        const unsigned int digit = (unsigned int)(c - '0') <= 9u;
+        digitKept = (keepNext & (high ^ 1) & digit) | (digitKept & (keepNext ^ 1) & (high ^ 1));
+        droppedLast = (high | keepNext) ^ 1;
         keepNext = high;
     }
     return n;

@@ -96,7 +96,7 @@ dxCharSetProber *createProber(VelEncodingProber::ProberType type)
     case VelEncodingProber::Korean:
         return new dxMBCSGroupProber;
     case VelEncodingProber::Unicode:
-        return new UnicodeGroupProber;
+        return new UnicodeGroupProber(true);
     case VelEncodingProber::Disabled:
         break;
     }

@@ -77,33 +77,43 @@ namespace {
 // No charset name in use is longer; longer ones are not kept.
 constexpr qsizetype keptNameLength = 64;
 
-// A few converters, found by spelling; a miss replaces them in turn. A
-// header value names one or two charsets, a mailbox a handful.
+// A few converters, found by spelling; a miss replaces them in turn, but
+// never one of the two returned last. A header value names one or two
+// charsets, a mailbox a handful.
 template<class Converter>
 class ThreadConverters
 {
 public:
     Converter &find(QByteArrayView charset)
     {
-        if (m_slots[m_last].isOpenFor(charset))
-            return m_slots[m_last];
-        for (int i = 0; i < slotCount; ++i) {
-            if (m_slots[i].isOpenFor(charset)) {
-                m_last = i;
-                return m_slots[i];
+        int found = -1;
+        if (m_slots[m_recent[0]].isOpenFor(charset)) {
+            found = m_recent[0];
+        } else {
+            for (int i = 0; i < slotCount && found < 0; ++i) {
+                if (m_slots[i].isOpenFor(charset))
+                    found = i;
             }
         }
-        m_last = m_next;
-        m_next = (m_next + 1) % slotCount;
-        m_slots[m_last].open(charset);
-        return m_slots[m_last];
+        if (found < 0) {
+            while (m_next == m_recent[0] || m_next == m_recent[1])
+                m_next = (m_next + 1) % slotCount;
+            found = m_next;
+            m_next = (m_next + 1) % slotCount;
+            m_slots[found].open(charset);
+        }
+        if (found != m_recent[0]) {
+            m_recent[1] = m_recent[0];
+            m_recent[0] = found;
+        }
+        return m_slots[found];
     }
 
 private:
     static constexpr int slotCount = 8;
     Converter m_slots[slotCount];
-    int m_last = 0;
-    int m_next = 0;
+    int m_recent[2] = {0, 1}; // the slots returned last, latest first
+    int m_next = 2;
 };
 
 } // namespace

@@ -40,6 +40,9 @@ public:
 
     Kind kind() const { return m_kind; }
 
+    // The name Qt gives the converter. Only for a valid converter.
+    const char *name() const { return m_decoder->name(); }
+
     // The bytes converted as by a converter made for them alone. Only for a
     // valid converter.
     QString convert(QByteArrayView bytes);
@@ -93,13 +96,14 @@ private:
 };
 
 // The calling thread's encoder for charset, opened if the thread has none
-// for these bytes yet; it stays valid until the thread's next call. Null for
-// a name longer than 64 bytes.
+// for these bytes yet; it stays valid through the thread's next two calls.
+// Null for a name longer than 64 bytes.
 CharsetEncoder *threadCharsetEncoder(QByteArrayView charset);
 
 // The calling thread's converter for charset, opened if the thread has none
-// for these bytes yet; it stays valid until the thread's next call. Null for
-// a name longer than any real charset name (more than 64 bytes), which the
+// for these bytes yet; it stays valid through the thread's next two calls
+// (a word looks up its own charset and then perhaps the default). Null for a
+// name longer than any real charset name (more than 64 bytes), which the
 // caller converts with a CharsetConverter of its own.
 CharsetConverter *threadCharsetConverter(QByteArrayView charset);
 

@@ -15,9 +15,16 @@
 // value. Text outside the words is taken as UTF-8; if the result is not clean
 // UTF-8 (it holds U+FFFD), the whole value is read with the system charset.
 //
-// Each word is transfer-decoded with a streaming decoder of its codec, then
-// converted from its charset with a stateless QStringDecoder, so that an
-// incomplete character at the end of a word gives U+FFFD instead of vanishing.
+// Each word is transfer-decoded with a streaming decoder of its codec. RFC 2047
+// section 5 wants every word to hold whole characters, but many mailers cut a
+// UTF-8, Shift_JIS or GB2312 sequence at the end of a word and go on in the
+// next. So the bytes of adjacent words (only whitespace between them) in the
+// same charset are collected into one run, and the run is converted as a
+// whole with a stateless QStringDecoder when something else follows: a word
+// in another charset, other text, or the end. A character left incomplete at
+// the end of a run gives U+FFFD instead of vanishing. Words in a stateful
+// encoding (ISO-2022-*, HZ, UTF-7) are not joined: each must end in the
+// initial state, and joined they would read as a broken shift sequence.
 //
 // A value may hold millions of would-be words that name no codec ("=?=?..."):
 // a call logs the first few warnings of each kind and then how many it left
@@ -51,8 +58,57 @@ inline bool isHeaderSpace(uchar c)
 
 constexpr char16_t replacementCharacter = 0xFFFD;
 
-// Decoded words up to this size need no heap buffer.
-constexpr qsizetype stackBufferSize = 512;
+// True for the encodings whose converters keep a shift state between bytes:
+// ISO-2022-JP/-KR/-CN (ICU calls them "ISO_2022,locale=..."), HZ and UTF-7.
+bool isStatefulEncoding(QByteArrayView name)
+{
+    const auto startsWith = [name](const char *prefix) {
+        return name.size() >= qsizetype(qstrlen(prefix))
+            && qstrnicmp(name.data(), prefix, qstrlen(prefix)) == 0;
+    };
+    return startsWith("ISO-2022") || startsWith("ISO_2022") || startsWith("ISO2022")
+        || startsWith("csISO2022") || startsWith("HZ") || startsWith("UTF-7")
+        || startsWith("UTF7");
+}
+
+// The run of adjacent words in one charset: their transfer-decoded bytes and
+// the converter that reads them, that of the run's latest word (all its
+// words' converters have one name, so any of them reads the run alike).
+// Converters are the thread's kept ones, which stay valid through the next
+// two look-ups, as many as a word makes; or, on the plain path and for names
+// too long to keep, made for one word in one of two local slots: a word
+// takes the slot that the open run does not use, so that no converter is
+// ever moved or copied. Made only for values that may hold a word.
+struct WordRun {
+    static constexpr qsizetype stackSize = 512; // runs up to this need no heap
+
+    bool open = false;
+    CharsetConverter *converter = nullptr;
+    std::optional<CharsetConverter> locals[2];
+    int runLocal = -1; // the local slot of converter, if it is one
+    char stack[stackSize];
+    QByteArray heap; // the bytes when they outgrow stack
+    char *data = stack;
+    qsizetype size = 0;
+    qsizetype capacity = stackSize;
+
+    // The local slot for the next word: any but the open run's.
+    int nextLocal() const { return open && runLocal == 0 ? 1 : 0; }
+
+    // Room for more bytes at the end; grows geometrically.
+    char *reserve(qsizetype more)
+    {
+        if (capacity - size < more) {
+            const qsizetype grownCapacity = qMax(size + more, 2 * capacity);
+            QByteArray grown(grownCapacity, Qt::Uninitialized);
+            memcpy(grown.data(), data, size_t(size));
+            heap = std::move(grown);
+            data = heap.data();
+            capacity = grownCapacity;
+        }
+        return data + size;
+    }
+};
 
 constexpr WarningKind unknownCodec = {defaultLog, "Unknown codec"};
 constexpr WarningKind truncatedWord = {defaultLog, "codec lies about its maxDecodedSizeFor()"};
@@ -84,8 +140,9 @@ private:
     void scanPlain();
     bool decodeEncodedWord(const char *cursor, const char **wordEnd);
     const char *findClosingDelimiter(const char *textBegin);
-    CharsetConverter *converterFor(QByteArrayView charset, std::optional<CharsetConverter> &local);
+    CharsetConverter *converterFor(QByteArrayView charset, int *local);
     void mergeUsed(QByteArrayView entry, QByteArrayView takenName);
+    void endWordRun();
     void appendConverted(CharsetConverter &converter, const char *data, qsizetype size);
     void appendLatin1(const char *data, qsizetype size);
     void ensureRoom(qsizetype size);
@@ -98,15 +155,18 @@ private:
     const QByteArray &m_defaultCharset;
     const CharsetOption m_option;
 
-    QByteArray m_out;     // UTF-8
+    QByteArray m_out; // UTF-8
     // The used charset so far: a view of a cache entry, of static data or of
     // m_usedUnstored, copied for the caller once at the end. Nothing on the
     // way writes memory that other threads read.
     QByteArrayView m_used;
     QByteArray m_usedUnstored; // a canonical name the cache could not store
-    QByteArray m_scratch; // decoded words too large for the stack buffer
     WarningLimiter m_ownWarnings;
     WarningLimiter &m_warnings; // m_ownWarnings or the caller's
+
+    // Every item that is not a word of the open run ends it (endWordRun)
+    // before it reaches the output.
+    WordRun *m_run = nullptr;
 
     // The last search for "?=": from where it looked and what it found (null:
     // none up to the end). A later search from a position in between has the
@@ -130,10 +190,14 @@ QString HeaderValueDecoder::run()
         }
     }
     m_out.reserve((m_end - m_begin) + (m_end - m_begin) / 2 + 16);
+    WordRun run;
+    m_run = &run;
     if (m_path == Rfc2047DecodePath::Fast)
         scanFast();
     else
         scanPlain();
+    endWordRun();
+    m_run = nullptr;
     return finalText(m_out);
 }
 
@@ -161,6 +225,7 @@ void HeaderValueDecoder::scanPlain()
             }
         }
         if (afterWord) {
+            endWordRun();
             m_out += heldBack;
             heldBack.clear();
         }
@@ -190,9 +255,11 @@ void HeaderValueDecoder::scanFast()
                     p = wordEnd; // the whitespace between the words is dropped
                     continue;
                 }
+                endWordRun();
                 m_out.append(p, q + 1 - p);
                 p = q + 1;
             } else {
+                endWordRun();
                 m_out.append(p, q - p);
                 p = q;
             }
@@ -238,9 +305,10 @@ const char *HeaderValueDecoder::findClosingDelimiter(const char *textBegin)
     return found;
 }
 
-// Parses, decodes and appends one word; cursor stands behind its "=". On
-// success *wordEnd is set behind the closing "?=". On failure nothing is
-// appended (the used charset may have been merged already).
+// Parses and decodes one word into the run; cursor stands behind its "=". A
+// word in another charset than the open run ends that run first. On success
+// *wordEnd is set behind the closing "?=". On failure nothing is added (the
+// used charset may have been merged already).
 bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **wordEnd)
 {
     // "=?" and at least one byte more.
@@ -276,33 +344,44 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
     }
 
     // The word's own charset when Qt knows it, else the caller's default.
-    std::optional<CharsetConverter> local;
+    int local = -1;
     CharsetConverter *converter = nullptr;
     if (m_option != DefaultCharsetOnly && !charset.isEmpty()) {
-        converter = converterFor(charset, local);
+        converter = converterFor(charset, &local);
         if (!converter->isValid())
             converter = nullptr;
     }
     if (!converter)
-        converter = converterFor(m_defaultCharset, local);
+        converter = converterFor(m_defaultCharset, &local);
     // The charset counts as used even when its conversion then fails.
     mergeUsed(converter->usedNameEntry(), converter->takenName());
     if (!converter->isValid())
         return false;
 
+    // The scanner ends the run at anything but whitespace, so an open run
+    // holds the words right before this one. Words belong to one run when one
+    // conversion reads them: Qt names its converters canonically.
+    // Words in a stateful encoding (ISO-2022-*, HZ, UTF-7) each end in their
+    // initial state, as RFC 1468 and RFC 1843 require, and the converter
+    // rejects the shift back to ASCII followed by the next word's shift out
+    // of it; such words are converted one by one.
+    WordRun &run = *m_run;
+    const bool joinable =
+        !isStatefulEncoding(converter->takenName()) && !isStatefulEncoding(converter->name());
+    if (run.open && (!joinable || qstrcmp(run.converter->name(), converter->name()) != 0))
+        endWordRun();
+    run.open = true;
+    run.converter = converter;
+    run.runLocal = local;
+
     const std::unique_ptr<Decoder> decoder(codec->makeDecoder(Codec::NewlineLF));
     const qsizetype textSize = textEnd - textBegin;
-    const qsizetype bound = codec->maxDecodedSizeFor(textSize, Codec::NewlineLF);
-    char stackBuffer[stackBufferSize];
-    char *buffer = stackBuffer;
-    if (bound > stackBufferSize) {
-        if (m_scratch.size() < bound)
-            m_scratch.resize(qMax(bound, 2 * m_scratch.size()));
-        buffer = m_scratch.data();
-    }
+    const qsizetype bound =
+        qMax<qsizetype>(codec->maxDecodedSizeFor(textSize, Codec::NewlineLF), 0);
     const char *source = textBegin;
+    char *const buffer = run.reserve(bound);
     char *dest = buffer;
-    char *const destEnd = buffer + qMax<qsizetype>(bound, 0);
+    char *const destEnd = buffer + bound;
     // decode() may stop early where its format says the data ends (base64
     // padding); finish() then writes what the decoder still holds, such as
     // the pieces of a broken "=" escape at the end of a Q word.
@@ -312,24 +391,40 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
         qWarning() << codec->name() << "codec lies about its maxDecodedSizeFor(" << textSize
                    << ")\nresult may be truncated";
     }
-    appendConverted(*converter, buffer, dest - buffer);
+    run.size = dest - run.data;
+    if (!joinable)
+        endWordRun();
     *wordEnd = textEnd + 2;
     return true;
 }
 
+// Converts the open run, if any, to the output.
+void HeaderValueDecoder::endWordRun()
+{
+    WordRun &run = *m_run;
+    if (!run.open)
+        return;
+    appendConverted(*run.converter, run.data, run.size);
+    run.size = 0;
+    run.open = false;
+}
+
 // On the fast path the thread's kept converter (opening one costs ICU's
-// process-wide lock); else, and for names too long to keep, one made in
-// local for this word alone.
-CharsetConverter *HeaderValueDecoder::converterFor(QByteArrayView charset,
-                                                   std::optional<CharsetConverter> &local)
+// process-wide lock); else, and for names too long to keep, one made for
+// this word alone in a local slot of the run, whose index goes to *local.
+CharsetConverter *HeaderValueDecoder::converterFor(QByteArrayView charset, int *local)
 {
     if (m_path == Rfc2047DecodePath::Fast) {
-        if (CharsetConverter *const kept = threadCharsetConverter(charset))
+        if (CharsetConverter *const kept = threadCharsetConverter(charset)) {
+            *local = -1;
             return kept;
+        }
     }
-    local.emplace();
-    local->open(charset);
-    return &*local;
+    *local = m_run->nextLocal();
+    std::optional<CharsetConverter> &slot = m_run->locals[*local];
+    slot.emplace();
+    slot->open(charset);
+    return &*slot;
 }
 
 // Merges the canonical name of takenName, given as its cache entry or, when

@@ -62,14 +62,16 @@ void tst_CliDetect::files()
 {
     const QString jp = samples + QStringLiteral("esc-ja.iso-2022-jp");
     const QString kr = samples + QStringLiteral("mbcs-ko.euc-kr.txt");
-    const Run run = tarsin({jp, kr});
+    const QString ru = samples + QStringLiteral("unicode-ru.utf-16le"); // no byte-order mark
+    const Run run = tarsin({jp, kr, ru});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
     const QByteArrayList lines = run.out.split('\n');
-    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.size(), 4);
     QCOMPARE(lines.at(0), jp.toUtf8() + ": ISO-2022-JP");
     QCOMPARE(lines.at(1), kr.toUtf8() + ": EUC-KR");
-    QCOMPARE(lines.at(2), QByteArray());
+    QCOMPARE(lines.at(2), ru.toUtf8() + ": UTF-16LE");
+    QCOMPARE(lines.at(3), QByteArray());
 
     // --verbose adds the prober's confidence and state.
     const Run verbose = tarsin({QStringLiteral("--verbose"), jp});

@@ -108,7 +108,7 @@ void tst_CliHelpFiles::completion_data()
                                             << QStringList{"Western\\ European"} << "Cyrillic";
     QTest::newRow("actions") << "tarsin header " << QStringList{"decode", "encode"} << "--charset";
     QTest::newRow("nested actions") << "tarsin address mailto " << QStringList{"encode", "decode"} << "split";
-    QTest::newRow("action options") << "tarsin header encode --" << QStringList{"--charset"} << "--crlf";
+    QTest::newRow("action options") << "tarsin header encode --" << QStringList{"--charset"} << "--default-only";
     QTest::newRow("help of a command") << "tarsin help " << QStringList{"encode", "address"} << "help";
     QTest::newRow("help of an action") << "tarsin help entities " << QStringList{"resolve"} << "encode";
 }

@@ -201,6 +201,20 @@ void tst_AddressNormalization::normalizeLists_data()
     QTest::newRow("name and comment")
         << u"\"Doe, Joe\" (work) <j@e.o>"_s << u"\"Doe, Joe\" (work) <j@e.o>"_s
         << u"\"Doe, Joe\" (work) <j@e.o>"_s;
+    // Mail as it comes
+    QTest::newRow("character split across words in the name")
+        << u"=?utf-8?b?0LTQvtGB0YLQsNCy0LvQ?= =?utf-8?b?tdC90L4=?= <x@y.org>"_s
+        << u"\u0434\u043e\u0441\u0442\u0430\u0432\u043b\u0435\u043d\u043e <x@y.org>"_s
+        << u"\"=?utf-8?b?0LTQvtGB0YLQsNCy0LvQ?= =?utf-8?b?tdC90L4=?=\" <x@y.org>"_s;
+    QTest::newRow("null sender keeps its brackets")
+        << u"Mail Delivery System <>"_s << u"Mail Delivery System <>"_s
+        << u"Mail Delivery System <>"_s;
+    QTest::newRow("groups give their members")
+        << u"undisclosed-recipients: ;, Friends: a@x.org, \"B, C\" <b@y.org>;, d@z.org"_s
+        << u"a@x.org, \"B, C\" <b@y.org>, d@z.org"_s << u"a@x.org, \"B, C\" <b@y.org>, d@z.org"_s;
+    QTest::newRow("missing comma gives two addresses")
+        << u"Bob <bob@x.org> Bobby <bobby@x.org>"_s << u"Bob <bob@x.org>, Bobby <bobby@x.org>"_s
+        << u"Bob <bob@x.org>, Bobby <bobby@x.org>"_s;
 }
 
 void tst_AddressNormalization::normalizeLists()

@@ -191,6 +191,11 @@ void tst_AddressValidation::isValidAddressList_data()
     QTest::newRow("first bad entry, trimmed")
         << u"a@b.c,  joe@example , x"_s << NoDot << u"joe@example"_s;
     QTest::newRow("white space entry") << u"a@b.c, ,d@e.f"_s << EmptyInput << u""_s;
+    // RFC 5322 section 3.4 groups: the members are checked, not the name
+    QTest::newRow("empty group") << u"undisclosed-recipients: ;"_s << Valid << untouched;
+    QTest::newRow("group among addresses")
+        << u"Friends: a@x.org, \"B, C\" <b@y.org>;, d@z.org"_s << Valid << untouched;
+    QTest::newRow("bad group member") << u"g: a@x.org, b@y;"_s << NoDot << u"b@y"_s;
 
     // Text the splitter drops is checked as an entry of its own.
     QTest::newRow("open quote")

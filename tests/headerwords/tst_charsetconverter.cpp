@@ -14,6 +14,8 @@
 #include <QtCore/QStringEncoder>
 #include <QtTest/QtTest>
 
+#include <thread>
+
 using Tarsin::CharsetConverter;
 
 namespace {
@@ -67,6 +69,8 @@ class tst_CharsetConverter : public QObject
 private slots:
     void keptConvertsAsFresh();
     void wordsAfterWordsInStatefulCharsets();
+    void runsOverSpellingsAndManyCharsets();
+    void runConverterSurvivesTheNextWord();
     void usedNames();
     void longNamesAreNotKept();
     void keptEncoderEncodesAsFresh();
@@ -124,6 +128,76 @@ void tst_CharsetConverter::wordsAfterWordsInStatefulCharsets()
     }
 }
 
+// Adjacent words in one charset are converted as one run, read by the
+// converter of the run's latest word; the run must see all its bytes, also
+// when its words spell the charset differently, and while words in more
+// charsets than a thread keeps come and go around it.
+void tst_CharsetConverter::runsOverSpellingsAndManyCharsets()
+{
+    const QByteArray nihon = "\xE6\x97\xA5\xE6\x9C\xAC"; // two characters, cut across words
+    const QByteArray split = "=?utf-8?B?" + nihon.left(2).toBase64() + "?= =?UTF-8?B?"
+                             + nihon.mid(2, 2).toBase64() + "?=\t=?Utf-8?B?"
+                             + nihon.mid(4).toBase64() + "?=";
+    QByteArray used;
+    QCOMPARE(Tarsin::decodeRFC2047String(split, &used), QString::fromUtf8(nihon));
+    QCOMPARE(used, QByteArray("UTF-8"));
+
+    QByteArray value;
+    for (int round = 0; round < 3; ++round) {
+        for (const QByteArray &charset : charsets()) {
+            value += "=?" + (round == 1 ? charset.toLower() : charset) + "?B?"
+                     + QByteArray("ab").toBase64() + "?= ";
+            value += split + ' ';
+        }
+    }
+    for (const Tarsin::Rfc2047DecodePath path :
+         {Tarsin::Rfc2047DecodePath::Fast, Tarsin::Rfc2047DecodePath::Plain}) {
+        QByteArray pathUsed;
+        const QString text =
+            Tarsin::decodeRFC2047StringWithPath(path, value, &pathUsed, "UTF-8", Tarsin::WordCharsetFirst);
+        QCOMPARE(text.count(QString::fromUtf8(nihon)), 3 * charsets().size());
+        QCOMPARE(pathUsed, QByteArray("UTF-8"));
+    }
+    QCOMPARE(Tarsin::decodeRFC2047StringWithPath(Tarsin::Rfc2047DecodePath::Fast, value, &used,
+                                                 "UTF-8", Tarsin::WordCharsetFirst),
+             Tarsin::decodeRFC2047StringWithPath(Tarsin::Rfc2047DecodePath::Plain, value, &used,
+                                                 "UTF-8", Tarsin::WordCharsetFirst));
+}
+
+// The word that ends a run may name a charset the thread does not keep yet;
+// opening its converter must not replace the run's. On fresh threads, with
+// the kept converters filled in every order up to twice over.
+void tst_CharsetConverter::runConverterSurvivesTheNextWord()
+{
+    const QList<QByteArray> single = {
+        "ISO-8859-5", "KOI8-R", "windows-1251", "IBM866", "ISO-8859-7", "windows-1253",
+        "ISO-8859-2", "windows-1250", "ISO-8859-9", "windows-1254", "ISO-8859-13", "KOI8-U",
+    };
+    const QByteArray letters = "\xC1\xD2\xE5\xF0"; // a letter in each of them, mostly differing
+    auto word = [&](const QByteArray &charset) {
+        return "=?" + charset + "?B?" + letters.toBase64() + "?=";
+    };
+    for (qsizetype filled = 0; filled <= 2 * 8; ++filled) {
+        QByteArray value;
+        for (qsizetype i = 0; i < filled; ++i)
+            value += word(single.at(i % single.size())) + " x ";
+        for (qsizetype a = 0; a < single.size(); ++a) {
+            // The run's word kept already (or not), the next one not yet.
+            const QByteArray input = value + word(single.at(a)) + ' ' + word("windows-1257");
+            QString fast;
+            std::thread([&] {
+                QByteArray used;
+                fast = Tarsin::decodeRFC2047StringWithPath(Tarsin::Rfc2047DecodePath::Fast, input,
+                                                           &used, "UTF-8", Tarsin::WordCharsetFirst);
+            }).join();
+            QByteArray used;
+            QCOMPARE(fast, Tarsin::decodeRFC2047StringWithPath(Tarsin::Rfc2047DecodePath::Plain,
+                                                               input, &used, "UTF-8",
+                                                               Tarsin::WordCharsetFirst));
+        }
+    }
+}
+
 void tst_CharsetConverter::usedNames()
 {
     CharsetConverter *const latin1 = Tarsin::threadCharsetConverter("iso-8859-1");
@@ -157,9 +231,9 @@ void tst_CharsetConverter::longNamesAreNotKept()
     QVERIFY(!Tarsin::threadCharsetConverter(QByteArray(65, 'x')));
     // Such a name still works in a word, through a converter of its own, and,
     // too long for the cache, is reported upper-cased. (Qt reads the name up
-    // to its NUL; no other test here meets ISO-8859-7, so the cache holds no
+    // to its NUL; no other test here meets ISO-8859-6, so the cache holds no
     // entry that the name would match.)
-    const QByteArray name = QByteArray("iso-8859-7\0", 11) + QByteArray(70, 'x');
+    const QByteArray name = QByteArray("iso-8859-6\0", 11) + QByteArray(70, 'x');
     QByteArray used;
     QCOMPARE(Tarsin::decodeRFC2047String("=?" + name + "?Q?a?=", &used), QStringLiteral("a"));
     QCOMPARE(used, name.toUpper());

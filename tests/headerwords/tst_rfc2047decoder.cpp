@@ -103,6 +103,49 @@ void tst_Rfc2047Decoder::decode_data()
     QTest::newRow("data after base64 padding") << QByteArray("=?UTF-8?B?YQ==YQ==?=") << utf8
                                                << wordFirst << QStringLiteral("a") << utf8;
 
+    // A character cut at the end of one word and continued in the next, as
+    // many mailers write it (RFC 2047 section 5 forbids it): adjacent words in
+    // one charset are converted as one run of bytes.
+    QTest::newRow("utf-8 split across B words")
+        << QByteArray("=?utf-8?b?0LTQvtGB0YLQsNCy0LvQ?= =?utf-8?b?tdC90L4=?=") << utf8 << wordFirst
+        << QStringLiteral("доставлено") << utf8;
+    QTest::newRow("utf-8 split across Q words, folded")
+        << QByteArray("=?UTF-8?Q?caf=C3?=\r\n =?UTF-8?Q?=A9?=") << utf8 << wordFirst
+        << QStringLiteral("café") << utf8;
+    QTest::newRow("split across touching words") << QByteArray("=?UTF-8?Q?=E2=82?==?UTF-8?Q?=AC?=")
+                                                 << utf8 << wordFirst << QStringLiteral("\u20ac")
+                                                 << utf8;
+    QTest::newRow("split across three words")
+        << QByteArray("=?UTF-8?Q?=F0?= =?UTF-8?Q?=9F=98?= =?UTF-8?Q?=80!?=") << utf8 << wordFirst
+        << QStringLiteral("\U0001F600!") << utf8;
+    QTest::newRow("split across two spellings of one charset")
+        << QByteArray("=?utf-8?Q?=C3?= =?UTF-8?Q?=A9?=") << latin1 << wordFirst
+        << QStringLiteral("é") << utf8;
+    QTest::newRow("shift_jis split across words")
+        << QByteArray("=?Shift_JIS?B?gg==?= =?Shift_JIS?B?oIKi?=") << utf8 << wordFirst
+        << QStringLiteral("あい") << QByteArray("SHIFT_JIS");
+    // Each ISO-2022-JP word shifts back to ASCII at its end (RFC 1468), so
+    // the words of a stateful encoding are never joined.
+    QTest::newRow("iso-2022-jp words each whole")
+        << QByteArray("=?ISO-2022-JP?B?GyRCRnxLXBsoQg==?= =?ISO-2022-JP?B?GyRCOGwbKEI=?=") << utf8
+        << wordFirst << QStringLiteral("日本語") << QByteArray("ISO-2022-JP");
+    QTest::newRow("words in other charsets stay apart")
+        << QByteArray("=?UTF-8?Q?=C3?= =?ISO-8859-1?Q?=A9?=") << utf8 << wordFirst
+        << QStringLiteral("\ufffd©") << utf8;
+    QTest::newRow("words separated by text stay apart")
+        << QByteArray("=?UTF-8?Q?=C3?= x =?UTF-8?Q?=A9?=") << utf8 << wordFirst
+        << QStringLiteral("\ufffd x \ufffd") << utf8;
+    QTest::newRow("an '=' that starts no word ends the run")
+        << QByteArray("=?UTF-8?Q?=C3?= =x =?UTF-8?Q?=A9?=") << utf8 << wordFirst
+        << QStringLiteral("\ufffd =x \ufffd") << utf8;
+    // The charset that converts the bytes decides, not the name written.
+    QTest::newRow("default charset only joins every word")
+        << QByteArray("=?ISO-8859-1?Q?=C3?= =?KOI8-R?Q?=A9?=") << utf8 << defaultOnly
+        << QStringLiteral("é") << utf8;
+    QTest::newRow("unknown charset joins words in the default")
+        << QByteArray("=?x-unknown?Q?=C3?= =?UTF-8?Q?=A9?=") << utf8 << wordFirst
+        << QStringLiteral("é") << utf8;
+
     // Charsets and the used-charset result
     QTest::newRow("latin-1 Q word") << QByteArray("=?ISO-8859-1?Q?caf=E9?=") << utf8 << wordFirst
                                     << QStringLiteral("café") << latin1;
@@ -230,6 +273,9 @@ void tst_Rfc2047Decoder::stringForm_data()
                                                   << QStringLiteral("é é ü");
     QTest::newRow("unknown charset reads as utf-8") << QStringLiteral("=?x-none?Q?=C3=A9?=")
                                                     << QStringLiteral("é");
+    QTest::newRow("utf-8 split across words")
+        << QStringLiteral("=?utf-8?b?0LTQvtGB0YLQsNCy0LvQ?= =?utf-8?b?tdC90L4=?=")
+        << QStringLiteral("доставлено");
 }
 
 void tst_Rfc2047Decoder::stringForm()

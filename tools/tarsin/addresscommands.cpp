@@ -2,16 +2,18 @@
 // headers.
 //
 //   tarsin address split|parse|validate|validate-list|simple|extract|first|
-//                  name|compare|normalize|mailto [OPTIONS] [ARGUMENTS]
+//                  name|compare|normalize|list|mailto [OPTIONS] [ARGUMENTS]
 //
 // Each subcommand takes its inputs as arguments or, with none, one input per
-// line of standard input, and writes UTF-8. Where the answer is yes or no
-// (validation, comparison, a failed parse) the exit status is 0 for yes and
-// 1 for no.
+// line of standard input, where a line that begins with a space or tab
+// continues the input before it (a folded header, RFC 5322 section 2.2.3).
+// Output is UTF-8. Where the answer is yes or no (validation, comparison, a
+// failed parse) the exit status is 0 for yes and 1 for no.
 
 #include "cliutil.h"
 #include "command.h"
 
+#include <tarsin/codecs.h>
 #include <tarsin/velemailaddress.h>
 
 #include <QtCore/QUrl>
@@ -21,6 +23,23 @@ namespace TarsinCli {
 namespace {
 
 using namespace VelEmailAddress;
+
+// The help texts' note on folded values (RFC 5322 section 2.2.3).
+QString foldedLinesNote()
+{
+    return Tool::tr("On standard input a line that begins with a space or tab continues the "
+                    "value before it (a folded header).");
+}
+
+// The positional arguments, or else the lines of standard input with folded
+// values unfolded, so that a folded To or Subject is one input.
+QStringList inputValues(const QStringList &positional)
+{
+    const QStringList lines = argumentsOrInputLines(positional);
+    if (!positional.isEmpty() || lines.isEmpty())
+        return lines;
+    return Tarsin::unfoldHeaderValue(lines.join(u'\n')).split(u'\n');
+}
 
 // Parses the options of one subcommand and collects its inputs.
 struct Invocation {
@@ -32,11 +51,12 @@ struct Invocation {
     {
         parser.setApplicationDescription(description);
         parser.addPositionalArgument(inputName,
-                                     Tool::tr("Inputs; with none, one per line of standard input."),
+                                     Tool::tr("Inputs; with none, one per line of standard input.")
+                                         + u' ' + foldedLinesNote(),
                                      QStringLiteral("[%1...]").arg(inputName));
         if (!parseArguments(parser, args, &exitCode))
             return false;
-        inputs = argumentsOrInputLines(parser.positionalArguments());
+        inputs = inputValues(parser.positionalArguments());
         return true;
     }
 };
@@ -160,9 +180,10 @@ int runExtract(const QStringList &args, bool firstOnly)
         const QString address = firstOnly ? firstEmailAddress(input, errorMessage)
                                           : extractEmailAddress(input, errorMessage);
         QString line = address;
-        if (address.isEmpty()) {
+        // Empty input leaves the message alone; "Name <>" is a valid, empty
+        // address and clears it.
+        if (address.isEmpty() && (!errorMessage.isNull() || input.isEmpty())) {
             status = ExitNegative;
-            // Empty input leaves the message alone.
             line = errorMessage.isNull() ? emailParseResultToString(EmptyInput) : errorMessage;
         }
         if (!writeLine(line))
@@ -206,7 +227,7 @@ int runCompare(const QStringList &args)
     int exitCode = ExitOk;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
-    const QStringList values = argumentsOrInputLines(parser.positionalArguments());
+    const QStringList values = inputValues(parser.positionalArguments());
     if (values.size() != 2)
         return usageError(Tool::tr("compare needs two values, got %1").arg(values.size())
                           + seeHelp(args.value(0)));
@@ -235,6 +256,33 @@ int runNormalize(const QStringList &args)
                                    : normalizeAddressesAndDecodeIdn(list);
         if (!writeLine(line))
             return ExitFailure;
+    }
+    return ExitOk;
+}
+
+// One line per mailbox: the name, a tab, the address. Tabs and line breaks
+// that encoded words can carry become spaces, so that the columns hold.
+int runList(const QStringList &args)
+{
+    Invocation call;
+    if (!call.parse(args, Tool::tr("Prints the mailboxes of each address header value "
+                                   "(From, To, Cc, ...), one a line: the display name "
+                                   "(encoded words decoded, quotes and comments removed), "
+                                   "a tab, and the address. Groups give their members."),
+                    QStringLiteral("VALUE")))
+        return call.exitCode;
+    const auto cell = [](QString text) {
+        for (QChar &c : text) {
+            if (c == u'\t' || c == u'\n' || c == u'\r')
+                c = u' ';
+        }
+        return text;
+    };
+    for (const QString &value : std::as_const(call.inputs)) {
+        for (const Mailbox &mailbox : parseAddressHeader(value)) {
+            if (!writeLine(cell(mailbox.displayName) + u'\t' + cell(mailbox.address)))
+                return ExitFailure;
+        }
     }
     return ExitOk;
 }
@@ -286,6 +334,7 @@ const QList<Command> subcommands = {
     {"name", QT_TRANSLATE_NOOP("tarsin", "address and readable name of a header value"), runName},
     {"compare", QT_TRANSLATE_NOOP("tarsin", "compare two header values by address"), runCompare},
     {"normalize", QT_TRANSLATE_NOOP("tarsin", "canonical form of address lists [--encode-idn]"), runNormalize},
+    {"list", QT_TRANSLATE_NOOP("tarsin", "mailboxes of address header values: name, tab, address"), runList},
     {"mailto", QT_TRANSLATE_NOOP("tarsin", "encode or decode mailto URLs"), runMailto},
 };
 
@@ -293,7 +342,8 @@ int runAddress(const QStringList &args)
 {
     return runActions(args,
                       Tool::tr("E-mail addresses and address lists. Inputs are arguments or, with "
-                               "none, one per line of standard input."),
+                               "none, one per line of standard input.")
+                          + u' ' + foldedLinesNote(),
                       subcommands);
 }
 

@@ -4,11 +4,18 @@
 // Input is read in fixed-size chunks and run through a ChunkEncoder or
 // ChunkDecoder, so a file of any size takes constant memory; the output is
 // byte for byte what the one-shot functions give for the whole input.
+//
+// yEnc posts carry a file name and their size in their first line: encode
+// takes the name from --name (or the file) and the size from the file, and
+// reads any other input whole to learn its size. decode checks the size and
+// CRC-32 that the post gives and exits with status 1 when they do not match.
 
 #include "cliutil.h"
 #include "command.h"
 
 #include <tarsin/codecs.h>
+
+#include <QtCore/QFileInfo>
 
 #include <memory>
 
@@ -20,7 +27,7 @@ constexpr qsizetype chunkSize = 64 * 1024;
 
 // The registry's names, in its order.
 const char *const codecNames[] = {"b", "base64", "q", "quoted-printable", "x-mesk-rfc2231",
-                                  "x-uuencode"};
+                                  "x-uuencode", "x-yencode"};
 
 QString knownCodecs()
 {
@@ -59,10 +66,10 @@ bool codecAndFile(const QCommandLineParser &parser, const QString &command, QStr
     return oneInputFile(positional.mid(1), command, file);
 }
 
-// Feeds the input chunk by chunk through streamer (a ChunkEncoder or
-// ChunkDecoder) and writes what comes out, then what finish() gives.
-template<typename Streamer>
-int stream(Streamer &streamer, const QString &fileName)
+// Reads the input in chunks of chunkSize and hands each to consume(data,
+// size), which returns false after a write error.
+template<typename Consume>
+int forEachChunk(const QString &fileName, Consume consume)
 {
     const std::unique_ptr<QFile> input = openInput(fileName);
     if (!input)
@@ -73,11 +80,131 @@ int stream(Streamer &streamer, const QString &fileName)
         if (n < 0)
             return ExitFailure;
         if (n == 0)
-            break;
-        if (!writeOutput(streamer.feed(QByteArrayView(in.get(), n))))
+            return ExitOk;
+        if (!consume(in.get(), n))
             return ExitFailure;
     }
+}
+
+// Feeds the input chunk by chunk through streamer (a ChunkEncoder or
+// ChunkDecoder) and writes what comes out, then what finish() gives.
+template<typename Streamer>
+int stream(Streamer &streamer, const QString &fileName)
+{
+    const int status = forEachChunk(fileName, [&streamer](const char *data, qint64 size) {
+        return writeOutput(streamer.feed(QByteArrayView(data, size)));
+    });
+    if (status != ExitOk)
+        return status;
     return writeOutput(streamer.finish()) ? ExitOk : ExitFailure;
+}
+
+bool isYenc(const Tarsin::Codec *codec)
+{
+    return qstrcmp(codec->name(), "x-yencode") == 0;
+}
+
+// Feeds the input through an Encoder or Decoder (step is its encode() or
+// decode()) in fixed-size buffers, then calls finish() until nothing is
+// pending; *bytesRead, if given, receives the size of the input. For the
+// yEnc objects, whose fields and checks a ChunkEncoder or ChunkDecoder
+// would hide.
+template<typename Streamer, typename Step>
+int streamCursors(Streamer &streamer, Step step, const QString &fileName,
+                  qint64 *bytesRead = nullptr)
+{
+    const auto out = std::make_unique<char[]>(chunkSize);
+    const char *const outEnd = out.get() + chunkSize;
+    const int status = forEachChunk(fileName, [&](const char *data, qint64 size) {
+        if (bytesRead)
+            *bytesRead += size;
+        const char *s = data;
+        for (;;) {
+            char *d = out.get();
+            const bool done = (streamer.*step)(s, data + size, d, outEnd);
+            if (!writeOutput(out.get(), d - out.get()))
+                return false;
+            if (done)
+                return true;
+        }
+    });
+    if (status != ExitOk)
+        return status;
+    for (;;) {
+        char *d = out.get();
+        const bool done = streamer.finish(d, outEnd);
+        if (!writeOutput(out.get(), d - out.get()))
+            return ExitFailure;
+        if (done)
+            return ExitOk;
+    }
+}
+
+// A yEnc post of the input, named name. A regular file is streamed, its
+// size taken beforehand; any other input is read whole to learn its size.
+int encodeYenc(const QString &fileName, const QString &name, Tarsin::Codec::NewlineType newline)
+{
+    Tarsin::YencInfo fields;
+    fields.name = name.toUtf8();
+    const QFileInfo file(fileName);
+    if (fileName.isEmpty() || fileName == QLatin1String("-") || !file.isFile()) {
+        QByteArray data;
+        if (!readInput(fileName, &data))
+            return ExitFailure;
+        return writeOutput(Tarsin::yencEncode(data, fields, newline)) ? ExitOk : ExitFailure;
+    }
+    fields.size = file.size();
+    Tarsin::YencEncoder encoder(fields, newline);
+    qint64 bytesRead = 0;
+    const int status = streamCursors(encoder, &Tarsin::Encoder::encode, fileName, &bytesRead);
+    if (status == ExitOk && bytesRead != fields.size) {
+        return failure(Tool::tr("%1 changed while it was read: %2 bytes instead of %3")
+                           .arg(fileName)
+                           .arg(bytesRead)
+                           .arg(fields.size));
+    }
+    return status;
+}
+
+// Reports what does not match in a decoded yEnc post; true when all does.
+// The data stays written (and an --output file kept): what a damaged post
+// holds may still be of use.
+bool checkYenc(const Tarsin::YencInfo &info, const QString &fileName)
+{
+    const QString where = inputName(fileName);
+    if (!info.foundBegin) {
+        printError(Tool::tr("%1: no yEnc post (no =ybegin line)").arg(where));
+        return false;
+    }
+    if (!info.foundEnd) {
+        printError(Tool::tr("%1: the yEnc post is truncated: no =yend line after %2 bytes")
+                       .arg(where)
+                       .arg(info.decodedSize));
+        return false;
+    }
+    bool ok = true;
+    if (!info.sizeMatches()) {
+        // The first size given that differs from what was decoded.
+        qint64 announced = info.endSize;
+        if (announced == info.decodedSize)
+            announced = info.part == 0 ? info.size : info.partEnd - info.partBegin + 1;
+        printError(Tool::tr("%1: size mismatch: the post gives %2 bytes, %3 were decoded")
+                       .arg(where)
+                       .arg(announced)
+                       .arg(info.decodedSize));
+        ok = false;
+    }
+    if (info.hasCrc() && !info.crcMatches()) {
+        const quint32 given = info.partCrc32 && *info.partCrc32 != info.decodedCrc32
+            ? *info.partCrc32
+            : info.crc32.value_or(0);
+        printError(Tool::tr("%1: CRC-32 mismatch: the post gives %2, the data has %3")
+                       .arg(where)
+                       .arg(given, 8, 16, QLatin1Char('0'))
+                       .arg(info.decodedCrc32, 8, 16, QLatin1Char('0')));
+        ok = false;
+    }
+    return ok;
 }
 
 int runEncode(const QStringList &args)
@@ -86,14 +213,20 @@ int runEncode(const QStringList &args)
     parser.setApplicationDescription(Tool::tr(
         "Encodes FILE (or standard input) with CODEC and writes the result to standard output.\n"
         "CODEC is a codec name in any letter case: %1. x-uuencode can only decode.\n"
-        "base64 writes lines of 76 characters and a final line end.").arg(knownCodecs()));
+        "base64 writes lines of 76 characters and a final line end.").arg(knownCodecs())
+        + u'\n'
+        + Tool::tr("x-yencode writes one yEnc post with lines of 128 characters, named by --name\n"
+                   "or else by FILE."));
     parser.addPositionalArgument(QStringLiteral("CODEC"), Tool::tr("The codec name."));
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  Tool::tr("The input file; standard input if absent or -."),
                                  QStringLiteral("[FILE]"));
     const QCommandLineOption crlf(QStringLiteral("crlf"),
                                   Tool::tr("Write line ends as CR LF instead of LF."));
-    parser.addOption(crlf);
+    const QCommandLineOption nameOption(
+        QStringLiteral("name"), Tool::tr("x-yencode: the file name the post gives."),
+        QStringLiteral("NAME"));
+    parser.addOptions({crlf, nameOption});
     addOutputOption(parser);
     int exitCode;
     if (!parseArguments(parser, args, &exitCode))
@@ -105,8 +238,20 @@ int runEncode(const QStringList &args)
     const Tarsin::Codec *codec = findCodec(codecName);
     if (!codec)
         return ExitUsage;
-    Tarsin::ChunkEncoder encoder(
-        codec, parser.isSet(crlf) ? Tarsin::Codec::NewlineCRLF : Tarsin::Codec::NewlineLF);
+    const auto newline = parser.isSet(crlf) ? Tarsin::Codec::NewlineCRLF : Tarsin::Codec::NewlineLF;
+    if (isYenc(codec)) {
+        QString name = parser.value(nameOption);
+        if (!parser.isSet(nameOption)) {
+            if (fileName.isEmpty() || fileName == QLatin1String("-"))
+                return usageError(Tool::tr("x-yencode needs --name NAME for standard input")
+                                  + seeHelp(args.value(0)));
+            name = QFileInfo(fileName).fileName();
+        }
+        return encodeYenc(fileName, name, newline);
+    }
+    if (parser.isSet(nameOption))
+        return usageError(Tool::tr("--name is only for x-yencode") + seeHelp(args.value(0)));
+    Tarsin::ChunkEncoder encoder(codec, newline);
     if (!encoder.isValid()) {
         return usageError(Tool::tr("the codec %1 cannot encode, only decode")
                               .arg(QLatin1String(codec->name())));
@@ -121,7 +266,11 @@ int runDecode(const QStringList &args)
         "Decodes FILE (or standard input) with CODEC and writes the result to standard output.\n"
         "CODEC is a codec name in any letter case: %1.\n"
         "Malformed input is passed through or skipped as the codec describes; decoding never "
-        "fails.").arg(knownCodecs()));
+        "fails.").arg(knownCodecs())
+        + u'\n'
+        + Tool::tr("Only x-yencode checks the size and CRC-32 the post gives, and exits with\n"
+                   "status 1 when the post is missing, truncated or damaged (the data is written\n"
+                   "all the same)."));
     parser.addPositionalArgument(QStringLiteral("CODEC"), Tool::tr("The codec name."));
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  Tool::tr("The input file; standard input if absent or -."),
@@ -137,6 +286,13 @@ int runDecode(const QStringList &args)
     const Tarsin::Codec *codec = findCodec(codecName);
     if (!codec)
         return ExitUsage;
+    if (isYenc(codec)) {
+        Tarsin::YencDecoder decoder;
+        const int status = streamCursors(decoder, &Tarsin::Decoder::decode, fileName);
+        if (status != ExitOk)
+            return status;
+        return checkYenc(decoder.info(), fileName) ? ExitOk : ExitNegative;
+    }
     Tarsin::ChunkDecoder decoder(codec, Tarsin::Codec::NewlineLF);
     return stream(decoder, fileName);
 }

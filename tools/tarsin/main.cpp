@@ -24,8 +24,8 @@ namespace {
 QList<Command> allCommands()
 {
     QList<Command> commands;
-    for (const auto &family : {codecCommands, headerCommands, charsetCommands, addressCommands,
-                               detectCommands})
+    for (const auto &family : {codecCommands, headerCommands, paramCommands, charsetCommands,
+                               addressCommands, detectCommands})
         commands += family();
     return commands;
 }

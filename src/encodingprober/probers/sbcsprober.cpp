@@ -20,7 +20,7 @@ constexpr float SureThresholdConfidence = 0.95f;    // above: Detected
 constexpr float ExcludeThresholdConfidence = 0.05f; // below: Excluded
 
 // A block of at most LaneLimit bytes cannot overflow a 12-bit lane, nor the
-// 16-bit character counts.
+// 16-bit character counts, nor (at most 2^16 per byte) the 32-bit cost.
 constexpr unsigned int LaneLimit = (1u << PairLaneBits) - 1;
 constexpr quint64 LaneMask = LaneLimit;
 
@@ -47,6 +47,7 @@ void dxSingleByteCharSetProber::reset()
         count = 0;
     mTotalChars = 0;
     mFrequentChars = 0;
+    mCost = 0;
 }
 
 const char *dxSingleByteCharSetProber::charSetName()
@@ -59,7 +60,7 @@ ProbingState dxSingleByteCharSetProber::handleData(const char *data, unsigned in
     const auto *bytes = reinterpret_cast<const unsigned char *>(data);
     if (length > 0) {
         const quint8 *pairOrder = mCounting->pairOrder;
-        const quint32 *charCounts = mCounting->charCounts;
+        const quint64 *charCounts = mCounting->charCounts;
         const quint8 *laneShift = mLanes->shift;
         quint32 last = mLastOrder < FrequentOrders ? mLastOrder : NoPairOrder;
         // The chunk's counts; a chunk is shorter than 2^32 bytes, so they
@@ -67,11 +68,12 @@ ProbingState dxSingleByteCharSetProber::handleData(const char *data, unsigned in
         quint64 pairs[PairCategories] = {};
         quint64 chars = 0;
         quint64 frequent = 0;
+        quint64 cost = 0; // at most 2^16 a byte
         const unsigned char *end = bytes + length;
         for (const unsigned char *p = bytes; p != end;) {
             const unsigned char *blockEnd = end - p > LaneLimit ? p + LaneLimit : end;
             quint64 lanes = 0;
-            quint32 counts = 0;
+            quint64 counts = 0;
             for (; p != blockEnd; ++p) {
                 const quint32 cur = pairOrder[*p];
                 counts += charCounts[*p];
@@ -81,7 +83,8 @@ ProbingState dxSingleByteCharSetProber::handleData(const char *data, unsigned in
             for (int category = 0; category < PairCategories; ++category)
                 pairs[category] += (lanes >> (category * PairLaneBits)) & LaneMask;
             chars += counts & 0xFFFF;
-            frequent += counts >> 16;
+            frequent += (counts >> 16) & 0xFFFF;
+            cost += counts >> CountsCostShift;
         }
         for (int category = 0; category < PairCategories; ++category) {
             addToStreamCount(mPairCounts[category], pairs[category]);
@@ -89,6 +92,7 @@ ProbingState dxSingleByteCharSetProber::handleData(const char *data, unsigned in
         }
         addToStreamCount(mTotalChars, chars);
         addToStreamCount(mFrequentChars, frequent);
+        addToStreamCount(mCost, cost);
         mLastOrder = mModel->charToOrder[bytes[length - 1]];
     }
 
@@ -102,16 +106,24 @@ ProbingState dxSingleByteCharSetProber::handleData(const char *data, unsigned in
     return mState;
 }
 
-float dxSingleByteCharSetProber::confidence()
+float dxSingleByteCharSetProber::score() const
 {
     // Every counted pair brings counted characters; the second test only
     // keeps the division defined.
     if (mTotalPairs == 0 || mTotalChars == 0)
-        return SureNo;
+        return 0.0f;
     float r = float(mPairCounts[PositiveCategory]) / float(mTotalPairs);
     r = r / mModel->positiveRatio;
     r = r * float(mFrequentChars);
     r = r / float(mTotalChars);
+    return r;
+}
+
+float dxSingleByteCharSetProber::confidence()
+{
+    if (mTotalPairs == 0 || mTotalChars == 0)
+        return SureNo;
+    const float r = score();
     return r < 1.0f ? r : SureYes;
 }
 

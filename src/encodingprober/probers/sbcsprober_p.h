@@ -46,6 +46,11 @@ public:
     StreamCount pairCount(int category) const { return mPairCounts[category]; }
     StreamCount totalChars() const { return mTotalChars; }
     StreamCount frequentChars() const { return mFrequentChars; }
+    // The summed costs of the high bytes seen (sbcsmodels_p.h): lower is a
+    // better fit among code pages of one language.
+    StreamCount cost() const { return mCost; }
+    // The confidence before it is capped at 0.99 (0.0 before any pair).
+    float score() const;
 
 private:
     friend struct StreamCountAccess;
@@ -61,6 +66,7 @@ private:
     StreamCount mPairCounts[PairCategories] = {};
     StreamCount mTotalChars = 0;
     StreamCount mFrequentChars = 0;
+    StreamCount mCost = 0;
 };
 
 } // namespace velencodingprober
