@@ -23,6 +23,7 @@
 //   bench_scaling --benchmark_repetitions=3 --benchmark_min_time=0.2
 
 #include <tarsin/codecs.h>
+#include <tarsin/mimeparameters.h>
 #include <tarsin/velcharsets.h>
 #include <tarsin/velemailaddress.h>
 #include <tarsin/velencodingprober.h>
@@ -345,6 +346,19 @@ std::vector<Call> calls()
         return overItems(QList<QByteArray>{base45Encoded(randomBytes(10 << 10, 4))},
                          [](const QByteArray &in) { keep(base45Decode(in)); });
     });
+    add("yencEncode 64 KiB", [] {
+        return overItems(QList<QByteArray>{randomBytes(64 << 10, 5)}, [](const QByteArray &in) {
+            YencInfo fields;
+            fields.name = "data.bin";
+            keep(yencEncode(in, fields));
+        });
+    });
+    add("yencDecode 64 KiB", [] {
+        YencInfo fields;
+        fields.name = "data.bin";
+        return overItems(QList<QByteArray>{yencEncode(randomBytes(60 << 10, 6), fields)},
+                         [](const QByteArray &in) { keep(yencDecode(in)); });
+    });
 
     // Header words
     add("decodeRFC2047String, UTF-8 B words", [] { return headerPass(HeaderKind::Utf8B, false); });
@@ -378,6 +392,57 @@ std::vector<Call> calls()
     });
     add("encodeRFC2047String, windows-1251", [encodePass] {
         return encodePass("windows-1251", cyrillicPhrases, int(std::size(cyrillicPhrases)));
+    });
+    auto headerPassFor = [](const char *charset, const char *const *phrases, int count) {
+        QList<QString> texts;
+        for (int i = 0; i < 100; ++i) {
+            QString text = QStringLiteral("Re: ");
+            for (int k = 0; k < 6; ++k)
+                text += QString::fromUtf8(phrases[(i + k) % count]) + u' ';
+            texts.append(text);
+        }
+        const QByteArray cs(charset);
+        return overItems(texts, [cs](const QString &text) {
+            keep(encodeRFC2047Header(text, "Subject", cs));
+        });
+    };
+    add("encodeRFC2047Header, UTF-8", [headerPassFor] {
+        return headerPassFor("UTF-8", utf8Phrases, int(std::size(utf8Phrases)));
+    });
+    add("encodeRFC2047Header, windows-1251", [headerPassFor] {
+        return headerPassFor("windows-1251", cyrillicPhrases, int(std::size(cyrillicPhrases)));
+    });
+    add("unfoldHeaderValue", [] {
+        QList<QByteArray> values;
+        for (const QByteArray &value : headerValues(HeaderKind::Mixed))
+            values.append(QByteArray(value).replace(' ', "\r\n "));
+        return overItems(values, [](const QByteArray &value) { keep(unfoldHeaderValue(value)); });
+    });
+    add("parseMimeHeaderValue", [] {
+        QStringEncoder cp1251("windows-1251");
+        const QByteArray cyrillic =
+            QByteArray(cp1251.encode(QString::fromUtf8(cyrillicPhrases[0]))).toPercentEncoding();
+        QList<QByteArray> values;
+        for (int i = 0; i < 50; ++i) {
+            values.append("text/plain; charset=\"utf-8\"; format=flowed");
+            values.append("attachment; filename*0*=UTF-8''" + QByteArray("Gr\xC3\xBC\xC3\x9F").toPercentEncoding()
+                          + "; filename*1=e.txt; size=" + QByteArray::number(1000 + i));
+            values.append("attachment; filename*=windows-1251''" + cyrillic + ".pdf");
+            values.append("inline; filename=\"" + bWord(utf8Phrases[i % std::size(utf8Phrases)])
+                          + ".txt\"");
+        }
+        return overItems(values, [](const QByteArray &value) { keep(parseMimeHeaderValue(value)); });
+    });
+    add("formatMimeHeaderValue", [] {
+        QList<QString> names;
+        for (const char *phrase : utf8Phrases)
+            names.append(QString::fromUtf8(phrase) + QStringLiteral(".pdf"));
+        return overItems(names, [](const QString &name) {
+            MimeHeaderValue value;
+            value.type = QStringLiteral("attachment");
+            value.setParameter(QStringLiteral("filename"), name);
+            keep(formatMimeHeaderValue(value));
+        });
     });
 
     // Entities and the encoding catalogue
@@ -489,6 +554,17 @@ std::vector<Call> calls()
     add("normalizeAddressesAndEncodeIdn, 200 addresses", [] {
         return overItems(addressLists(), [](const QString &list) {
             keep(normalizeAddressesAndEncodeIdn(list));
+        });
+    });
+    add("parseAddressHeader", [] {
+        QList<QByteArray> lists;
+        for (const QString &list : addressLists())
+            lists.append(list.toUtf8());
+        return overItems(lists, [](const QByteArray &list) { keep(parseAddressHeader(list)); });
+    });
+    add("encodeRFC2047AddressHeader", [] {
+        return overItems(addressLists(), [](const QString &list) {
+            keep(encodeRFC2047AddressHeader(list, "To"));
         });
     });
     add("encodeMailtoUrl", [] {

@@ -8,10 +8,10 @@
 
 namespace Tarsin {
 
-void CharsetConverter::open(QByteArrayView charset)
+void CharsetConverter::open(QByteArrayView charset, QStringConverter::Flags flags)
 {
     m_charset = charset.toByteArray(); // NUL-terminated, as the converter wants it
-    m_decoder.emplace(m_charset.constData(), QStringConverter::Flag::Stateless);
+    m_decoder.emplace(m_charset.constData(), flags);
     const char *const name = m_decoder->isValid() ? m_decoder->name() : "";
     // Qt 6.4 accepts its own pseudo-name for the system converter.
     m_takenName = qstrcmp(name, "Locale") == 0 ? systemCharsetName() : m_charset;
@@ -34,7 +34,8 @@ QString CharsetConverter::convert(QByteArrayView bytes)
 {
     // A stateless converter still remembers whether it has seen the start
     // of its input (which decides whether a byte-order mark is dropped), and
-    // an ICU converter keeps shift states; back to the beginning.
+    // an ICU converter keeps shift states, another also a cut character;
+    // back to the beginning.
     m_decoder->resetState();
     return m_decoder->decode(bytes);
 }
@@ -80,7 +81,7 @@ constexpr qsizetype keptNameLength = 64;
 // A few converters, found by spelling; a miss replaces them in turn, but
 // never one of the two returned last. A header value names one or two
 // charsets, a mailbox a handful.
-template<class Converter>
+template<class Converter, int Flags = 0>
 class ThreadConverters
 {
 public:
@@ -100,7 +101,7 @@ public:
                 m_next = (m_next + 1) % slotCount;
             found = m_next;
             m_next = (m_next + 1) % slotCount;
-            m_slots[found].open(charset);
+            open(m_slots[found], charset);
         }
         if (found != m_recent[0]) {
             m_recent[1] = m_recent[0];
@@ -110,6 +111,12 @@ public:
     }
 
 private:
+    static void open(CharsetConverter &converter, QByteArrayView charset)
+    {
+        converter.open(charset, QStringConverter::Flags(Flags));
+    }
+    static void open(CharsetEncoder &encoder, QByteArrayView charset) { encoder.open(charset); }
+
     static constexpr int slotCount = 8;
     Converter m_slots[slotCount];
     int m_recent[2] = {0, 1}; // the slots returned last, latest first
@@ -122,7 +129,15 @@ CharsetConverter *threadCharsetConverter(QByteArrayView charset)
 {
     if (charset.size() > keptNameLength)
         return nullptr;
-    thread_local ThreadConverters<CharsetConverter> converters;
+    thread_local ThreadConverters<CharsetConverter, int(QStringConverter::Flag::Stateless)> converters;
+    return &converters.find(charset);
+}
+
+CharsetConverter *threadDefaultFlagsConverter(QByteArrayView charset)
+{
+    if (charset.size() > keptNameLength)
+        return nullptr;
+    thread_local ThreadConverters<CharsetConverter, int(QStringConverter::Flag::Default)> converters;
     return &converters.find(charset);
 }
 

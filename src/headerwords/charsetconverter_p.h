@@ -28,9 +28,12 @@ public:
         Other,
     };
 
-    // Makes the stateless converter for charset, a name as Qt's converters
-    // take it (it ends at its first NUL byte, if any).
-    void open(QByteArrayView charset);
+    // Makes the converter for charset, a name as Qt's converters take it (it
+    // ends at its first NUL byte, if any): stateless, so that a character
+    // cut off at the end gives U+FFFD, or with Qt's default flags, which
+    // drop it.
+    void open(QByteArrayView charset,
+              QStringConverter::Flags flags = QStringConverter::Flag::Stateless);
 
     // Whether open() was last called with exactly these bytes.
     bool isOpenFor(QByteArrayView charset) const;
@@ -106,6 +109,8 @@ CharsetEncoder *threadCharsetEncoder(QByteArrayView charset);
 // name longer than any real charset name (more than 64 bytes), which the
 // caller converts with a CharsetConverter of its own.
 CharsetConverter *threadCharsetConverter(QByteArrayView charset);
+// The same with Qt's default flags (see CharsetConverter::open()).
+CharsetConverter *threadDefaultFlagsConverter(QByteArrayView charset);
 
 } // namespace Tarsin
 

@@ -34,11 +34,14 @@
 
 #include "common/ascii_p.h"
 #include "common/hexdigits_p.h"
+#include "headerwords/charsetconverter_p.h"
 
 #include <tarsin/codecs.h>
 
 #include <QtCore/QList>
 #include <QtCore/QStringConverter>
+
+#include <optional>
 
 namespace Tarsin {
 
@@ -109,20 +112,24 @@ class WordMaker
 {
 public:
     WordMaker(const QByteArray &charset, QStringView wholeText)
-        : mEncoder(charset.isEmpty() ? "UTF-8" : charset.constData())
     {
-        if (mEncoder.isValid()) {
+        // The thread's kept encoder, as opening one for a charset that Qt
+        // does not convert itself takes ICU's process-wide lock; nothing
+        // else on the thread looks one up while this maker lives.
+        const QByteArrayView name = charset.isEmpty() ? QByteArrayView("UTF-8") : charset;
+        mEncoder = threadCharsetEncoder(name);
+        if (!mEncoder)
+            mEncoder = ownEncoder(name);
+        bool unrepresentable = false;
+        if (mEncoder->isValid()) {
             mLabel = charset.isEmpty() ? QByteArrayLiteral("UTF-8") : charset;
-            // The conversion runs when its result becomes a QByteArray.
-            const QByteArray probe = mEncoder.encode(wholeText);
-            Q_UNUSED(probe);
+            mEncoder->encode(wholeText, &unrepresentable);
         }
-        if (!mEncoder.isValid() || mEncoder.hasError()) {
-            mEncoder = QStringEncoder(QStringConverter::Utf8);
+        if (!mEncoder->isValid() || unrepresentable) {
+            mEncoder = ownEncoder("UTF-8");
             mLabel = QByteArrayLiteral("UTF-8");
         }
-        mEncoder.resetState();
-        mSentinel = mEncoder.encode(QStringView(&sentinel, 1));
+        mSentinel = mEncoder->encode(QStringView(&sentinel, 1), &unrepresentable);
     }
 
     // "=?", the label, "?B?" or "?Q?" and "?=".
@@ -157,8 +164,8 @@ private:
     // bytes are then dropped.
     QByteArray encode(QStringView text)
     {
-        mEncoder.resetState();
-        QByteArray bytes = mEncoder.encode(text.toString() + sentinel);
+        bool unrepresentable = false;
+        QByteArray bytes = mEncoder->encode(text.toString() + sentinel, &unrepresentable);
         if (bytes.endsWith(mSentinel))
             bytes.chop(mSentinel.size());
         return bytes;
@@ -189,9 +196,17 @@ private:
         return word;
     }
 
+    CharsetEncoder *ownEncoder(QByteArrayView name)
+    {
+        mOwnEncoder.emplace();
+        mOwnEncoder->open(name);
+        return &*mOwnEncoder;
+    }
+
     static constexpr QChar sentinel = QLatin1Char('x');
 
-    QStringEncoder mEncoder;
+    CharsetEncoder *mEncoder = nullptr; // the thread's or mOwnEncoder
+    std::optional<CharsetEncoder> mOwnEncoder;
     QByteArray mLabel;
     QByteArray mSentinel; // the sentinel's bytes in the charset
 };

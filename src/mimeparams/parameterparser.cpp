@@ -29,6 +29,7 @@
 //   readers) takes the RFC 2231 value.
 
 #include "common/utf8_p.h"
+#include "headerwords/charsetconverter_p.h"
 #include "mimeparams/mimechars_p.h"
 
 #include <tarsin/mimeparameters.h>
@@ -347,9 +348,16 @@ QString converted(const QByteArray &bytes, const QByteArray &charset, const QByt
                   qsizetype offset, const Lexer &lexer)
 {
     if (!charset.isEmpty()) {
-        QStringDecoder decoder(charset.constData());
-        if (decoder.isValid())
-            return decoder.decode(bytes);
+        // The thread's kept converter: opening one for a charset that Qt
+        // does not convert itself takes ICU's process-wide lock.
+        if (CharsetConverter *const kept = threadDefaultFlagsConverter(charset)) {
+            if (kept->isValid())
+                return kept->convert(bytes);
+        } else {
+            QStringDecoder decoder(charset.constData());
+            if (decoder.isValid())
+                return decoder.decode(bytes);
+        }
         lexer.report(Problem::UnknownCharset, name, offset);
     }
     return fromRawBytes(bytes);

@@ -54,9 +54,10 @@ const QList<QByteArray> &pieces()
     return bytes;
 }
 
-QString freshlyConverted(const QByteArray &charset, const QByteArray &bytes)
+QString freshlyConverted(const QByteArray &charset, const QByteArray &bytes,
+                         QStringConverter::Flags flags)
 {
-    QStringDecoder decoder(charset.constData(), QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(charset.constData(), flags);
     return decoder.decode(bytes);
 }
 
@@ -78,22 +79,30 @@ private slots:
 };
 
 // Every piece after every other piece, in every charset, through the
-// thread's kept converters, taken in turn so that they are also replaced.
+// thread's kept converters of both kinds, taken in turn so that they are
+// also replaced.
 void tst_CharsetConverter::keptConvertsAsFresh()
 {
+    const struct {
+        CharsetConverter *(*kept)(QByteArrayView);
+        QStringConverter::Flags flags;
+    } kinds[] = {{&Tarsin::threadCharsetConverter, QStringConverter::Flag::Stateless},
+                 {&Tarsin::threadDefaultFlagsConverter, QStringConverter::Flag::Default}};
     int compared = 0;
-    for (const QByteArray &before : pieces()) {
-        for (const QByteArray &charset : charsets()) {
-            if (!QStringDecoder(charset.constData()).isValid())
-                continue;
-            for (const QByteArray &piece : pieces()) {
-                CharsetConverter *const first = Tarsin::threadCharsetConverter(charset);
-                QVERIFY(first && first->isValid());
-                first->convert(before);
-                CharsetConverter *const again = Tarsin::threadCharsetConverter(charset);
-                QCOMPARE(again, first);
-                QCOMPARE(again->convert(piece), freshlyConverted(charset, piece));
-                ++compared;
+    for (const auto &kind : kinds) {
+        for (const QByteArray &before : pieces()) {
+            for (const QByteArray &charset : charsets()) {
+                if (!QStringDecoder(charset.constData()).isValid())
+                    continue;
+                for (const QByteArray &piece : pieces()) {
+                    CharsetConverter *const first = kind.kept(charset);
+                    QVERIFY(first && first->isValid());
+                    first->convert(before);
+                    CharsetConverter *const again = kind.kept(charset);
+                    QCOMPARE(again, first);
+                    QCOMPARE(again->convert(piece), freshlyConverted(charset, piece, kind.flags));
+                    ++compared;
+                }
             }
         }
     }

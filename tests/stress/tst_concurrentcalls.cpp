@@ -1,10 +1,12 @@
 // Many threads at once making the one-shot calls that keep per-thread state
-// (converters for header words, compiled address patterns), each thread in
+// (converters for header words and MIME parameters, compiled address
+// patterns), each thread in
 // its own order, so that converters are opened, reused and replaced while
 // other threads do the same. Every result must equal what the main thread
 // computed alone beforehand. CI also runs this test under ThreadSanitizer.
 
 #include <tarsin/codecs.h>
+#include <tarsin/mimeparameters.h>
 #include <tarsin/velemailaddress.h>
 
 #include <QtCore/QStringEncoder>
@@ -37,6 +39,17 @@ std::vector<Call> calls()
             continue;
         for (const QString &text : texts) {
             all.push_back([charset, text] { return Tarsin::encodeRFC2047String(text, charset); });
+            all.push_back([charset, text] {
+                return Tarsin::encodeRFC2047Header(text + QStringLiteral(" and more ") + text,
+                                                   "Subject", charset);
+            });
+            // An RFC 2231 parameter value in the charset.
+            all.push_back([charset, text] {
+                QStringEncoder encoder(charset.constData());
+                const QByteArray value = "attachment; filename*=" + charset + "''"
+                                         + QByteArray(encoder.encode(text)).toPercentEncoding();
+                return Tarsin::parseMimeHeaderValue(value).parameter(u"filename").toUtf8();
+            });
             // Decoding the word encoded: the charset if it could hold the
             // text, else UTF-8, as the used charset.
             all.push_back([charset, text] {
