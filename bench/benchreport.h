@@ -57,11 +57,20 @@ public:
                 continue;
             }
             rates[name] = rate->second.value / 1e6;
+            for (const auto &counter : run.counters)
+                counterValues[counter.first][name] = counter.second.value;
         }
     }
 
     // MB/s of every benchmark that reported a throughput, by run name.
     const std::map<std::string, double> &mbPerSecond() const { return rates; }
+
+    // The values of one user counter of those runs, by run name.
+    std::map<std::string, double> counter(const std::string &counterName) const
+    {
+        const auto values = counterValues.find(counterName);
+        return values == counterValues.end() ? std::map<std::string, double>() : values->second;
+    }
 
     // One line for each run whose name starts with `prefix`, other than
     // `ours`, labelled "oursLabel / <rest of its name>", in name order.
@@ -100,6 +109,7 @@ public:
 
 private:
     std::map<std::string, double> rates;
+    std::map<std::string, std::map<std::string, double>> counterValues; // by counter, run
     std::set<std::string> medians;
 };
 

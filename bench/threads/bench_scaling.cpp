@@ -751,40 +751,6 @@ std::string runName(const std::string &call, int threads)
     return benchmarkName(call, threads) + "/manual_time";
 }
 
-// Keeps, beside the wall-clock throughput, the throughput per second of CPU
-// time the threads got. Where other programs take cores away, wall-clock
-// scaling drops while this one does not; where threads slow each other down
-// (a shared cache line, a lock that spins), both drop. On a virtual machine
-// time stolen by the host may count as CPU time.
-class ScalingReporter : public TarsinBench::RatioReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        RatioReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            const auto rate = run.counters.find("cpu_MBps");
-            if (run.error_occurred || rate == run.counters.end())
-                continue;
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate) {
-                if (run.aggregate_name != "median")
-                    continue;
-                medians.insert(name);
-            } else if (medians.count(name)) {
-                continue;
-            }
-            cpuRates[name] = rate->second.value;
-        }
-    }
-
-    const std::map<std::string, double> &cpuMbPerSecond() const { return cpuRates; }
-
-private:
-    std::map<std::string, double> cpuRates;
-    std::set<std::string> medians;
-};
-
 // Per-thread speed at N threads relative to one thread, for every call; for
 // the wall-clock rates the per-thread speed is the total over N.
 void printScaling(const char *title, const std::map<std::string, double> &rates, bool perThread,
@@ -833,12 +799,16 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    ScalingReporter reporter;
+    TarsinBench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printScaling("Per-thread speed relative to one thread, wall clock (1.00 = perfect scaling)",
                  reporter.mbPerSecond(), true, all);
+    // Where other programs take cores away, wall-clock scaling drops while
+    // this one does not; where threads slow each other down (a shared cache
+    // line, a lock that spins), both drop. On a virtual machine, time stolen
+    // by the host may count as CPU time.
     printScaling("Per-thread speed relative to one thread, per second of CPU time",
-                 reporter.cpuMbPerSecond(), false, all);
+                 reporter.counter("cpu_MBps"), false, all);
     benchmark::Shutdown();
     return 0;
 }
