@@ -18,6 +18,25 @@ namespace Tarsin {
 
 namespace {
 
+// qstrnicmp(name.data(), name.size(), entry) for the registry's names, which
+// are lower-case ASCII: the same order and equality (a byte outside ASCII
+// never equals one of theirs, whatever its case), in a few nanoseconds, for
+// the one-shot functions that look their codec up on every call.
+int compareName(QByteArrayView name, const char *entry)
+{
+    for (qsizetype i = 0;; ++i) {
+        if (i == name.size())
+            return entry[i] ? -1 : 0;
+        const uchar c = uchar(name[i]);
+        const uchar lower = c >= 'A' && c <= 'Z' ? uchar(c | 0x20) : c;
+        const uchar e = uchar(entry[i]);
+        if (!e)
+            return 1; // the entry is a proper prefix of the name
+        if (lower != e)
+            return lower < e ? -1 : 1;
+    }
+}
+
 struct RegistryEntry {
     const char *name;
     Codec *codec;
@@ -51,8 +70,8 @@ public:
 
     Q_DISABLE_COPY(CodecRegistry)
 
-    // Lower-bound binary search with qstrnicmp, which orders a proper prefix
-    // before the longer name; then a test for equality.
+    // Lower-bound binary search in qstrnicmp's order, which puts a proper
+    // prefix before the longer name; then a test for equality.
     Codec *find(QByteArrayView name) const
     {
         const RegistryEntry *first = entries;
@@ -60,14 +79,14 @@ public:
         while (n > 0) {
             const qsizetype half = n / 2;
             const RegistryEntry *const middle = first + half;
-            if (qstrnicmp(name.data(), name.size(), middle->name) > 0) {
+            if (compareName(name, middle->name) > 0) {
                 first = middle + 1;
                 n -= half + 1;
             } else {
                 n = half;
             }
         }
-        if (first == entries + count || qstrnicmp(name.data(), name.size(), first->name) != 0)
+        if (first == entries + count || compareName(name, first->name) != 0)
             return nullptr;
         return first->codec;
     }
