@@ -17,8 +17,8 @@
 // After the runs a table gives each text's throughput (the median when
 // repeated) and the ratio of the prober's to ICU's.
 
-#include "encodingprober/mbcsgroupprober_p.h"
-#include "encodingprober/unicodegroupprober_p.h"
+#include "encodingprober/probers/mbcsgroupprober_p.h"
+#include "encodingprober/probers/unicodegroupprober_p.h"
 
 #include "../benchreport.h"
 #include "proberbench.h"

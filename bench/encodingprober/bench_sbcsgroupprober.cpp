@@ -14,8 +14,8 @@
 // After the runs a table gives each text's throughput and the ratio of the
 // prober's to ICU's.
 
-#include "encodingprober/latin1prober_p.h"
-#include "encodingprober/sbcsgroupprober_p.h"
+#include "encodingprober/probers/latin1prober_p.h"
+#include "encodingprober/probers/sbcsgroupprober_p.h"
 
 #include "../benchreport.h"
 #include "proberbench.h"

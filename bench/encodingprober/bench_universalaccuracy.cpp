@@ -23,7 +23,7 @@
 
 #include <tarsin/velencodingprober.h>
 
-#include "encodingprober/unicodegroupprober_p.h"
+#include "encodingprober/probers/unicodegroupprober_p.h"
 
 #include <benchmark/benchmark.h>
 #include <unicode/ucsdet.h>

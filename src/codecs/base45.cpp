@@ -11,7 +11,7 @@
 
 #include <tarsin/codecs.h>
 
-#include "codecs/logging_p.h"
+#include "common/logging_p.h"
 
 namespace Tarsin {
 

@@ -25,6 +25,8 @@
 // that would do something they do not.
 
 #include "codecs/quotedprintablecodec_p.h"
+#include "common/hexdigits_p.h"
+#include "common/swar_p.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QtAlgorithms>
@@ -36,8 +38,6 @@
 namespace Tarsin {
 
 namespace {
-
-constexpr char hexDigits[] = "0123456789ABCDEF";
 
 // Encoder byte classes.
 enum : quint8 {
@@ -77,35 +77,6 @@ constexpr std::array<quint8, 256> makeHexValues()
     return t;
 }
 constexpr std::array<quint8, 256> hexValue = makeHexValues();
-
-// Tests on eight bytes at once (nonzero when true).
-constexpr quint64 lowBits = 0x0101010101010101ULL;
-constexpr quint64 highBits = 0x8080808080808080ULL;
-// Sets the high bit of the bytes of v that are below n (n at most 128). A
-// borrow from a flagged byte may flag bytes above it too, so only the lowest
-// flagged byte is sure; that is the only one looked at.
-inline quint64 hasByteBelow(quint64 v, uchar n)
-{
-    return (v - lowBits * n) & ~v & highBits;
-}
-inline quint64 hasByte(quint64 v, uchar b)
-{
-    return hasByteBelow(v ^ (lowBits * b), 1);
-}
-
-// Index (in memory order) of the first byte flagged by the tests above, 8
-// for none. On big-endian machines, where the first byte is the highest, it
-// gives 0 unless nothing is flagged, and the byte-wise code takes over.
-inline int firstFlaggedByte(quint64 flags)
-{
-    if (!flags)
-        return 8;
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    return int(qCountTrailingZeroBits(flags) / 8);
-#else
-    return 0;
-#endif
-}
 
 inline bool isLineStartSensitive(uchar c)
 {

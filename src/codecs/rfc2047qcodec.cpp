@@ -19,12 +19,11 @@
 
 #include "codecs/rfc2047qcodec_p.h"
 #include "codecs/quotedprintablecodec_p.h"
+#include "common/hexdigits_p.h"
 
 namespace Tarsin {
 
 namespace {
-
-constexpr char hexDigits[] = "0123456789ABCDEF";
 
 // The safe set as a bit table over byte values 0 to 127, most significant
 // bit first within each byte: "!" (0x21), "*" (0x2A), "+", "-", "/", "0" to

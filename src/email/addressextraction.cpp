@@ -11,7 +11,7 @@
 
 #include "email/addressparser_p.h"
 
-#include "codecs/logging_p.h"
+#include "common/logging_p.h"
 
 #include <algorithm>
 

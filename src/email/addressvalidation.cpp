@@ -13,7 +13,7 @@
 
 #include "email/addressparser_p.h"
 
-#include "codecs/logging_p.h"
+#include "common/logging_p.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QRegularExpression>

@@ -4,23 +4,17 @@
 // (0x80-0xFF); every other byte is a delimiter and is never copied.
 
 #include "encodingprober/charsetprober_p.h"
+#include "common/ascii_p.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace velencodingprober {
 
+using Tarsin::isAsciiLetter;
+using Tarsin::isHighByte;
+
 namespace {
-
-inline bool isHighByte(unsigned char c)
-{
-    return c >= 0x80;
-}
-
-inline bool isAsciiLetter(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
 
 // malloc(0) may legally return null; ask for one byte so that an empty chunk
 // still yields a buffer.

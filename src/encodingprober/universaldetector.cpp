@@ -25,11 +25,11 @@
 
 #include "encodingprober/universaldetector_p.h"
 
-#include "encodingprober/escprober_p.h"
-#include "encodingprober/escunicodemodels_p.h"
-#include "encodingprober/latin1prober_p.h"
-#include "encodingprober/mbcsgroupprober_p.h"
-#include "encodingprober/sbcsgroupprober_p.h"
+#include "encodingprober/probers/escprober_p.h"
+#include "encodingprober/models/escunicodemodels_p.h"
+#include "encodingprober/probers/latin1prober_p.h"
+#include "encodingprober/probers/mbcsgroupprober_p.h"
+#include "encodingprober/probers/sbcsgroupprober_p.h"
 
 namespace velencodingprober {
 

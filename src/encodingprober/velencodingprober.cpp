@@ -12,10 +12,10 @@
 #include <tarsin/velencodingprober.h>
 
 #include "encodingprober/charsetprober_p.h"
-#include "encodingprober/languagegroupprobers_p.h"
-#include "encodingprober/mbcsgroupprober_p.h"
-#include "encodingprober/sbcsgroupprober_p.h"
-#include "encodingprober/unicodegroupprober_p.h"
+#include "encodingprober/probers/languagegroupprobers_p.h"
+#include "encodingprober/probers/mbcsgroupprober_p.h"
+#include "encodingprober/probers/sbcsgroupprober_p.h"
+#include "encodingprober/probers/unicodegroupprober_p.h"
 #include "encodingprober/universaldetector_p.h"
 
 #include <QtCore/QCoreApplication>

@@ -19,6 +19,8 @@
 // converted from its charset with a stateless QStringDecoder, so that an
 // incomplete character at the end of a word gives U+FFFD instead of vanishing.
 
+#include "common/bytescan_p.h"
+#include "common/utf8_p.h"
 #include "headerwords/charsetnamecache_p.h"
 #include "headerwords/rfc2047decoder_p.h"
 #include "headerwords/systemcharset_p.h"
@@ -28,10 +30,6 @@
 
 #include <cstring>
 #include <memory>
-
-#ifdef __SSE2__
-#  include <emmintrin.h>
-#endif
 
 namespace Tarsin {
 
@@ -47,119 +45,6 @@ constexpr char16_t replacementCharacter = 0xFFFD;
 
 // Decoded words up to this size need no heap buffer.
 constexpr qsizetype stackBufferSize = 512;
-
-// Well-formed UTF-8 as RFC 3629 section 4 defines it: no overlong forms, no
-// surrogates, nothing above U+10FFFF. Such bytes convert to UTF-16 and back
-// unchanged, which lets a UTF-8 word be appended as it stands.
-bool isWellFormedUtf8(const uchar *p, const uchar *const end)
-{
-    while (p != end) {
-        // ASCII runs eight bytes at a time.
-        while (end - p >= 8) {
-            quint64 word;
-            memcpy(&word, p, 8);
-            if (word & Q_UINT64_C(0x8080808080808080))
-                break;
-            p += 8;
-        }
-        if (p == end)
-            break;
-        const uchar c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        qsizetype length;
-        uchar low = 0x80;
-        uchar high = 0xBF;
-        if (c < 0xC2) {
-            return false; // continuation byte or overlong two-byte form
-        } else if (c < 0xE0) {
-            length = 2;
-        } else if (c < 0xF0) {
-            length = 3;
-            if (c == 0xE0)
-                low = 0xA0; // overlong
-            else if (c == 0xED)
-                high = 0x9F; // surrogates
-        } else if (c < 0xF5) {
-            length = 4;
-            if (c == 0xF0)
-                low = 0x90; // overlong
-            else if (c == 0xF4)
-                high = 0x8F; // above U+10FFFF
-        } else {
-            return false;
-        }
-        if (end - p < length || p[1] < low || p[1] > high)
-            return false;
-        for (qsizetype i = 2; i < length; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-        }
-        p += length;
-    }
-    return true;
-}
-
-struct Contents {
-    bool equalsSign = false; // an "=" that might start a word
-    bool highBytes = false;  // a byte above 127
-};
-
-// One pass over the value: sixteen bytes at a time with SSE2, else eight at a
-// time, where bytes equal to "=" show up as zero bytes of word XOR 0x3D3D...
-// and are found with the usual has-zero-byte test. The last bytes are read
-// with one load that overlaps bytes already seen.
-Contents scanContents(const char *const begin, const char *const end)
-{
-    constexpr quint64 ones = Q_UINT64_C(0x0101010101010101);
-    constexpr quint64 highs = Q_UINT64_C(0x8080808080808080);
-    constexpr quint64 equals = Q_UINT64_C(0x3D3D3D3D3D3D3D3D);
-    const Contents wordPossible = {true, true}; // the caller scans again anyway
-    const char *p = begin;
-    quint64 high = 0;
-#ifdef __SSE2__
-    const __m128i equals16 = _mm_set1_epi8('=');
-    int high16 = 0;
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, equals16)))
-            return wordPossible;
-        high16 |= _mm_movemask_epi8(v);
-        p += 16;
-    }
-    if (high16)
-        high = highs;
-#endif
-    auto testWord = [&](const char *at) {
-        quint64 word;
-        memcpy(&word, at, 8);
-        const quint64 x = word ^ equals;
-        high |= word;
-        return ((x - ones) & ~x & highs) != 0;
-    };
-    while (end - p >= 8) {
-        if (testWord(p))
-            return wordPossible;
-        p += 8;
-    }
-    if (p != end) {
-        if (end - begin >= 8) {
-            if (testWord(end - 8))
-                return wordPossible;
-        } else {
-            for (; p != end; ++p) {
-                high |= uchar(*p);
-                if (*p == '=')
-                    return wordPossible;
-            }
-        }
-    }
-    Contents contents;
-    contents.highBytes = (high & highs) != 0;
-    return contents;
-}
 
 // A converter for a charset name taken from the input, which is not
 // NUL-terminated there.
@@ -223,8 +108,9 @@ QString HeaderValueDecoder::run()
     if (m_begin == m_end)
         return QString();
     if (m_path == Rfc2047DecodePath::Fast) {
-        const Contents contents = scanContents(m_begin, m_end);
-        if (!contents.equalsSign) {
+        // One pass for an "=" that might start a word and for high bytes.
+        const ByteScan contents = scanForByte(m_begin, m_end, '=');
+        if (!contents.found) {
             // No word can start: the output is the input. ASCII cannot
             // convert to U+FFFD, so the test for it is left out.
             const QByteArrayView input(m_begin, m_end - m_begin);

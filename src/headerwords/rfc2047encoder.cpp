@@ -9,6 +9,8 @@
 // The word is not split to respect the 75-character limit of RFC 2047
 // section 2; callers fold or split long values themselves.
 
+#include "common/ascii_p.h"
+#include "common/hexdigits_p.h"
 #include "headerwords/systemcharset_p.h"
 
 #include <tarsin/codecs.h>
@@ -22,19 +24,18 @@ namespace {
 // A byte that calls for encoding: non-ASCII, or ESC.
 inline bool isMarked(uchar c)
 {
-    return c >= 128 || c == 27;
+    return isHighByte(c) || c == 27;
 }
 
 // RFC 2047 section 5 (3) allows more, but letters and digits are safe in
 // every position of a header.
 inline bool isQLiteral(uchar c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    return isAsciiAlphanumeric(c);
 }
 
 void appendQEncoded(QByteArray &out, const char *begin, const char *end)
 {
-    static constexpr char hexDigits[] = "0123456789ABCDEF";
     for (const char *p = begin; p != end; ++p) {
         const uchar c = uchar(*p);
         if (c == ' ') {

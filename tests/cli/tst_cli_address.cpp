@@ -2,7 +2,6 @@
 // and with standard input, its output and its exit status.
 #include "clitool.h"
 
-#include <QtCore/QProcess>
 #include <QtTest/QTest>
 
 using namespace Qt::StringLiterals;
@@ -20,27 +19,12 @@ private Q_SLOTS:
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Result = ToolRun;
 
-Result runTool(const QStringList &args, const QByteArray &input)
+// Runs "tarsin address" with args.
+Result runAddress(const QStringList &args, const QByteArray &input)
 {
-    QProcess process;
-    process.start(tarsinTool(), QStringList{u"address"_s} + args);
-    Result result;
-    if (!process.waitForStarted())
-        return result;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(30000))
-        return result;
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return runTool(QStringList{u"address"_s} + args, input);
 }
 
 } // namespace
@@ -134,7 +118,7 @@ void tst_CliAddress::run()
     QFETCH(QByteArray, output);
     QFETCH(int, exitCode);
 
-    const Result result = runTool(args, input);
+    const Result result = runAddress(args, input);
     QCOMPARE(result.out, output);
     QCOMPARE(result.err, QByteArray());
     QCOMPARE(result.exitCode, exitCode);
@@ -156,7 +140,7 @@ void tst_CliAddress::badUse_data()
 void tst_CliAddress::badUse()
 {
     QFETCH(QStringList, args);
-    const Result result = runTool(args, QByteArray());
+    const Result result = runAddress(args, QByteArray());
     QCOMPARE(result.exitCode, 2);
     QCOMPARE(result.out, QByteArray());
     QVERIFY(result.err.startsWith("tarsin: "));

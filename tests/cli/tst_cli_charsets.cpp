@@ -3,31 +3,13 @@
 
 #include "clitool.h"
 
-#include <QtCore/QProcess>
 #include <QtTest/QtTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runTool(const QStringList &args, const QByteArray &input = QByteArray())
-{
-    QProcess process;
-    process.start(tarsinTool(), args);
-    if (!process.waitForStarted())
-        return {};
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
+using Run = ToolRun;
 
 } // namespace
 

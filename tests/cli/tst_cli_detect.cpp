@@ -5,7 +5,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QStringDecoder>
 #include <QtTest/QtTest>
 
@@ -15,26 +14,12 @@ namespace {
 const QString samples =
     QDir::cleanPath(QStringLiteral(TARSIN_TEST_DATA "/../../encodingprober/data")) + u'/';
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = ToolRun;
 
+// Runs "tarsin detect" with args.
 Run tarsin(const QStringList &args, const QByteArray &input = QByteArray())
 {
-    QProcess process;
-    process.start(tarsinTool(), QStringList{QStringLiteral("detect")} + args);
-    if (!process.waitForStarted())
-        qFatal("cannot start %s", qPrintable(tarsinTool()));
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(30000);
-    Run run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return runTool(QStringList{QStringLiteral("detect")} + args, input);
 }
 
 QByteArray readSample(const QString &name)

@@ -3,35 +3,11 @@
 
 #include "clitool.h"
 
-#include <QtCore/QProcess>
 #include <QtTest/QtTest>
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run runTool(const QStringList &args, const QByteArray &input = QByteArray())
-{
-    QProcess process;
-    process.start(tarsinTool(), args);
-    Run run;
-    if (!process.waitForStarted())
-        return run;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
+using Run = ToolRun;
 
 QStringList words(const char *text)
 {

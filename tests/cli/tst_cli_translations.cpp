@@ -4,7 +4,7 @@
 
 #include "clitool.h"
 
-#include <QtCore/QProcess>
+#include <QtCore/QProcessEnvironment>
 #include <QtTest/QtTest>
 
 class CliTranslationsTest : public QObject
@@ -48,11 +48,9 @@ void CliTranslationsTest::translatedOutput()
     env.insert(QStringLiteral("LANG"), lang);
     env.insert(QStringLiteral("XDG_DATA_HOME"), QStringLiteral(TARSIN_DATA_DIR));
     env.insert(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral(TARSIN_DATA_DIR));
-    QProcess tool;
-    tool.setProcessEnvironment(env);
-    tool.start(tarsinTool(), arguments);
-    QVERIFY(tool.waitForFinished(30000));
-    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    const ToolRun run = runTool(arguments, QByteArray(), env);
+    QVERIFY(run.exitCode >= 0);
+    const QString out = QString::fromUtf8(run.out);
     QCOMPARE(out.section(QLatin1Char('\n'), 0, 0), firstLine);
 }
 

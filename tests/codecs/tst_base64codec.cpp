@@ -47,6 +47,8 @@ private Q_SLOTS:
     void encode();
     void decode_data();
     void decode();
+    void oneDecodeCallAtPadding_data();
+    void oneDecodeCallAtPadding();
     void bounds();
     void streamingPieces();
     void overflowIntoFinish();
@@ -150,6 +152,53 @@ void tst_Base64Codec::decode()
     const Rfc2047BEncodingCodec b;
     QCOMPARE(base64.decode(input), expected);
     QCOMPARE(b.decode(input), expected);
+}
+
+void tst_Base64Codec::oneDecodeCallAtPadding_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<int>("consumed");
+    QTest::addColumn<bool>("result");
+
+    // "xx=" goes on to a second "=", which ends the call: false when input
+    // is left, and the rest is not looked at.
+    QTest::newRow("xx== at the end") << QByteArray("YQ==") << QByteArray("a") << 4 << true;
+    QTest::newRow("xx== and more") << QByteArray("YQ==YWJj") << QByteArray("a") << 4 << false;
+    // After "xx=" an alphabet character ends the data with success; it is
+    // consumed but not decoded.
+    QTest::newRow("xx= and more") << QByteArray("YQ=YWJj") << QByteArray("a") << 4 << true;
+    // "x=" (and "=" after a whole group) ends the call at once.
+    QTest::newRow("x= at the end") << QByteArray("Y=") << QByteArray() << 2 << true;
+    QTest::newRow("x= and more") << QByteArray("Y=YWJj") << QByteArray() << 2 << false;
+    QTest::newRow("x==") << QByteArray("Y==") << QByteArray() << 2 << false;
+    QTest::newRow("xxxx= and more") << QByteArray("YWJj=YQ") << QByteArray("abc") << 5 << false;
+}
+
+void tst_Base64Codec::oneDecodeCallAtPadding()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, output);
+    QFETCH(int, consumed);
+    QFETCH(bool, result);
+
+    const Base64Codec base64;
+    const Rfc2047BEncodingCodec b;
+    for (const Codec *codec : {static_cast<const Codec *>(&base64), static_cast<const Codec *>(&b)}) {
+        const std::unique_ptr<Decoder> decoder(codec->makeDecoder());
+        char buffer[16];
+        char *d = buffer;
+        const char *s = input.constData();
+        const char *const send = s + input.size();
+        QCOMPARE(decoder->decode(s, send, d, buffer + sizeof buffer), result);
+        QCOMPARE(int(s - input.constData()), consumed);
+        QCOMPARE(QByteArray(buffer, d - buffer), output);
+
+        // What follows the padding is never decoded.
+        decoder->decode(s, send, d, buffer + sizeof buffer);
+        QVERIFY(decoder->finish(d, buffer + sizeof buffer));
+        QCOMPARE(QByteArray(buffer, d - buffer), output);
+    }
 }
 
 void tst_Base64Codec::bounds()

@@ -79,6 +79,8 @@ void tst_AddressValidation::isValidAddress_data()
     QTest::newRow("@ in a comment counts") << u"a@b.c (x@y)"_s << MultipleAtSigns;
     QTest::newRow("colon") << u"joe:x@e.o"_s << IllegalCharacter;
     QTest::newRow("bracket") << u"[joe] <j@e.o>"_s << BadDisplayName;
+    QTest::newRow("lone [ in the name") << u"Joe [x <j@e.o>"_s << BadDisplayName;
+    QTest::newRow("lone ] in the name") << u"Joe x] <j@e.o>"_s << BadDisplayName;
     QTest::newRow("> before <") << u"joe> <j@e.o>"_s << ExtraClosingAngleBracket;
     QTest::newRow(") without (") << u"j@e.o)"_s << OpenComment;
     QTest::newRow("open comment") << u"j@e.o (x (y)"_s << OpenComment;
@@ -228,6 +230,7 @@ void tst_AddressValidation::isValidSimpleAddress_data()
     QTest::newRow("literal with three groups") << u"joe@[1.2.3]"_s << false;
     QTest::newRow("literal with four digits") << u"joe@[1234.1.1.1]"_s << false;
     QTest::newRow("literal without closing bracket") << u"joe@[1.2.3.4"_s << false;
+    QTest::newRow("literal without opening bracket") << u"joe@1.2.3.4]"_s << false;
     QTest::newRow("leading space") << u" joe@e.o"_s << false;
     QTest::newRow("trailing space") << u"joe@e.o "_s << false;
     QTest::newRow("display name") << u"Joe <joe@e.o>"_s << false;

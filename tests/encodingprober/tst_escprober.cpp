@@ -2,33 +2,14 @@
 // bytes that rule them all out, and real text converted from the LibreOffice
 // help (iconv; HZ with Python's "hz" codec) fed whole and in small chunks.
 
-#include "encodingprober/escprober_p.h"
-#include "encodingprober/escunicodemodels_p.h"
+#include "encodingprober/probers/escprober_p.h"
+#include "encodingprober/models/escunicodemodels_p.h"
+#include "proberfixtures.h"
 
-#include <QtCore/QFile>
 #include <QtTest/QtTest>
 
 using namespace velencodingprober;
-
-namespace {
-
-QByteArray fixture(const char *name)
-{
-    QFile f(QStringLiteral(TARSIN_TEST_DATA "/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", name);
-    return f.readAll();
-}
-
-ProbingState feedInChunks(dxCharSetProber &prober, const QByteArray &data, int chunk)
-{
-    ProbingState st = prober.state();
-    for (int i = 0; i < data.size(); i += chunk)
-        st = prober.handleData(data.constData() + i, unsigned(qMin(chunk, int(data.size()) - i)));
-    return st;
-}
-
-} // namespace
+using namespace proberfixtures;
 
 class tst_EscProber : public QObject
 {
@@ -110,7 +91,7 @@ void tst_EscProber::realText()
     QFETCH(QByteArray, name);
     for (int chunk : {int(data.size()), 1, 2, 3, 7}) {
         dxEscCharSetProber prober;
-        QCOMPARE(feedInChunks(prober, data, chunk), Detected);
+        QCOMPARE(feed(prober, data, chunk), Detected);
         QCOMPARE(QByteArray(prober.charSetName()), name);
     }
 }

@@ -2,8 +2,8 @@
 // distribution and pair analyses rely on, and a sanity check of the values
 // against what any Japanese reader knows.
 
-#include "encodingprober/chardistribution_p.h"
-#include "encodingprober/mbcsfrequencytables_p.h"
+#include "encodingprober/probers/chardistribution_p.h"
+#include "encodingprober/models/mbcsfrequencytables_p.h"
 
 #include <QtTest/QtTest>
 

@@ -3,26 +3,20 @@
 // iconv by tools/langstats/make_mbcs_fixtures.sh), characters split across
 // chunks, exclusion at the first illegal byte, and the decision rules.
 
-#include "encodingprober/mbcsgroupprober_p.h"
-#include "encodingprober/mbcsprobers_p.h"
+#include "encodingprober/probers/mbcsgroupprober_p.h"
+#include "encodingprober/probers/mbcsprobers_p.h"
+#include "proberfixtures.h"
 
 #include <QtTest/QtTest>
 
 #include <memory>
 
 using namespace velencodingprober;
+using namespace proberfixtures;
 
 namespace {
 
 enum Kind { Big5, EUCKR, GB18030, SJIS, EUCJP };
-
-QByteArray fixture(const char *name)
-{
-    QFile file(QStringLiteral(TARSIN_TEST_DATA "/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", name);
-    return file.readAll();
-}
 
 // What a prober made of a stream.
 struct Outcome {
@@ -47,7 +41,7 @@ char *toString(const Outcome &o)
 }
 
 template <class Prober>
-Outcome feed(Prober &prober, const QByteArray &bytes, int piece)
+Outcome outcomeOf(Prober &prober, const QByteArray &bytes, int piece)
 {
     ProbingState state = prober.state();
     for (qsizetype at = 0; at < bytes.size(); at += piece) {
@@ -65,11 +59,11 @@ Outcome feed(Prober &prober, const QByteArray &bytes, int piece)
 Outcome run(int kind, const QByteArray &bytes, int piece)
 {
     switch (kind) {
-    case Big5: { dxBig5Prober p; return feed(p, bytes, piece); }
-    case EUCKR: { dxEUCKRProber p; return feed(p, bytes, piece); }
-    case GB18030: { dxGB18030Prober p; return feed(p, bytes, piece); }
-    case SJIS: { dxSJISProber p; return feed(p, bytes, piece); }
-    default: { dxEUCJPProber p; return feed(p, bytes, piece); }
+    case Big5: { dxBig5Prober p; return outcomeOf(p, bytes, piece); }
+    case EUCKR: { dxEUCKRProber p; return outcomeOf(p, bytes, piece); }
+    case GB18030: { dxGB18030Prober p; return outcomeOf(p, bytes, piece); }
+    case SJIS: { dxSJISProber p; return outcomeOf(p, bytes, piece); }
+    default: { dxEUCJPProber p; return outcomeOf(p, bytes, piece); }
     }
 }
 

@@ -3,7 +3,7 @@
 // against the encodings' byte structure, and the expanded machines that the
 // probers run against the packed models.
 
-#include "encodingprober/mbcsstatemachinemodels_p.h"
+#include "encodingprober/models/mbcsstatemachinemodels_p.h"
 
 #include <QtTest/QtTest>
 

@@ -3,7 +3,7 @@
 
 #include "encodingprober/charsetgroupprober_p.h"
 #include "encodingprober/codingstatemachine_p.h"
-#include "encodingprober/escunicodemodels_p.h"
+#include "encodingprober/models/escunicodemodels_p.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QRandomGenerator>

@@ -3,14 +3,15 @@
 // each code page, and a check on held-out text that the orders below 64 are
 // the language's frequent letters.
 
-#include "encodingprober/sbcsmodels_p.h"
+#include "encodingprober/models/sbcsmodels_p.h"
+#include "proberfixtures.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QStringDecoder>
 #include <QtTest/QtTest>
 
 using namespace velencodingprober;
+using namespace proberfixtures;
 
 namespace {
 
@@ -58,14 +59,6 @@ QChar decodeByte(const char *encoding, int b)
     const char byte = char(b);
     const QString s = decoder(QByteArrayView(&byte, 1));
     return s.size() == 1 ? s.at(0) : QChar();
-}
-
-QByteArray readFixture(const char *name)
-{
-    QFile file(QStringLiteral(TARSIN_TEST_DATA "/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
 }
 
 } // namespace
@@ -209,7 +202,7 @@ void tst_SbcsModels::frequentLettersOfHeldOutText()
 {
     QFETCH(int, index);
     const ModelInfo &info = models[index];
-    const QByteArray bytes = readFixture(info.fixture);
+    const QByteArray bytes = fixture(info.fixture);
     QVERIFY(bytes.size() > 1000);
     const QString text = QStringDecoder(info.model->name)(bytes);
 

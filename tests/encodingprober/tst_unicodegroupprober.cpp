@@ -2,31 +2,15 @@
 // failed machines and the names they leave, the UTF-8 machine on legal and
 // illegal sequences, and real text from the LibreOffice help.
 
-#include "encodingprober/escunicodemodels_p.h"
-#include "encodingprober/unicodegroupprober_p.h"
+#include "encodingprober/models/escunicodemodels_p.h"
+#include "encodingprober/probers/unicodegroupprober_p.h"
+#include "proberfixtures.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QStringEncoder>
 #include <QtTest/QtTest>
 
 using namespace velencodingprober;
-
-namespace {
-
-QByteArray fixture(const char *name)
-{
-    QFile f(QStringLiteral(TARSIN_TEST_DATA "/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", name);
-    return f.readAll();
-}
-
-ProbingState feed(dxCharSetProber &prober, const QByteArray &data)
-{
-    return prober.handleData(data.constData(), unsigned(data.size()));
-}
-
-} // namespace
+using namespace proberfixtures;
 
 class tst_UnicodeGroupProber : public QObject
 {

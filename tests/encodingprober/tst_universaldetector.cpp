@@ -3,38 +3,17 @@
 // text, the best-of-three answer, and the pure-ASCII "UTF-8" that entering
 // the high-byte stage discards.
 
-#include "encodingprober/languagegroupprobers_p.h"
-#include "encodingprober/mbcsgroupprober_p.h"
-#include "encodingprober/sbcsgroupprober_p.h"
+#include "encodingprober/probers/languagegroupprobers_p.h"
+#include "encodingprober/probers/mbcsgroupprober_p.h"
+#include "encodingprober/probers/sbcsgroupprober_p.h"
 #include "encodingprober/universaldetector_p.h"
+#include "proberfixtures.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QStringConverter>
 #include <QtTest/QtTest>
 
 using namespace velencodingprober;
-
-namespace {
-
-QByteArray fixture(const char *name)
-{
-    QFile f(QStringLiteral(TARSIN_TEST_DATA "/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", name);
-    return f.readAll();
-}
-
-ProbingState feed(dxCharSetProber &prober, const QByteArray &data, int chunk = 0)
-{
-    if (chunk <= 0)
-        return prober.handleData(data.constData(), unsigned(data.size()));
-    ProbingState st = prober.state();
-    for (int i = 0; i < data.size(); i += chunk)
-        st = prober.handleData(data.constData() + i, unsigned(qMin(chunk, int(data.size()) - i)));
-    return st;
-}
-
-} // namespace
+using namespace proberfixtures;
 
 class tst_UniversalDetector : public QObject
 {

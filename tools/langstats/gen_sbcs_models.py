@@ -64,7 +64,7 @@ those cells, so the probers' counts are unchanged.  Row 0 and column 0 stay
 
 Each generated file also has the compiler derive, from the two tables, the
 ones the probers' counting loop runs on (deriveCounting and derivePairLanes
-in src/encodingprober/sbcsmodels_p.h); they are not written out.
+in src/encodingprober/models/sbcsmodels_p.h); they are not written out.
 
 The generated files record, per language, the share of category-3 pairs
 among all pairs of the corpus (the probers compare it with a fixed typical
@@ -72,7 +72,15 @@ ratio) and the package versions.
 
 Usage (from the source tree's root; rewrites the generated sources):
 
-    python3 tools/langstats/gen_sbcs_models.py [--output src/encodingprober]
+    python3 tools/langstats/gen_sbcs_models.py [--output src/encodingprober/generated]
+    python3 tools/langstats/gen_sbcs_models.py --check   # compare, write nothing
+
+--check regenerates into a temporary directory and compares the data with
+the files in --output, not the comment lines (package versions, corpus
+figures).  It is the CTest test encodingprober_sbcs_models_generated:
+exit status 1 when a model differs, otherwise 77 (skipped) when the corpus of
+a language is not installed, else 0.  scripts/check-generated.sh installs the
+corpus and runs all such checks.
 """
 
 import argparse
@@ -80,11 +88,13 @@ import collections
 import os
 import subprocess
 import sys
+import tempfile
 import textwrap
 import unicodedata
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import corpus  # noqa: E402
+import generatedcheck  # noqa: E402
 
 FREQUENT = 63
 LAST_OTHER = 249
@@ -309,7 +319,7 @@ def generate(language, output):
     out.append("// %.4f of them (typical ratio used by the probers: %s)."
                % (positive / total, language["ratio"].rstrip("f")))
     out.append("")
-    out.append('#include "encodingprober/sbcsmodels_p.h"')
+    out.append('#include "encodingprober/models/sbcsmodels_p.h"')
     out.append("")
     out.append("namespace velencodingprober {")
     out.append("")
@@ -356,12 +366,41 @@ def generate(language, output):
           % (name, frequent_count, total, seen, positive / total, filled, path))
 
 
+def check(languages, committed):
+    """Regenerates the models of the languages whose corpus is installed into
+    a scratch directory and compares their data with the committed files
+    (see generatedcheck.py)."""
+    missing = {}
+    with tempfile.TemporaryDirectory() as scratch:
+        names = []
+        for language in languages:
+            packages = generatedcheck.corpus_missing([language["lang"]])
+            if packages:
+                missing[language["name"]] = packages
+                continue
+            generate(language, scratch)
+            names.append(language["file"])
+        differ = generatedcheck.differing_files(scratch, committed, names)
+    if differ:
+        return 1
+    for name, packages in missing.items():
+        print("%s not checked: corpus not installed (%s)" % (name, " ".join(packages)))
+    return generatedcheck.SKIPPED if missing else 0
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--output", default="src/encodingprober")
+    ap.add_argument("--output", default="src/encodingprober/generated")
+    ap.add_argument("--check", action="store_true",
+                    help="compare the data of the files in --output with what would be "
+                         "written, write nothing")
     ap.add_argument("languages", nargs="*", metavar="LANG",
                     help="ru, el, bg, he (default all)")
     args = ap.parse_args(argv)
+    if args.check:
+        return check([language for language in LANGUAGES
+                      if not args.languages or language["lang"] in args.languages],
+                     args.output)
     for language in LANGUAGES:
         if not args.languages or language["lang"] in args.languages:
             generate(language, args.output)

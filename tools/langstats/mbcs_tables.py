@@ -37,11 +37,14 @@ pair occurrences: categories 5, 4, 3, 2, and 1 for the rarest 3 %.
 
 Usage (from the source tree's root; rewrites the generated sources):
 
-    python3 tools/langstats/mbcs_tables.py [--output src/encodingprober]
+    python3 tools/langstats/mbcs_tables.py [--output src/encodingprober/generated]
     python3 tools/langstats/mbcs_tables.py --check   # compare, write nothing
 
 The output depends only on the installed corpus packages' contents; the
-packages' versions are recorded in each generated file.
+packages' versions are recorded in each generated file.  --check compares
+the data, not those comment lines, and is the CTest test
+encodingprober_mbcs_tables_generated (skipped without the corpus;
+scripts/check-generated.sh installs it and runs all such checks).
 """
 
 import argparse
@@ -49,9 +52,11 @@ import collections
 import os
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import corpus  # noqa: E402
+import generatedcheck  # noqa: E402
 
 FREQUENT = 512
 
@@ -232,7 +237,7 @@ def write_frequency_table(path, name, symbol, size, description, ranks,
             title="Character frequency ranks of %s text, indexed by %s character order."
                   % (name, description.split(" (")[0]),
             how=how, packages=packages, corpus_stats=stats))
-        out.write('\n#include "encodingprober/mbcsfrequencytables_p.h"\n\n')
+        out.write('\n#include "encodingprober/models/mbcsfrequencytables_p.h"\n\n')
         out.write("namespace velencodingprober {\n\n")
         out.write("const qint16 %s[%d] = {\n" % (symbol, size))
         for start in range(0, size, 16):
@@ -253,7 +258,7 @@ def write_pair_table(path, table, pairs, packages):
         out.write(HEADER.format(
             title="Categories of hiragana pairs in Japanese text.",
             how=how, packages=packages, corpus_stats=stats))
-        out.write('\n#include "encodingprober/mbcsfrequencytables_p.h"\n\n')
+        out.write('\n#include "encodingprober/models/mbcsfrequencytables_p.h"\n\n')
         out.write("namespace velencodingprober {\n\n")
         out.write("const quint8 hiraganaPairCategory[%d][%d] = {\n"
                   % (HIRAGANA_COUNT, HIRAGANA_COUNT))
@@ -266,27 +271,33 @@ def write_pair_table(path, table, pairs, packages):
         out.write("};\n\n} // namespace velencodingprober\n")
 
 
+def check(committed):
+    """Regenerates into a scratch directory and compares the data with the
+    committed files (see generatedcheck.py)."""
+    langs = sorted({lang for table in TABLES for lang in table[1]} | {"ja"})
+    missing = generatedcheck.corpus_missing(langs)
+    if missing:
+        print("corpus not installed (%s): nothing checked" % " ".join(missing))
+        return generatedcheck.SKIPPED
+    names = [table[6] for table in TABLES] + ["hiraganapairtable.cpp"]
+    with tempfile.TemporaryDirectory() as scratch:
+        main(["--output", scratch])
+        differ = generatedcheck.differing_files(scratch, committed, names)
+    return 1 if differ else 0
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     here = os.path.dirname(os.path.abspath(__file__))
     ap.add_argument("--output", default=os.path.normpath(
-        os.path.join(here, "..", "..", "src", "encodingprober")))
+        os.path.join(here, "..", "..", "src", "encodingprober", "generated")))
     ap.add_argument("--check", action="store_true",
-                    help="generate into a temporary directory and report the files "
-                         "that differ from the committed ones (exit status 1)")
+                    help="generate into a temporary directory and compare the tables' "
+                         "data with the files in --output: exit status 0 when equal, 1 "
+                         "when not, 77 when the corpus packages are not installed")
     args = ap.parse_args(argv)
     if args.check:
-        import filecmp
-        import tempfile
-        committed = args.output
-        with tempfile.TemporaryDirectory() as scratch:
-            main(["--output", scratch])
-            differ = [name for name in sorted(os.listdir(scratch))
-                      if not filecmp.cmp(os.path.join(scratch, name),
-                                         os.path.join(committed, name), shallow=False)]
-        for name in differ:
-            print("differs: %s" % name)
-        return 1 if differ else 0
+        return check(args.output)
 
     texts = {}
     for name, langs, codec, order_of, size, symbol, filename, description in TABLES:

@@ -1,0 +1,36 @@
+// Byte classes of ASCII, tested one byte at a time and independent of the
+// locale (unlike <cctype>). Not installed.
+#ifndef TARSIN_COMMON_ASCII_P_H
+#define TARSIN_COMMON_ASCII_P_H
+
+#include <QtCore/QtGlobal>
+
+namespace Tarsin {
+
+// A byte outside ASCII (0x80 to 0xFF).
+constexpr bool isHighByte(uchar c)
+{
+    return c >= 0x80;
+}
+
+// "A" to "Z" and "a" to "z".
+constexpr bool isAsciiLetter(uchar c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// "0" to "9".
+constexpr bool isAsciiDigit(uchar c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// An ASCII letter or digit.
+constexpr bool isAsciiAlphanumeric(uchar c)
+{
+    return isAsciiLetter(c) || isAsciiDigit(c);
+}
+
+} // namespace Tarsin
+
+#endif

@@ -1,0 +1,65 @@
+// dxSingleByteCharSetProber scores a stream against one single-byte language
+// model (sbcsmodels_p.h). Every byte is mapped to its frequency order; each two
+// consecutive bytes that are both frequent letters (order below 64) form a pair
+// whose category the model's matrix gives. The confidence grows with the share
+// of category-3 (most common) pairs, measured against the share typical of the
+// language, and with the share of frequent letters among all characters.
+//
+// The prober decides only once more than 1024 pairs have been counted: above
+// 0.95 it is sure (Detected), below 0.05 sure not (Excluded). It keeps
+// counting after the decision, and the decision stands until reset().
+#ifndef TARSIN_ENCODINGPROBER_SBCHARSETPROBER_P_H
+#define TARSIN_ENCODINGPROBER_SBCHARSETPROBER_P_H
+
+#include "encodingprober/charsetprober_p.h"
+#include "encodingprober/models/sbcsmodels_p.h"
+
+#include <QtCore/qglobal.h>
+
+namespace velencodingprober {
+
+class dxSingleByteCharSetProber : public dxCharSetProber
+{
+public:
+    static constexpr int PairCategories = 4;
+    static constexpr int PositiveCategory = 3;
+    // Pairs needed before the prober may decide (strictly more than this).
+    static constexpr quint32 SureThreshold = 1024;
+
+    // reversed looks pairs up with the previous and current order swapped
+    // (visual Hebrew). nameProber, if given, is not owned and supplies the
+    // reported name (the Hebrew prober decides logical against visual).
+    explicit dxSingleByteCharSetProber(const SingleByteModel *model, bool reversed = false,
+                                       dxCharSetProber *nameProber = nullptr);
+
+    const char *charSetName() override;
+    ProbingState handleData(const char *data, unsigned int length) override;
+    ProbingState state() override { return mState; }
+    void reset() override;
+    // 0.01 before any pair; otherwise may exceed 0.99 up to just below 1.0.
+    float confidence() override;
+
+    const SingleByteModel *model() const { return mModel; }
+    bool isReversed() const { return mReversed; }
+    quint32 totalPairs() const { return mTotalPairs; }
+    quint32 pairCount(int category) const { return mPairCounts[category]; }
+    quint32 totalChars() const { return mTotalChars; }
+    quint32 frequentChars() const { return mFrequentChars; }
+
+private:
+    const SingleByteModel *mModel;
+    const SingleByteCounting *mCounting;
+    const PairLanes *mLanes; // reversed or not
+    dxCharSetProber *mNameProber;
+    bool mReversed;
+    ProbingState mState = Undecided;
+    quint8 mLastOrder = 255;
+    quint32 mTotalPairs = 0;
+    quint32 mPairCounts[PairCategories] = {};
+    quint32 mTotalChars = 0;
+    quint32 mFrequentChars = 0;
+};
+
+} // namespace velencodingprober
+
+#endif
