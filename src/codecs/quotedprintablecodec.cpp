@@ -483,7 +483,7 @@ void QuotedPrintableDecoder::decodeDirect(const char *&scursor, const char *cons
 {
     const uchar *s = reinterpret_cast<const uchar *>(scursor);
     uchar *d = reinterpret_cast<uchar *>(dcursor);
-    if (mQEncoding)
+    if (mUnderscoreIsSpace)
         decodePlainText<true>(s, reinterpret_cast<const uchar *>(send), d,
                               reinterpret_cast<const uchar *>(dend), uchar(mEscapeChar));
     else
@@ -495,18 +495,104 @@ void QuotedPrintableDecoder::decodeDirect(const char *&scursor, const char *cons
 
 void QuotedPrintableDecoder::decodeText(uchar c, char *&dcursor)
 {
-    // The caller has checked that the destination has room.
-    if (c == uchar(mEscapeChar)) {
-        mInsideHexChar = true;
-    } else if (c == '\r') {
-        mExpectLF = true; // written as part of CR LF, or dropped
-    } else if (c == '\n') {
-        *dcursor++ = '\n';
-        mExpectLF = false;
-    } else if (c == '_' && mQEncoding) {
+    mState = State::Text;
+    if (c == uchar(mEscapeChar))
+        mState = State::Escape;
+    else if (c == '\r')
+        mState = State::TextAfterCR; // written as part of CR LF, or dropped
+    else if (c == '_' && mUnderscoreIsSpace)
         *dcursor++ = ' ';
-    } else {
-        *dcursor++ = char(c);
+    else
+        *dcursor++ = char(c); // LF included
+}
+
+void QuotedPrintableDecoder::breakEscape(Breaker breaker, uchar c)
+{
+    mState = State::FlushEscape;
+    mBreaker = breaker;
+    mBreakerByte = c;
+}
+
+void QuotedPrintableDecoder::decodeByte(uchar c, char *&dcursor)
+{
+    switch (mState) {
+    case State::Text:
+    case State::TextAfterCR: // the CR is dropped, or LF is written for CR LF
+        decodeText(c, dcursor);
+        break;
+    case State::Escape:
+    case State::EscapeDigit: {
+        const quint8 value = hexValue[c];
+        if (value != noHex) {
+            if (mState == State::Escape) {
+                mDigitValue = uchar(value << 4);
+                mDigit = char(c);
+                mState = State::EscapeDigit;
+            } else {
+                *dcursor++ = char(mDigitValue | value);
+                mDigitValue = 0;
+                mDigit = 0;
+                mState = State::Text;
+            }
+        } else if (c == '\r') {
+            mState = mState == State::Escape ? State::EscapeAfterCR : State::EscapeDigitAfterCR;
+        } else if (c == '\n' && mState == State::Escape) {
+            mState = State::Text; // RFC 2045 rule 5: soft line break
+        } else {
+            breakEscape(Breaker::Byte, c); // LF after a digit included
+        }
+        break;
+    }
+    case State::EscapeAfterCR:
+        // With LF a soft line break; else the escape character and the CR
+        // vanish and c is plain text.
+        if (c == '\n')
+            mState = State::Text;
+        else
+            decodeText(c, dcursor);
+        break;
+    case State::EscapeDigitAfterCR:
+        // "=4", CR, LF gives "=4" and LF; "=4", CR, "x" gives "=4x".
+        breakEscape(c == '\n' ? Breaker::Byte : Breaker::Text, c);
+        break;
+    case State::FlushEscape:
+    case State::FlushDigit:
+    case State::FlushBreaker:
+        Q_UNREACHABLE();
+    }
+}
+
+void QuotedPrintableDecoder::flushBrokenEscape(char *&dcursor)
+{
+    switch (mState) {
+    case State::FlushEscape:
+        *dcursor++ = mEscapeChar;
+        mState = mDigit ? State::FlushDigit : State::FlushBreaker;
+        break;
+    case State::FlushDigit:
+        *dcursor++ = mDigit;
+        mDigit = 0;
+        mDigitValue = 0;
+        mState = State::FlushBreaker;
+        break;
+    case State::FlushBreaker: {
+        const Breaker breaker = mBreaker;
+        const uchar c = mBreakerByte;
+        mBreaker = Breaker::Nothing;
+        mBreakerByte = 0;
+        mState = State::Text;
+        if (breaker == Breaker::Byte) {
+            if (c == uchar(mEscapeChar))
+                mState = State::Escape; // "==41" gives "=A"
+            else
+                *dcursor++ = char(c);
+        } else if (breaker == Breaker::Text) {
+            decodeText(c, dcursor);
+        }
+        break;
+    }
+    default:
+        break;
     }
 }
 
@@ -520,7 +606,7 @@ bool QuotedPrintableDecoder::decode(const char *&scursor, const char *const send
         return true;
 
     for (;;) {
-        if (mFastPath && !mInsideHexChar && !mHaveAccu && !mFlushing && !mExpectLF) {
+        if (mFastPath && mState == State::Text) {
             decodeDirect(scursor, send, dcursor, dend);
             if (scursor == send)
                 return true;
@@ -529,79 +615,11 @@ bool QuotedPrintableDecoder::decode(const char *&scursor, const char *const send
         if (dcursor == dend)
             return false;
 
-        if (mFlushing) {
-            // Write out the broken escape one piece a pass, as it stood: the
-            // escape character, the held digit, then the byte that broke it.
-            if (mInsideHexChar) {
-                *dcursor++ = mEscapeChar;
-                mInsideHexChar = false;
-            } else if (mHaveAccu) {
-                *dcursor++ = mLastChar;
-                mHaveAccu = false;
-                mAccu = 0;
-            } else {
-                if (mHaveBadChar) {
-                    if (mBadCharIsText)
-                        decodeText(mBadChar, dcursor);
-                    else if (mBadChar == uchar(mEscapeChar))
-                        mInsideHexChar = true; // "==41" gives "=A"
-                    else
-                        *dcursor++ = char(mBadChar);
-                    mHaveBadChar = false;
-                    mBadCharIsText = false;
-                    mBadChar = 0;
-                }
-                mFlushing = false;
-            }
-        } else {
-            const uchar c = uchar(*scursor++);
-
-            if (mExpectLF && c != '\n') {
-                // A CR without LF: it vanishes.
-                mExpectLF = false;
-                if (mHaveAccu) {
-                    // An escape with one digit, then that CR: write the escape
-                    // as it stood and then take c as ordinary text.
-                    mInsideHexChar = true;
-                    mFlushing = true;
-                    mHaveBadChar = true;
-                    mBadCharIsText = true;
-                    mBadChar = c;
-                    if (scursor == send)
-                        return true;
-                    continue;
-                }
-                mInsideHexChar = false;
-            }
-
-            if (mInsideHexChar) {
-                const quint8 value = hexValue[c];
-                if (value != noHex) {
-                    if (mHaveAccu) {
-                        *dcursor++ = char(mAccu | value);
-                        mHaveAccu = false;
-                        mAccu = 0;
-                        mInsideHexChar = false;
-                    } else {
-                        mHaveAccu = true;
-                        mAccu = uchar(value << 4);
-                        mLastChar = char(c);
-                    }
-                } else if (c == '\r') {
-                    mExpectLF = true;
-                } else if (c == '\n' && !mHaveAccu) {
-                    // RFC 2045 rule 5: soft line break.
-                    mInsideHexChar = false;
-                    mExpectLF = false;
-                } else {
-                    mFlushing = true;
-                    mHaveBadChar = true;
-                    mBadChar = c;
-                }
-            } else {
-                decodeText(c, dcursor);
-            }
-        }
+        // A broken escape goes out one byte a pass, consuming nothing.
+        if (isFlushing())
+            flushBrokenEscape(dcursor);
+        else
+            decodeByte(uchar(*scursor++), dcursor);
 
         if (scursor == send)
             return true;
@@ -610,29 +628,20 @@ bool QuotedPrintableDecoder::decode(const char *&scursor, const char *const send
 
 bool QuotedPrintableDecoder::finish(char *&dcursor, const char *const dend)
 {
-    // Whatever is pending is written as it stood.
-    while ((mInsideHexChar || mHaveAccu || mFlushing) && dcursor != dend) {
-        if (mInsideHexChar) {
-            *dcursor++ = mEscapeChar;
-            mInsideHexChar = false;
-        } else if (mHaveAccu) {
-            *dcursor++ = mLastChar;
-            mHaveAccu = false;
-            mAccu = 0;
-        } else {
-            if (mHaveBadChar) {
-                if (!mBadCharIsText || mBadChar == uchar(mEscapeChar))
-                    *dcursor++ = char(mBadChar);
-                else
-                    decodeText(mBadChar, dcursor); // a final CR vanishes
-                mHaveBadChar = false;
-                mBadCharIsText = false;
-                mBadChar = 0;
-            }
-            mFlushing = false;
-        }
+    // Whatever is pending is written as it stood: an escape cut off by the
+    // end of the input, or the rest of a broken one.
+    for (;;) {
+        if (mState == State::FlushBreaker && mBreaker == Breaker::Nothing)
+            mState = State::Text; // nothing comes after the digit
+        if (mState == State::Text || mState == State::TextAfterCR) // a final CR vanishes
+            return true;
+        if (dcursor == dend)
+            return false;
+        if (isFlushing())
+            flushBrokenEscape(dcursor);
+        else
+            breakEscape(Breaker::Nothing, 0);
     }
-    return !(mInsideHexChar || mHaveAccu || mFlushing);
 }
 
 } // namespace Tarsin

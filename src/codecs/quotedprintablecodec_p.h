@@ -83,13 +83,13 @@ private:
 // Decodes hex escapes introduced by an escape character ("=" for
 // quoted-printable and "Q", "%" for RFC 2231). CR LF becomes LF, an escape
 // before a line end is a soft line break, and a broken escape is written out
-// as it stood. With the underscore rule ("Q" only) "_" decodes to a space.
+// as it stood. With the underscore rule ("Q") "_" decodes to a space.
 class QuotedPrintableDecoder : public Decoder
 {
 public:
     explicit QuotedPrintableDecoder(Codec::NewlineType newline = Codec::NewlineLF,
                                     char escapeChar = '=', bool underscoreIsSpace = false)
-        : Decoder(newline), mEscapeChar(escapeChar), mQEncoding(underscoreIsSpace)
+        : Decoder(newline), mEscapeChar(escapeChar), mUnderscoreIsSpace(underscoreIsSpace)
     {
     }
 
@@ -101,24 +101,49 @@ public:
     void setFastPathEnabled(bool enabled) { mFastPath = enabled; }
 
 private:
-    // Writes or records one byte of plain text; needs one byte of room.
+    // Where the decoder stands between two bytes.
+    enum class State : quint8 {
+        Text,               // plain text
+        TextAfterCR,        // a CR in plain text: part of CR LF, or it vanishes
+        Escape,             // the escape character; a hex digit is expected
+        EscapeAfterCR,      // the escape character and a CR: with LF a soft line break
+        EscapeDigit,        // the escape character and its first hex digit
+        EscapeDigitAfterCR, // the same and a CR
+        // A broken escape being written out as it stood, one byte at a
+        // time: the escape character, then the digit if one was read, then
+        // what broke it.
+        FlushEscape,
+        FlushDigit,
+        FlushBreaker,
+    };
+    // What broke the escape being flushed.
+    enum class Breaker : quint8 {
+        Nothing, // the end of the input (finish)
+        Byte,    // a byte that cannot go on with it: written as it is, or a
+                 // new escape when it is the escape character ("==41" is "=A")
+        Text,    // the byte after a digit and a CR without LF: plain text
+    };
+
+    // Each writes at most one byte; the caller has checked for room.
     void decodeText(uchar c, char *&dcursor);
-    // Plain-text state only: copies and decodes while every byte of a step
-    // is in sight, and hands back to the byte loop for anything else.
+    void decodeByte(uchar c, char *&dcursor);
+    void breakEscape(Breaker breaker, uchar c);
+    // Writes the next byte of a broken escape (or ends the flush).
+    void flushBrokenEscape(char *&dcursor);
+    bool isFlushing() const { return mState >= State::FlushEscape; }
+
+    // Text state only: copies and decodes while every byte of a step is in
+    // sight, and hands back to the byte loop for anything else.
     void decodeDirect(const char *&scursor, const char *const send, char *&dcursor,
                       const char *const dend);
 
     const char mEscapeChar;
-    const bool mQEncoding;        // the underscore rule
-    uchar mBadChar = 0;           // the byte that broke an escape
-    uchar mAccu = 0;              // held digit's value, in the high nibble
-    char mLastChar = 0;           // the held digit as it was written
-    bool mInsideHexChar = false;  // the escape character has been read
-    bool mFlushing = false;       // a broken escape is being written out
-    bool mExpectLF = false;       // a CR has been read
-    bool mHaveAccu = false;       // a first hex digit is held
-    bool mHaveBadChar = false;    // mBadChar is set (it may be NUL)
-    bool mBadCharIsText = false;  // mBadChar came after a CR and is ordinary text
+    const bool mUnderscoreIsSpace;  // "_" outside an escape decodes to a space
+    State mState = State::Text;
+    Breaker mBreaker = Breaker::Nothing;
+    uchar mBreakerByte = 0;         // the byte that broke the escape (may be NUL)
+    uchar mDigitValue = 0;          // the first digit's value, in the high nibble
+    char mDigit = 0;                // the first digit as it was written; 0 for none
     bool mFastPath = true;
 };
 

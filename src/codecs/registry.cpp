@@ -50,9 +50,9 @@ public:
         : entries{
             {"b", new Rfc2047BEncodingCodec},
             {"base64", new Base64Codec},
-            {"q", new Rfc2047QEncodingCodec},
+            {"q", new Rfc2047QEncodingCodec(rfc2047QRules)},
             {"quoted-printable", new QuotedPrintableCodec},
-            {"x-mesk-rfc2231", new Rfc2231EncodingCodec},
+            {"x-mesk-rfc2231", new Rfc2047QEncodingCodec(rfc2231Rules)},
             {"x-uuencode", new UUCodec},
         }
     {
