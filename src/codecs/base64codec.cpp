@@ -110,12 +110,9 @@ bool base64KernelAvailable(Base64Kernel kernel)
         return true;
 #ifdef TARSIN_BASE64_X86_KERNELS
     case Base64Kernel::Ssse3:
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("ssse3");
+        return cpuHasSsse3();
     case Base64Kernel::Avx2:
-        // Also false where the operating system does not save the AVX state.
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2");
+        return cpuHasAvx2();
 #else
     case Base64Kernel::Ssse3:
     case Base64Kernel::Avx2:

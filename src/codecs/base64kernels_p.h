@@ -13,9 +13,11 @@
 #ifndef TARSIN_BASE64KERNELS_P_H
 #define TARSIN_BASE64KERNELS_P_H
 
+#include "codecs/cpufeatures_p.h"
+
 #include <QtCore/qglobal.h>
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#ifdef TARSIN_X86_KERNELS
 #  define TARSIN_BASE64_X86_KERNELS 1
 #endif
 

@@ -25,6 +25,7 @@
 // that would do something they do not.
 
 #include "codecs/quotedprintablecodec_p.h"
+#include "codecs/quotedprintablerules_p.h"
 #include "common/hexdigits_p.h"
 #include "common/swar_p.h"
 
@@ -39,50 +40,7 @@ namespace Tarsin {
 
 namespace {
 
-// Encoder byte classes.
-enum : quint8 {
-    Literal = 0,   // TAB and 32 to 126 except "=": may stay as it is
-    Escaped = 1,   // always written as "=XX"
-    LineBreak = 2, // CR or LF: ends a line or is escaped, depending on what follows
-};
-
-constexpr std::array<quint8, 256> makeEncoderClasses()
-{
-    std::array<quint8, 256> t{};
-    for (int c = 0; c < 256; ++c) {
-        if (c == '\r' || c == '\n')
-            t[c] = LineBreak;
-        else if (c == '\t' || (c >= 32 && c <= 126 && c != '='))
-            t[c] = Literal;
-        else
-            t[c] = Escaped;
-    }
-    return t;
-}
-constexpr std::array<quint8, 256> encoderClass = makeEncoderClasses();
-
-// Value of a hex digit, either case; noHex for every other byte.
-constexpr quint8 noHex = 0xff;
-constexpr std::array<quint8, 256> makeHexValues()
-{
-    std::array<quint8, 256> t{};
-    for (int c = 0; c < 256; ++c)
-        t[c] = noHex;
-    for (int c = '0'; c <= '9'; ++c)
-        t[c] = quint8(c - '0');
-    for (int c = 'A'; c <= 'F'; ++c)
-        t[c] = quint8(c - 'A' + 10);
-    for (int c = 'a'; c <= 'f'; ++c)
-        t[c] = quint8(c - 'a' + 10);
-    return t;
-}
-constexpr std::array<quint8, 256> hexValue = makeHexValues();
-
-inline bool isLineStartSensitive(uchar c)
-{
-    // "-" (MIME boundaries), "." (SMTP end of data) and "F" ("From ").
-    return c == '-' || c == '.' || c == 'F';
-}
+using namespace QuotedPrintableRules;
 
 // The decoder's fast loop, for the plain text state only. Copies bytes that
 // need nothing and decodes complete escapes, soft line breaks and CR LF
@@ -92,10 +50,13 @@ inline bool isLineStartSensitive(uchar c)
 // of the destination.
 template<bool Underscore>
 void decodePlainText(const uchar *&scursor, const uchar *const se, uchar *&dcursor,
-                     const uchar *const de, const uchar escape)
+                     const uchar *const de, const uchar escape, bool useSsse3)
 {
     const uchar *s = scursor;
     uchar *d = dcursor;
+    const uchar *retryAt = s;
+    Q_UNUSED(useSsse3);
+    Q_UNUSED(retryAt);
 
     for (;;) {
         const qsizetype budget = std::min(qsizetype(se - s), qsizetype(de - d));
@@ -103,20 +64,35 @@ void decodePlainText(const uchar *&scursor, const uchar *const se, uchar *&dcurs
             break;
         const uchar *const stop = s + budget;
         while (s < stop) {
+#ifdef TARSIN_X86_KERNELS
+            if (useSsse3 && s >= retryAt) {
+                const uchar *const before = s;
+                QuotedPrintableKernels::decodeSsse3(s, se, d, de, escape, Underscore);
+                // Where it took nothing, a broken escape is near: this loop
+                // takes the next 16 bytes.
+                if (s == before)
+                    retryAt = s + 16;
+                if (s >= stop)
+                    break;
+            }
+#endif
             if (stop - s >= 8) {
                 // Eight bytes at once (the room is there); the bytes before
-                // the first special one count, and that one goes on below.
+                // the first special one are copied, and that one goes on below.
                 quint64 v;
                 std::memcpy(&v, s, 8);
                 quint64 special = hasByte(v, escape) | hasByte(v, '\r');
                 if (Underscore)
                     special |= hasByte(v, '_');
-                std::memcpy(d, &v, 8);
                 const int plain = firstFlaggedByte(special);
-                s += plain;
-                d += plain;
-                if (plain == 8)
+                if (plain == 8) {
+                    std::memcpy(d, &v, 8);
+                    s += 8;
+                    d += 8;
                     continue;
+                }
+                for (int i = 0; i < plain; ++i)
+                    *d++ = *s++;
             }
 
             const uchar c = *s;
@@ -166,7 +142,31 @@ done:
     dcursor = d;
 }
 
+
 } // namespace
+
+bool quotedPrintableKernelAvailable(QuotedPrintableKernel kernel)
+{
+    switch (kernel) {
+    case QuotedPrintableKernel::Portable:
+        return true;
+    case QuotedPrintableKernel::Ssse3:
+#ifdef TARSIN_X86_KERNELS
+        return cpuHasSsse3();
+#else
+        return false;
+#endif
+    }
+    return false;
+}
+
+QuotedPrintableKernel bestQuotedPrintableKernel()
+{
+    static const QuotedPrintableKernel best =
+        quotedPrintableKernelAvailable(QuotedPrintableKernel::Ssse3) ? QuotedPrintableKernel::Ssse3
+                                                                    : QuotedPrintableKernel::Portable;
+    return best;
+}
 
 qsizetype QuotedPrintableCodec::maxEncodedSizeFor(qsizetype insize, NewlineType newline) const
 {
@@ -199,24 +199,12 @@ const char *QuotedPrintableCodec::name() const
 // Encoder
 //
 
-QuotedPrintableEncoder::Decision QuotedPrintableEncoder::classify(uchar c, bool lastOfLine)
+bool QuotedPrintableEncoder::setKernel(QuotedPrintableKernel kernel)
 {
-    if (encoderClass[c] != Literal)
-        return AlwaysEncode;
-    if (isLineStartSensitive(c))
-        return EncodeAtLineStart;
-    // RFC 2045 rule 3: whitespace must not end an encoded line.
-    if (lastOfLine && (c == ' ' || c == '\t'))
-        return AlwaysEncode;
-    return NeverEncode;
-}
-
-int QuotedPrintableEncoder::lineLimit(Decision decision, bool lastOfLine)
-{
-    // The line length above which a soft line break comes first: an escape
-    // needs three characters, a literal one, and unless the byte ends its
-    // line a soft break's "=" may still have to follow it within 76.
-    return (decision == AlwaysEncode ? 73 : 75) - (lastOfLine ? 0 : 1);
+    if (!quotedPrintableKernelAvailable(kernel))
+        return false;
+    mKernel = kernel;
+    return true;
 }
 
 void QuotedPrintableEncoder::fillInputBuffer(const char *&scursor, const char *const send)
@@ -299,6 +287,12 @@ void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *cons
             break;
         const uchar *const stop = s + budget;
         while (s < stop) {
+#ifdef TARSIN_X86_KERNELS
+            if (mKernel == QuotedPrintableKernel::Ssse3 && stop - s >= 64) {
+                QuotedPrintableKernels::encodeSsse3(s, stop, d, lineLength, crlf);
+                continue; // fewer than 64 bytes are left
+            }
+#endif
             // Eight literals at once, none of them at a line start, none
             // the last of its line, all within the line limit.
             if (lineLength > 0 && lineLength <= 75 - 8 && stop - s >= 8) {
@@ -308,15 +302,18 @@ void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *cons
                 std::memcpy(&v, s, 8);
                 const quint64 other = hasByteBelow(v, 0x20) | (v & highBits) | hasByte(v, '=')
                     | hasByte(v, 0x7f);
-                std::memcpy(d, &v, 8);
                 int literals = firstFlaggedByte(other);
                 if (literals > 0 && encoderClass[s[literals]] == LineBreak)
                     --literals;
-                s += literals;
-                d += literals;
                 lineLength += literals;
-                if (literals == 8)
+                if (literals == 8) {
+                    std::memcpy(d, &v, 8);
+                    s += 8;
+                    d += 8;
                     continue;
+                }
+                for (int i = 0; i < literals; ++i)
+                    *d++ = char(*s++);
             }
 
             const uchar c = s[0];
@@ -478,17 +475,26 @@ bool QuotedPrintableEncoder::finish(char *&dcursor, const char *const dend)
 // Decoder
 //
 
+bool QuotedPrintableDecoder::setKernel(QuotedPrintableKernel kernel)
+{
+    if (!quotedPrintableKernelAvailable(kernel))
+        return false;
+    mKernel = kernel;
+    return true;
+}
+
 void QuotedPrintableDecoder::decodeDirect(const char *&scursor, const char *const send,
                                           char *&dcursor, const char *const dend)
 {
     const uchar *s = reinterpret_cast<const uchar *>(scursor);
     uchar *d = reinterpret_cast<uchar *>(dcursor);
+    const bool ssse3 = mKernel == QuotedPrintableKernel::Ssse3;
     if (mUnderscoreIsSpace)
         decodePlainText<true>(s, reinterpret_cast<const uchar *>(send), d,
-                              reinterpret_cast<const uchar *>(dend), uchar(mEscapeChar));
+                              reinterpret_cast<const uchar *>(dend), uchar(mEscapeChar), ssse3);
     else
         decodePlainText<false>(s, reinterpret_cast<const uchar *>(send), d,
-                               reinterpret_cast<const uchar *>(dend), uchar(mEscapeChar));
+                               reinterpret_cast<const uchar *>(dend), uchar(mEscapeChar), ssse3);
     scursor = reinterpret_cast<const char *>(s);
     dcursor = reinterpret_cast<char *>(d);
 }

@@ -6,6 +6,8 @@
 
 #include <tarsin/codecs.h>
 
+#include "codecs/quotedprintablekernels_p.h"
+
 namespace Tarsin {
 
 // "quoted-printable": output lines of at most 76 characters, CR LF or LF
@@ -28,7 +30,7 @@ class QuotedPrintableEncoder : public Encoder
 public:
     explicit QuotedPrintableEncoder(Codec::NewlineType newline = Codec::NewlineLF)
         : Encoder(newline), mInputBufferReadCursor(0), mInputBufferWriteCursor(0),
-          mAccuNeedsEncoding(NeverEncode), mSawLineEnd(false), mSawCR(false), mFinishing(false),
+          mAccuNeedsEncoding(0), mSawLineEnd(false), mSawCR(false), mFinishing(false),
           mFinished(false)
     {
     }
@@ -41,17 +43,12 @@ public:
     // (for tests that compare the two; the output is the same).
     void setFastPathEnabled(bool enabled) { mFastPath = enabled; }
 
+    // The block loop the fast loop uses, the fastest available unless set
+    // otherwise (for tests and benchmarks). Returns false, changing nothing,
+    // when this processor cannot run kernel.
+    bool setKernel(QuotedPrintableKernel kernel);
+
 private:
-    // How the byte being emitted is written.
-    enum Decision : quint8 {
-        NeverEncode = 0,       // as it is
-        EncodeAtLineStart = 1, // as "=XX" when it is the first character of an output line
-        AlwaysEncode = 2,      // as "=XX"
-    };
-
-    static Decision classify(uchar c, bool lastOfLine);
-    static int lineLimit(Decision decision, bool lastOfLine);
-
     // The byte-at-a-time steps: read ahead into the ring, take and classify
     // the next byte of the ring, emit it (through write(), so a step that
     // meets a full destination completes in the overflow buffer).
@@ -78,6 +75,7 @@ private:
     bool mFinishing : 1;
     bool mFinished : 1;
     bool mFastPath = true;
+    QuotedPrintableKernel mKernel = bestQuotedPrintableKernel();
 };
 
 // Decodes hex escapes introduced by an escape character ("=" for
@@ -99,6 +97,8 @@ public:
 
     // As for the encoder: false leaves only the byte-at-a-time loop.
     void setFastPathEnabled(bool enabled) { mFastPath = enabled; }
+    // As QuotedPrintableEncoder::setKernel().
+    bool setKernel(QuotedPrintableKernel kernel);
 
 private:
     // Where the decoder stands between two bytes.
@@ -145,6 +145,7 @@ private:
     uchar mDigitValue = 0;          // the first digit's value, in the high nibble
     char mDigit = 0;                // the first digit as it was written; 0 for none
     bool mFastPath = true;
+    QuotedPrintableKernel mKernel = bestQuotedPrintableKernel();
 };
 
 } // namespace Tarsin

@@ -5,12 +5,15 @@
 
 #include "codecs/base64codec_p.h"
 
+#include "streamcompare.h"
+
 #include <QtTest/QTest>
 
 #include <memory>
 #include <random>
 
 using namespace Tarsin;
+using namespace StreamCompare;
 
 namespace {
 
@@ -286,8 +289,6 @@ void tst_Base64Codec::overflowIntoFinish()
 
 namespace {
 
-constexpr char canary = '\xa5';
-
 const char *kernelName(Base64Kernel kernel)
 {
     switch (kernel) {
@@ -309,72 +310,6 @@ QList<Base64Kernel> availableKernels()
         if (base64KernelAvailable(k))
             kernels.append(k);
     return kernels;
-}
-
-// How a run feeds its streaming object: the input cut at `cuts` (offsets,
-// ascending) and, for each call, the room drawn from a generator seeded
-// with roomSeed (1 to maxRoom bytes), or always `room` when maxRoom is 0.
-struct Feeding {
-    QList<qsizetype> cuts;
-    int room = 0;
-    int maxRoom = 0;
-    quint32 roomSeed = 0;
-};
-
-// Everything a run shows from outside, call by call: each call's result,
-// how far it moved the cursors and what it wrote; and whether a call wrote
-// anything beyond its new destination cursor (the rest of its room is
-// filled with canary bytes before the call).
-struct Run {
-    QList<qsizetype> calls;
-    QByteArray out;
-    bool wroteBeyondCursor = false;
-
-    bool operator==(const Run &other) const { return calls == other.calls && out == other.out; }
-};
-
-template<typename Streamer, typename Step>
-Run feed(Streamer &streamer, Step step, const QByteArray &input, const Feeding &feeding)
-{
-    Run run;
-    std::mt19937 rooms(feeding.roomSeed);
-    const auto nextRoom = [&] {
-        return feeding.maxRoom ? 1 + int(rooms() % quint32(feeding.maxRoom)) : feeding.room;
-    };
-    QByteArray buffer;
-    const auto call = [&](const auto &action) {
-        const int room = nextRoom();
-        buffer.fill(canary, room);
-        char *d = buffer.data();
-        const bool done = action(d, buffer.constData() + room);
-        const qsizetype written = d - buffer.data();
-        run.out.append(buffer.constData(), written);
-        if (buffer.mid(written) != QByteArray(room - written, canary))
-            run.wroteBeyondCursor = true;
-        run.calls << qsizetype(done) << written;
-        return done;
-    };
-
-    qsizetype pos = 0;
-    QList<qsizetype> ends = feeding.cuts;
-    ends.append(input.size());
-    for (const qsizetype end : ends) {
-        const char *s = input.constData() + pos;
-        const char *const send = input.constData() + end;
-        for (;;) {
-            const char *const before = s;
-            const bool done = call([&](char *&d, const char *dend) {
-                return (streamer.*step)(s, send, d, dend);
-            });
-            run.calls << (s - before);
-            if (done || s == send)
-                break;
-        }
-        pos = end;
-    }
-    while (!call([&](char *&d, const char *dend) { return streamer.finish(d, dend); })) {
-    }
-    return run;
 }
 
 QByteArray randomBytes(std::mt19937 &random, qsizetype size)
@@ -474,16 +409,6 @@ bool decodeBoth(Base64Kernel kernel, const QByteArray &input, const Feeding &fee
     return true;
 }
 
-QByteArray describe(const QByteArray &what, const Feeding &feeding, qsizetype inputSize)
-{
-    QByteArray text = what + " (input " + QByteArray::number(inputSize) + " bytes, cuts";
-    for (qsizetype cut : feeding.cuts)
-        text += ' ' + QByteArray::number(cut);
-    text += feeding.maxRoom ? ", random room up to " + QByteArray::number(feeding.maxRoom)
-                            : ", room " + QByteArray::number(feeding.room);
-    return text + ')';
-}
-
 } // namespace
 
 void tst_Base64Codec::kernelsEncodeAsByteLoop()
@@ -504,31 +429,14 @@ void tst_Base64Codec::kernelsEncodeAsByteLoop()
     // finished in the next, and the tail.
     const QByteArray input = randomBytes(random, 240);
     const int outSize = int(Base64Codec().maxEncodedSizeFor(input.size(), nl));
-    for (qsizetype cut = 0; cut <= input.size(); ++cut) {
-        for (int room : {1, 4, 5, 77, 80, 4096}) {
-            const Feeding feeding{{cut}, room};
-            QVERIFY2(encodeBoth(k, codecName, nl, input, feeding, &what),
-                     describe(what, feeding, input.size()));
-        }
-    }
-    for (int room = 1; room <= outSize + 1; ++room) {
-        for (qsizetype cut : {0, 1, 57, 100}) {
-            const Feeding feeding{{cut}, room};
-            QVERIFY2(encodeBoth(k, codecName, nl, input, feeding, &what),
-                     describe(what, feeding, input.size()));
-        }
+    for (const Feeding &feeding : everyCutAndRoom(input.size(), outSize + 1, {1, 4, 5, 77, 80, 4096},
+                                                  {0, 1, 57, 100})) {
+        QVERIFY2(encodeBoth(k, codecName, nl, input, feeding, &what),
+                 describe(what, feeding, input.size()));
     }
     for (int round = 0; round < 60; ++round) {
         const QByteArray raw = randomBytes(random, random() % 5000);
-        Feeding feeding;
-        for (qsizetype pos = 0; raw.size() > 0 && round % 4 != 0;) {
-            pos += 1 + qsizetype(random() % (round % 2 ? 40 : 900));
-            if (pos >= raw.size())
-                break;
-            feeding.cuts << pos;
-        }
-        feeding.maxRoom = round % 3 == 0 ? 200 : 3000;
-        feeding.roomSeed = quint32(round);
+        const Feeding feeding = randomFeeding(random, raw.size(), round, round % 3 == 0 ? 200 : 3000);
         QVERIFY2(encodeBoth(k, codecName, nl, raw, feeding, &what),
                  describe(what, feeding, raw.size()));
     }
@@ -555,29 +463,13 @@ void tst_Base64Codec::kernelsDecodeAsByteLoop()
     QByteArray what;
 
     const QByteArray input = damagedText(random, randomBytes(random, 180), kind) + "==";
-    for (qsizetype cut = 0; cut <= input.size(); ++cut) {
-        for (int room : {1, 3, 4, 25, 4096}) {
-            const Feeding feeding{{cut}, room};
-            QVERIFY2(decodeBoth(k, input, feeding, &what), describe(what, feeding, input.size()));
-        }
-    }
-    for (int room = 1; room <= input.size(); ++room) {
-        for (qsizetype cut : {0, 1, 77, 150}) {
-            const Feeding feeding{{cut}, room};
-            QVERIFY2(decodeBoth(k, input, feeding, &what), describe(what, feeding, input.size()));
-        }
+    for (const Feeding &feeding : everyCutAndRoom(input.size(), int(input.size()), {1, 3, 4, 25, 4096},
+                                                  {0, 1, 77, 150})) {
+        QVERIFY2(decodeBoth(k, input, feeding, &what), describe(what, feeding, input.size()));
     }
     for (int round = 0; round < 60; ++round) {
         const QByteArray text = damagedText(random, randomBytes(random, random() % 5000), kind);
-        Feeding feeding;
-        for (qsizetype pos = 0; text.size() > 0 && round % 4 != 0;) {
-            pos += 1 + qsizetype(random() % (round % 2 ? 40 : 900));
-            if (pos >= text.size())
-                break;
-            feeding.cuts << pos;
-        }
-        feeding.maxRoom = round % 3 == 0 ? 150 : 3000;
-        feeding.roomSeed = quint32(round);
+        const Feeding feeding = randomFeeding(random, text.size(), round, round % 3 == 0 ? 150 : 3000);
         QVERIFY2(decodeBoth(k, text, feeding, &what), describe(what, feeding, text.size()));
     }
 }
