@@ -22,7 +22,9 @@
 // faster loop that runs where the state is plain (nothing read ahead,
 // nothing half-written) and the buffers have room; the fast loops make the
 // same decisions from the same bytes and hand back to the byte loop wherever
-// that would do something they do not.
+// that would do something they do not. They go eight bytes at a time where
+// nothing happens, or, on x86 processors with SSSE3, hand the bulk to the
+// kernel of quotedprintable_ssse3.cpp (quotedprintablekernels_p.h).
 
 #include "codecs/quotedprintablecodec_p.h"
 #include "codecs/quotedprintablerules_p.h"
@@ -207,29 +209,29 @@ bool QuotedPrintableEncoder::setKernel(QuotedPrintableKernel kernel)
     return true;
 }
 
-void QuotedPrintableEncoder::fillInputBuffer(const char *&scursor, const char *const send)
+void QuotedPrintableEncoder::readAhead(const char *&scursor, const char *const send)
 {
-    if (mSawLineEnd)
+    if (mLineEndSeen)
         return; // the ring holds a complete line; it must drain first
 
-    while (uchar(mInputBufferWriteCursor + 1) % 16 != mInputBufferReadCursor && scursor != send) {
+    while (uchar(mRingWrite + 1) % 16 != mRingRead && scursor != send) {
         const char c = *scursor++;
         if (c == '\n') {
             // LF and CR LF end a line; the line end itself never enters the ring.
-            if (mSawCR) {
-                mInputBufferWriteCursor = uchar(mInputBufferWriteCursor - 1);
-                mSawCR = false;
+            if (mCRSeen) {
+                mRingWrite = uchar(mRingWrite - 1);
+                mCRSeen = false;
             }
-            mSawLineEnd = true;
+            mLineEndSeen = true;
             return;
         }
-        mInputBuffer[mInputBufferWriteCursor] = c;
-        mInputBufferWriteCursor = uchar(mInputBufferWriteCursor + 1);
-        mSawCR = c == '\r';
+        mRing[mRingWrite] = c;
+        mRingWrite = uchar(mRingWrite + 1);
+        mCRSeen = c == '\r';
     }
 }
 
-bool QuotedPrintableEncoder::processNextChar()
+bool QuotedPrintableEncoder::takeNextByte()
 {
     const int k = ringCount();
     if (k == 0)
@@ -237,34 +239,34 @@ bool QuotedPrintableEncoder::processNextChar()
     // Classify a byte only once three more bytes, its line end or the end of
     // the input are known: before that it is not known whether it ends its
     // line (a CR may still turn out to be the first half of CR LF).
-    if (!mFinishing && !mSawLineEnd && k < 4)
+    if (!mFinishing && !mLineEndSeen && k < 4)
         return false;
 
-    mAccu = uchar(mInputBuffer[mInputBufferReadCursor]);
-    mInputBufferReadCursor = uchar(mInputBufferReadCursor + 1);
-    mAccuNeedsEncoding = classify(mAccu, (mSawLineEnd || mFinishing) && k == 1);
+    mByte = uchar(mRing[mRingRead]);
+    mRingRead = uchar(mRingRead + 1);
+    mDecision = classify(mByte, (mLineEndSeen || mFinishing) && k == 1);
     return true;
 }
 
-void QuotedPrintableEncoder::createOutputBuffer(char *&dcursor, const char *const dend)
+void QuotedPrintableEncoder::emitByte(char *&dcursor, const char *const dend)
 {
-    const bool lastOfLine = mSawLineEnd && ringCount() == 0;
-    const Decision decision = Decision(mAccuNeedsEncoding);
+    const bool lastOfLine = mLineEndSeen && ringCount() == 0;
+    const Decision decision = Decision(mDecision);
 
-    if (mCurrentLineLength > lineLimit(decision, lastOfLine)) {
+    if (mLineLength > lineLimit(decision, lastOfLine)) {
         write('=', dcursor, dend);
         writeCRLF(dcursor, dend);
-        mCurrentLineLength = 0;
+        mLineLength = 0;
     }
 
-    if (decision == NeverEncode || (decision == EncodeAtLineStart && mCurrentLineLength != 0)) {
-        write(char(mAccu), dcursor, dend);
-        mCurrentLineLength += 1;
+    if (decision == NeverEncode || (decision == EncodeAtLineStart && mLineLength != 0)) {
+        write(char(mByte), dcursor, dend);
+        mLineLength += 1;
     } else {
         write('=', dcursor, dend);
-        write(hexDigits[mAccu >> 4], dcursor, dend);
-        write(hexDigits[mAccu & 0x0f], dcursor, dend);
-        mCurrentLineLength += 3;
+        write(hexDigits[mByte >> 4], dcursor, dend);
+        write(hexDigits[mByte & 0x0f], dcursor, dend);
+        mLineLength += 3;
     }
 }
 
@@ -279,7 +281,7 @@ void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *cons
     const uchar *const se = reinterpret_cast<const uchar *>(send);
     char *d = dcursor;
     const bool crlf = newline() == Codec::NewlineCRLF;
-    int lineLength = mCurrentLineLength;
+    int lineLength = mLineLength;
 
     for (;;) {
         const qsizetype budget = std::min(qsizetype(se - s) - 3, qsizetype(dend - d) / 6);
@@ -373,7 +375,7 @@ void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *cons
 
     scursor = reinterpret_cast<const char *>(s);
     dcursor = d;
-    mCurrentLineLength = uchar(lineLength);
+    mLineLength = uchar(lineLength);
 }
 
 void QuotedPrintableEncoder::drainRingDirect(const char *&scursor, const char *const send,
@@ -387,18 +389,18 @@ void QuotedPrintableEncoder::drainRingDirect(const char *&scursor, const char *c
     const int k = ringCount();
     char joined[15 + 3];
     for (int i = 0; i < k; ++i)
-        joined[i] = mInputBuffer[(mInputBufferReadCursor + i) & 15];
+        joined[i] = mRing[(mRingRead + i) & 15];
     std::memcpy(joined + k, scursor, 3);
 
     const char *s = joined;
     encodeDirect(s, joined + k + 3, dcursor, dend); // stops after the ring's bytes
     const int used = int(s - joined);
     if (used >= k) {
-        mInputBufferReadCursor = mInputBufferWriteCursor;
-        mSawCR = false;
+        mRingRead = mRingWrite;
+        mCRSeen = false;
         scursor += used - k;
     } else {
-        mInputBufferReadCursor = uchar(mInputBufferReadCursor + used);
+        mRingRead = uchar(mRingRead + used);
     }
 }
 
@@ -413,24 +415,24 @@ bool QuotedPrintableEncoder::encode(const char *&scursor, const char *const send
         if (!flushOutputBuffer(dcursor, dend))
             return scursor == send;
 
-        if (mFastPath && !mSawLineEnd) {
+        if (mFastPath && !mLineEndSeen) {
             if (ringCount() != 0)
                 drainRingDirect(scursor, send, dcursor, dend);
-            if (ringCount() == 0 && !mSawCR) {
+            if (ringCount() == 0 && !mCRSeen) {
                 encodeDirect(scursor, send, dcursor, dend);
                 if (scursor == send || dcursor == dend)
                     break;
             }
         }
 
-        fillInputBuffer(scursor, send);
-        if (processNextChar()) {
-            createOutputBuffer(dcursor, dend);
-        } else if (mSawLineEnd && ringCount() == 0) {
+        readAhead(scursor, send);
+        if (takeNextByte()) {
+            emitByte(dcursor, dend);
+        } else if (mLineEndSeen && ringCount() == 0) {
             // The line is out; now its hard line end.
             writeCRLF(dcursor, dend);
-            mCurrentLineLength = 0;
-            mSawLineEnd = false;
+            mLineLength = 0;
+            mLineEndSeen = false;
         } else {
             break; // waiting for more input
         }
@@ -449,12 +451,12 @@ bool QuotedPrintableEncoder::finish(char *&dcursor, const char *const dend)
     while (dcursor != dend) {
         if (!flushOutputBuffer(dcursor, dend))
             return false;
-        if (processNextChar()) {
-            createOutputBuffer(dcursor, dend);
-        } else if (mSawLineEnd && ringCount() == 0) {
+        if (takeNextByte()) {
+            emitByte(dcursor, dend);
+        } else if (mLineEndSeen && ringCount() == 0) {
             writeCRLF(dcursor, dend);
-            mCurrentLineLength = 0;
-            mSawLineEnd = false;
+            mLineLength = 0;
+            mLineEndSeen = false;
         } else {
             // No line end is added beyond those of the input.
             mFinished = true;
@@ -464,7 +466,7 @@ bool QuotedPrintableEncoder::finish(char *&dcursor, const char *const dend)
 
     // The destination is full; with a full destination flushOutputBuffer()
     // only tells whether the overflow buffer is empty.
-    if (ringCount() == 0 && !mSawLineEnd && flushOutputBuffer(dcursor, dend)) {
+    if (ringCount() == 0 && !mLineEndSeen && flushOutputBuffer(dcursor, dend)) {
         mFinished = true;
         return true;
     }

@@ -29,8 +29,8 @@ class QuotedPrintableEncoder : public Encoder
 {
 public:
     explicit QuotedPrintableEncoder(Codec::NewlineType newline = Codec::NewlineLF)
-        : Encoder(newline), mInputBufferReadCursor(0), mInputBufferWriteCursor(0),
-          mAccuNeedsEncoding(0), mSawLineEnd(false), mSawCR(false), mFinishing(false),
+        : Encoder(newline), mRingRead(0), mRingWrite(0),
+          mDecision(0), mLineEndSeen(false), mCRSeen(false), mFinishing(false),
           mFinished(false)
     {
     }
@@ -52,9 +52,9 @@ private:
     // The byte-at-a-time steps: read ahead into the ring, take and classify
     // the next byte of the ring, emit it (through write(), so a step that
     // meets a full destination completes in the overflow buffer).
-    void fillInputBuffer(const char *&scursor, const char *const send);
-    bool processNextChar();
-    void createOutputBuffer(char *&dcursor, const char *const dend);
+    void readAhead(const char *&scursor, const char *const send);
+    bool takeNextByte();
+    void emitByte(char *&dcursor, const char *const dend);
     // The same decisions straight from the source while the ring is empty,
     // four source bytes are in sight and the room holds the longest step.
     void encodeDirect(const char *&scursor, const char *const send, char *&dcursor,
@@ -62,16 +62,16 @@ private:
     // Empties the ring that way where it holds no line end.
     void drainRingDirect(const char *&scursor, const char *const send, char *&dcursor,
                          const char *const dend);
-    int ringCount() const { return (mInputBufferWriteCursor - mInputBufferReadCursor) & 15; }
+    int ringCount() const { return (mRingWrite - mRingRead) & 15; }
 
-    char mInputBuffer[16];
-    uchar mCurrentLineLength = 0; // characters written on the current output line
-    uchar mAccu = 0;              // the byte being emitted
-    uchar mInputBufferReadCursor : 4;
-    uchar mInputBufferWriteCursor : 4;
-    uchar mAccuNeedsEncoding : 2;
-    bool mSawLineEnd : 1;         // an LF was read; the ring holds the rest of that line
-    bool mSawCR : 1;              // the last byte stored in the ring is a CR
+    char mRing[16];           // input read ahead, not yet encoded; never an LF
+    uchar mLineLength = 0;    // characters written on the current output line
+    uchar mByte = 0;          // the byte being emitted
+    uchar mRingRead : 4;      // where the next byte is taken from the ring
+    uchar mRingWrite : 4;     // where the next byte read ahead goes
+    uchar mDecision : 2;      // how mByte is written (QuotedPrintableRules::Decision)
+    bool mLineEndSeen : 1;    // an LF was read; the ring holds the rest of that line
+    bool mCRSeen : 1;         // the last byte stored in the ring is a CR
     bool mFinishing : 1;
     bool mFinished : 1;
     bool mFastPath = true;
