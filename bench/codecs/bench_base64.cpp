@@ -58,13 +58,13 @@ const Codec &codecBase64()
     return *codec;
 }
 
-SizedInputs rawInput([](qsizetype size) {
+SizedInputs rawInput(slicesOf([](qsizetype size) {
     QByteArray bytes(size, Qt::Uninitialized);
     std::mt19937 random(20240601);
     for (char &c : bytes)
         c = char(random() & 0xFF);
     return bytes;
-});
+}));
 
 // The three forms. Each gives its codec and newline type and its encoded
 // text for each raw size.
@@ -84,9 +84,15 @@ const Form forms[] = {
 };
 
 SizedInputs encodedInputs[] = {
-    SizedInputs([](qsizetype n) { return forms[0].codec().encode(rawInput(n), forms[0].newline); }),
-    SizedInputs([](qsizetype n) { return forms[1].codec().encode(rawInput(n), forms[1].newline); }),
-    SizedInputs([](qsizetype n) { return forms[2].codec().encode(rawInput(n), forms[2].newline); }),
+    SizedInputs(converted(&rawInput, [](const QByteArray &in) {
+        return forms[0].codec().encode(in, forms[0].newline);
+    })),
+    SizedInputs(converted(&rawInput, [](const QByteArray &in) {
+        return forms[1].codec().encode(in, forms[1].newline);
+    })),
+    SizedInputs(converted(&rawInput, [](const QByteArray &in) {
+        return forms[2].codec().encode(in, forms[2].newline);
+    })),
 };
 
 // Line starts and lengths (without the line end) of an encoded text.
@@ -137,9 +143,12 @@ struct Conversions {
 template<class Streamer>
 Body kernelEncode(const Form &form, const Tarsin::Base64Kernel *kernel)
 {
-    return [&form, kernel](benchmark::State &state, const QByteArray &in) {
-        QByteArray out(form.codec().maxEncodedSizeFor(in.size(), form.newline), Qt::Uninitialized);
+    return [&form, kernel](benchmark::State &state, const Pool &pool) {
+        Turns turns(pool);
+        QByteArray out(form.codec().maxEncodedSizeFor(turns.largest(), form.newline),
+                       Qt::Uninitialized);
         for (auto _ : state) {
+            const QByteArray &in = turns.next();
             Streamer encoder(form.newline);
             const char *s = in.constData();
             char *d = out.data();
@@ -159,9 +168,12 @@ Body kernelEncode(const Form &form, const Tarsin::Base64Kernel *kernel)
 
 Body kernelDecode(const Form &form, const Tarsin::Base64Kernel *kernel)
 {
-    return [&form, kernel](benchmark::State &state, const QByteArray &in) {
-        QByteArray out(form.codec().maxDecodedSizeFor(in.size(), form.newline), Qt::Uninitialized);
+    return [&form, kernel](benchmark::State &state, const Pool &pool) {
+        Turns turns(pool);
+        QByteArray out(form.codec().maxDecodedSizeFor(turns.largest(), form.newline),
+                       Qt::Uninitialized);
         for (auto _ : state) {
+            const QByteArray &in = turns.next();
             Tarsin::Base64Decoder decoder(form.newline);
             const char *s = in.constData();
             char *d = out.data();
@@ -200,9 +212,10 @@ const char *kernelName(Tarsin::Base64Kernel kernel)
 
 Body qtToBase64()
 {
-    return [](benchmark::State &state, const QByteArray &in) {
+    return [](benchmark::State &state, const Pool &pool) {
+        Turns turns(pool);
         for (auto _ : state) {
-            QByteArray out = in.toBase64();
+            QByteArray out = turns.next().toBase64();
             benchmark::DoNotOptimize(out.data());
         }
     };
@@ -210,24 +223,31 @@ Body qtToBase64()
 
 Body qtFromBase64()
 {
-    return [](benchmark::State &state, const QByteArray &in) {
+    return [](benchmark::State &state, const Pool &pool) {
+        Turns turns(pool);
         for (auto _ : state) {
-            QByteArray out = QByteArray::fromBase64(in);
+            QByteArray out = QByteArray::fromBase64(turns.next());
             benchmark::DoNotOptimize(out.data());
         }
     };
 }
 
+const unsigned char *bytesOf(const QByteArray &in)
+{
+    return reinterpret_cast<const unsigned char *>(in.constData());
+}
+
 Body gmimeEncode()
 {
-    return [](benchmark::State &state, const QByteArray &in) {
-        std::vector<unsigned char> out(GMIME_BASE64_ENCODE_LEN(size_t(in.size())));
+    return [](benchmark::State &state, const Pool &pool) {
+        Turns turns(pool);
+        std::vector<unsigned char> out(GMIME_BASE64_ENCODE_LEN(size_t(turns.largest())));
         for (auto _ : state) {
+            const QByteArray &in = turns.next();
             int mimeState = 0;
             guint32 save = 0;
-            const size_t n = g_mime_encoding_base64_encode_close(
-                reinterpret_cast<const unsigned char *>(in.constData()), size_t(in.size()),
-                out.data(), &mimeState, &save);
+            const size_t n = g_mime_encoding_base64_encode_close(bytesOf(in), size_t(in.size()),
+                                                                 out.data(), &mimeState, &save);
             benchmark::DoNotOptimize(n);
             benchmark::ClobberMemory();
         }
@@ -236,14 +256,15 @@ Body gmimeEncode()
 
 Body gmimeDecode()
 {
-    return [](benchmark::State &state, const QByteArray &in) {
-        std::vector<unsigned char> out(size_t(in.size()));
+    return [](benchmark::State &state, const Pool &pool) {
+        Turns turns(pool);
+        std::vector<unsigned char> out(size_t(turns.largest()));
         for (auto _ : state) {
+            const QByteArray &in = turns.next();
             int mimeState = 0;
             guint32 save = 0;
-            const size_t n = g_mime_encoding_base64_decode_step(
-                reinterpret_cast<const unsigned char *>(in.constData()), size_t(in.size()),
-                out.data(), &mimeState, &save);
+            const size_t n = g_mime_encoding_base64_decode_step(bytesOf(in), size_t(in.size()),
+                                                                out.data(), &mimeState, &save);
             benchmark::DoNotOptimize(n);
             benchmark::ClobberMemory();
         }
@@ -252,31 +273,33 @@ Body gmimeDecode()
 
 Body opensslEncodeBlock()
 {
-    return [](benchmark::State &state, const QByteArray &in) {
-        std::vector<unsigned char> out(size_t(4 * ((in.size() + 2) / 3) + 1));
+    return [](benchmark::State &state, const Pool &pool) {
+        Turns turns(pool);
+        std::vector<unsigned char> out(size_t(4 * ((turns.largest() + 2) / 3) + 1));
         for (auto _ : state) {
-            const int n = EVP_EncodeBlock(out.data(),
-                                          reinterpret_cast<const unsigned char *>(in.constData()),
-                                          int(in.size()));
+            const QByteArray &in = turns.next();
+            const int n = EVP_EncodeBlock(out.data(), bytesOf(in), int(in.size()));
             benchmark::DoNotOptimize(n);
             benchmark::ClobberMemory();
         }
     };
 }
 
+using EncodeContext = std::unique_ptr<EVP_ENCODE_CTX, void (*)(EVP_ENCODE_CTX *)>;
+
 Body opensslEncodeUpdate()
 {
-    return [](benchmark::State &state, const QByteArray &in) {
+    return [](benchmark::State &state, const Pool &pool) {
+        Turns turns(pool);
         // 64 characters and an LF for each 48 input bytes, plus the final line.
-        std::vector<unsigned char> out(size_t(in.size() / 48 + 2) * 65 + 1);
-        const std::unique_ptr<EVP_ENCODE_CTX, void (*)(EVP_ENCODE_CTX *)> ctx(
-            EVP_ENCODE_CTX_new(), EVP_ENCODE_CTX_free);
+        std::vector<unsigned char> out(size_t(turns.largest() / 48 + 2) * 65 + 1);
+        const EncodeContext ctx(EVP_ENCODE_CTX_new(), EVP_ENCODE_CTX_free);
         for (auto _ : state) {
+            const QByteArray &in = turns.next();
             int n = 0;
             int tail = 0;
             EVP_EncodeInit(ctx.get());
-            EVP_EncodeUpdate(ctx.get(), out.data(), &n,
-                             reinterpret_cast<const unsigned char *>(in.constData()), int(in.size()));
+            EVP_EncodeUpdate(ctx.get(), out.data(), &n, bytesOf(in), int(in.size()));
             EVP_EncodeFinal(ctx.get(), out.data() + n, &tail);
             benchmark::DoNotOptimize(tail);
             benchmark::ClobberMemory();
@@ -286,12 +309,12 @@ Body opensslEncodeUpdate()
 
 Body opensslDecodeBlock()
 {
-    return [](benchmark::State &state, const QByteArray &in) {
-        std::vector<unsigned char> out(size_t(in.size()));
+    return [](benchmark::State &state, const Pool &pool) {
+        Turns turns(pool);
+        std::vector<unsigned char> out(size_t(turns.largest()));
         for (auto _ : state) {
-            const int n = EVP_DecodeBlock(out.data(),
-                                          reinterpret_cast<const unsigned char *>(in.constData()),
-                                          int(in.size()));
+            const QByteArray &in = turns.next();
+            const int n = EVP_DecodeBlock(out.data(), bytesOf(in), int(in.size()));
             benchmark::DoNotOptimize(n);
             benchmark::ClobberMemory();
         }
@@ -300,14 +323,19 @@ Body opensslDecodeBlock()
 
 Body opensslDecodeBlockPerLine()
 {
-    return [](benchmark::State &state, const QByteArray &in) {
-        const auto lines = linesOf(in);
-        std::vector<unsigned char> out(size_t(in.size()));
-        const auto *text = reinterpret_cast<const unsigned char *>(in.constData());
+    return [](benchmark::State &state, const Pool &pool) {
+        std::vector<std::vector<std::pair<qsizetype, int>>> lines;
+        for (const QByteArray &in : pool)
+            lines.push_back(linesOf(in));
+        Turns turns(pool);
+        std::vector<unsigned char> out(size_t(turns.largest()));
+        size_t at = 0;
         for (auto _ : state) {
+            const unsigned char *const text = bytesOf(turns.next());
             unsigned char *d = out.data();
-            for (const auto &[start, length] : lines)
+            for (const auto &[start, length] : lines[at])
                 d += EVP_DecodeBlock(d, text + start, length);
+            at = at + 1 == lines.size() ? 0 : at + 1;
             benchmark::DoNotOptimize(d);
             benchmark::ClobberMemory();
         }
@@ -316,16 +344,16 @@ Body opensslDecodeBlockPerLine()
 
 Body opensslDecodeUpdate()
 {
-    return [](benchmark::State &state, const QByteArray &in) {
-        std::vector<unsigned char> out(size_t(in.size()));
-        const std::unique_ptr<EVP_ENCODE_CTX, void (*)(EVP_ENCODE_CTX *)> ctx(
-            EVP_ENCODE_CTX_new(), EVP_ENCODE_CTX_free);
+    return [](benchmark::State &state, const Pool &pool) {
+        Turns turns(pool);
+        std::vector<unsigned char> out(size_t(turns.largest()));
+        const EncodeContext ctx(EVP_ENCODE_CTX_new(), EVP_ENCODE_CTX_free);
         for (auto _ : state) {
+            const QByteArray &in = turns.next();
             int n = 0;
             int tail = 0;
             EVP_DecodeInit(ctx.get());
-            EVP_DecodeUpdate(ctx.get(), out.data(), &n,
-                             reinterpret_cast<const unsigned char *>(in.constData()), int(in.size()));
+            EVP_DecodeUpdate(ctx.get(), out.data(), &n, bytesOf(in), int(in.size()));
             EVP_DecodeFinal(ctx.get(), out.data() + n, &tail);
             benchmark::DoNotOptimize(tail);
             benchmark::ClobberMemory();
@@ -343,8 +371,8 @@ void registerForm(Impls *encodeRows, Impls *decodeRows)
     const Form &form = forms[F];
     const std::string encodeCase = std::string("Encode") + form.name;
     const std::string decodeCase = std::string("Decode") + form.name;
-    const auto raw = [](qsizetype n) -> const QByteArray & { return rawInput(n); };
-    const auto encoded = [](qsizetype n) -> const QByteArray & { return encodedInputs[F](n); };
+    const auto raw = [](qsizetype n) -> const Pool & { return rawInput(n); };
+    const auto encoded = [](qsizetype n) -> const Pool & { return encodedInputs[F](n); };
 
     const auto add = [](Impls *rows, const std::string &caseName, const std::string &impl,
                         const std::string &label, auto input, Body body) {
@@ -408,11 +436,11 @@ void registerForm(Impls *encodeRows, Impls *decodeRows)
 // comparison means nothing.
 void checkPeers()
 {
-    const qsizetype n = 100000;
-    const QByteArray &raw = rawInput(n);
+    const qsizetype n = 1024;
+    const QByteArray &raw = rawInput(n).front();
     bool agree = true;
     for (int f = 0; f < 3; ++f) {
-        const QByteArray &text = encodedInputs[f](n);
+        const QByteArray &text = encodedInputs[f](n).front();
         agree = agree && QByteArray::fromBase64(text) == raw;
         std::vector<unsigned char> out(size_t(text.size()));
         int mimeState = 0;

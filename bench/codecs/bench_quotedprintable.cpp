@@ -7,10 +7,11 @@
 // Tarsin is measured streaming into a buffer that is kept (as GMime is; the
 // first ratios use this one), with its one-shot form, streaming into a
 // freshly allocated buffer, streaming in 4 KiB pieces as the tarsin tool
-// does, and with its byte loop alone (fast loops off) to show what the fast
-// loops give. Decoding sizes name the text; the input is its encoded form.
-// Figures are MB/s of input; on a shared machine run it with
-// --benchmark_repetitions=5 (the tables then use the medians).
+// does, with the portable fast loops alone (its SSSE3 kernel left out), and
+// with its byte loop alone (fast loops off) to show what the fast loops give.
+// Decoding sizes name the text; the input is its encoded form. Figures are
+// MB/s of input; on a shared machine run it with --benchmark_repetitions=5
+// (the tables then use the medians).
 
 #include <tarsin/codecs.h>
 
@@ -35,7 +36,7 @@ namespace {
 
 using namespace TarsinBench;
 
-SizedInputs textInput([](qsizetype inputSize) {
+SizedInputs textInput(slicesOf([](qsizetype inputSize) {
     static const char *const ascii[] = {
         "the", "of", "and", "to", "in", "a", "is", "that", "for", "it", "as", "was",
         "with", "be", "by", "on", "not", "he", "this", "are", "or", "his", "from",
@@ -70,9 +71,11 @@ SizedInputs textInput([](qsizetype inputSize) {
     }
     text.truncate(inputSize);
     return text;
-});
+}));
 
-SizedInputs encodedInput([](qsizetype n) { return Tarsin::quotedPrintableEncode(textInput(n), false); });
+SizedInputs encodedInput(converted(&textInput, [](const QByteArray &in) {
+    return Tarsin::quotedPrintableEncode(in, false);
+}));
 
 const Tarsin::QuotedPrintableCodec &quotedPrintable()
 {
@@ -85,7 +88,7 @@ const Tarsin::QuotedPrintableCodec &quotedPrintable()
 struct Encoding {
     using Stream = Tarsin::QuotedPrintableEncoder;
     static const char *name() { return "Encode"; }
-    static const QByteArray &input(qsizetype n) { return textInput(n); }
+    static const Pool &input(qsizetype n) { return textInput(n); }
     static QByteArray tarsin(const QByteArray &in) { return Tarsin::quotedPrintableEncode(in, false); }
     static qsizetype maxOutput(qsizetype n)
     {
@@ -108,7 +111,7 @@ struct Encoding {
 struct Decoding {
     using Stream = Tarsin::QuotedPrintableDecoder;
     static const char *name() { return "Decode"; }
-    static const QByteArray &input(qsizetype n) { return encodedInput(n); }
+    static const Pool &input(qsizetype n) { return encodedInput(n); }
     static QByteArray tarsin(const QByteArray &in) { return Tarsin::quotedPrintableDecode(in); }
     static qsizetype maxOutput(qsizetype n)
     {
@@ -131,11 +134,13 @@ struct Decoding {
 // Streaming as the tarsin tool does it: 4 KiB of input at a time into a
 // 4 KiB output buffer, calling again while the buffer fills.
 template<class Direction>
-void streaming4KiB(benchmark::State &state, const QByteArray &in)
+void streaming4KiB(benchmark::State &state, const Pool &pool)
 {
     constexpr qsizetype chunk = 4096;
     char out[chunk];
+    Turns turns(pool);
     for (auto _ : state) {
+        const QByteArray &in = turns.next();
         typename Direction::Stream stream(Tarsin::Codec::NewlineLF);
         qsizetype written = 0;
         for (qsizetype pos = 0; pos < in.size(); pos += chunk) {
@@ -163,12 +168,33 @@ void streaming4KiB(benchmark::State &state, const QByteArray &in)
 
 // The byte loop alone, fast loops off.
 template<class Direction>
-void byteLoop(benchmark::State &state, const QByteArray &in)
+void byteLoop(benchmark::State &state, const Pool &pool)
 {
-    QByteArray out(Direction::maxOutput(in.size()), Qt::Uninitialized);
+    Turns turns(pool);
+    QByteArray out(Direction::maxOutput(turns.largest()), Qt::Uninitialized);
     for (auto _ : state) {
+        const QByteArray &in = turns.next();
         typename Direction::Stream stream(Tarsin::Codec::NewlineLF);
         stream.setFastPathEnabled(false);
+        const char *s = in.constData();
+        char *d = out.data();
+        Direction::step(stream, s, s + in.size(), d, out.constData() + out.size());
+        stream.finish(d, out.constData() + out.size());
+        benchmark::DoNotOptimize(d);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The portable fast loops, with the SSSE3 kernel left out.
+template<class Direction>
+void portable(benchmark::State &state, const Pool &pool)
+{
+    Turns turns(pool);
+    QByteArray out(Direction::maxOutput(turns.largest()), Qt::Uninitialized);
+    for (auto _ : state) {
+        const QByteArray &in = turns.next();
+        typename Direction::Stream stream(Tarsin::Codec::NewlineLF);
+        stream.setKernel(Tarsin::QuotedPrintableKernel::Portable);
         const char *s = in.constData();
         char *d = out.data();
         Direction::step(stream, s, s + in.size(), d, out.constData() + out.size());
@@ -181,12 +207,14 @@ void byteLoop(benchmark::State &state, const QByteArray &in)
 // GMime's quoted-printable step functions through its GMimeEncoding state,
 // which sets them up; flush() is encode_close() or decode_step().
 template<class Direction>
-void gmime(benchmark::State &state, const QByteArray &in)
+void gmime(benchmark::State &state, const Pool &pool)
 {
+    Turns turns(pool);
     GMimeEncoding encoding;
     Direction::initGMime(&encoding);
-    std::vector<char> out(g_mime_encoding_outlen(&encoding, size_t(in.size())));
+    std::vector<char> out(g_mime_encoding_outlen(&encoding, size_t(turns.largest())));
     for (auto _ : state) {
+        const QByteArray &in = turns.next();
         g_mime_encoding_reset(&encoding);
         const size_t n = g_mime_encoding_flush(&encoding, in.constData(), size_t(in.size()), out.data());
         benchmark::DoNotOptimize(n);
@@ -200,12 +228,13 @@ template<class Direction>
 Impls registerDirection()
 {
     const std::string caseName = Direction::name();
-    const auto input = [](qsizetype n) -> const QByteArray & { return Direction::input(n); };
+    const auto input = [](qsizetype n) -> const Pool & { return Direction::input(n); };
     const Impls rows = {
         {"Tarsin", "Tarsin"},
         {"TarsinOneShot", "Tarsin one-shot"},
         {"TarsinFreshBuffer", "Tarsin into a new buffer"},
         {"TarsinStreaming4KiB", "Tarsin streaming 4 KiB pieces"},
+        {"TarsinPortable", "Tarsin, portable loops"},
         {"TarsinByteLoop", "Tarsin, byte loop"},
         {"GMime", "GMime"},
         {"Memcpy", "memcpy"},
@@ -215,6 +244,8 @@ Impls registerDirection()
     registerCase(caseName, "TarsinFreshBuffer", input,
                  intoFreshBuffer(&Direction::maxOutput, &Direction::intoBuffer));
     registerCase(caseName, "TarsinStreaming4KiB", input, &streaming4KiB<Direction>);
+    if (Tarsin::quotedPrintableKernelAvailable(Tarsin::QuotedPrintableKernel::Ssse3))
+        registerCase(caseName, "TarsinPortable", input, &portable<Direction>);
     registerCase(caseName, "TarsinByteLoop", input, &byteLoop<Direction>);
     registerCase(caseName, "GMime", input, &gmime<Direction>);
     registerCase(caseName, "Memcpy", input, memcpyReference());
@@ -228,8 +259,8 @@ int main(int argc, char **argv)
     g_mime_init();
 
     // Check that GMime reads Tarsin's encoding as the input.
-    const QByteArray &text = textInput(1024 * 1024);
-    const QByteArray &encoded = encodedInput(1024 * 1024);
+    const QByteArray &text = textInput(1024 * 1024).front();
+    const QByteArray &encoded = encodedInput(1024 * 1024).front();
     qsizetype high = 0;
     for (const char c : text)
         high += uchar(c) >= 0x80;

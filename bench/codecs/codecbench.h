@@ -4,6 +4,13 @@
 // and direction, and the tables that put each case's implementations side by
 // side, as MB/s of input and as ratios, at each size.
 //
+// At 1 KiB each iteration takes the next of 1024 different inputs of that
+// size (1 MiB in all, in the second- or third-level cache). Fed the same
+// 1 KiB over and over, or a few dozen of them, a processor's branch
+// predictor learns the input by heart, which a mail client, meeting each
+// message part once, never sees: branchy code then looks two or three times
+// faster than it is.
+//
 // Benchmarks are named "BM_<case>_<implementation>/<input size>", e.g.
 // "BM_EncodeB_Tarsin/1048576"; the size is the benchmark's argument.
 
@@ -16,6 +23,7 @@
 
 #include <QtCore/QByteArray>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -41,40 +49,101 @@ inline std::string sizeLabel(qsizetype n)
     return std::to_string(n) + " B";
 }
 
-// An input of each size, made once on first use by make(size).
+// The inputs of one size that the iterations take in turn.
+using Pool = std::vector<QByteArray>;
+
+// How many inputs a pool of that size holds.
+inline int poolCount(qsizetype size)
+{
+    return size <= 4096 ? 1024 : 1;
+}
+
+// The pool of inputs of each size, made once on first use by make(size).
 class SizedInputs
 {
 public:
-    explicit SizedInputs(std::function<QByteArray(qsizetype)> make) : make(std::move(make)) {}
+    using Maker = std::function<Pool(qsizetype)>;
+    explicit SizedInputs(Maker make) : make(std::move(make)) {}
 
-    const QByteArray &operator()(qsizetype size)
+    const Pool &operator()(qsizetype size)
     {
-        auto found = inputs.find(size);
-        if (found == inputs.end())
-            found = inputs.emplace(size, make(size)).first;
+        auto found = pools.find(size);
+        if (found == pools.end())
+            found = pools.emplace(size, make(size)).first;
         return found->second;
     }
 
 private:
-    std::function<QByteArray(qsizetype)> make;
-    std::map<qsizetype, QByteArray> inputs;
+    Maker make;
+    std::map<qsizetype, Pool> pools;
 };
 
-// A benchmark body for one case: run(state, input) does the work of one
-// iteration; the bytes processed are the input's.
-using Body = std::function<void(benchmark::State &, const QByteArray &)>;
+// Pools cut from one input of all their bytes, made by make(total size).
+inline SizedInputs::Maker slicesOf(std::function<QByteArray(qsizetype)> make)
+{
+    return [make](qsizetype size) {
+        const int count = poolCount(size);
+        const QByteArray all = make(size * count);
+        Pool pool;
+        for (int i = 0; i < count; ++i)
+            pool.push_back(all.mid(i * size, size));
+        return pool;
+    };
+}
+
+// Pools made of another's inputs, each converted (encoded, for instance).
+inline SizedInputs::Maker converted(SizedInputs *from, std::function<QByteArray(const QByteArray &)> convert)
+{
+    return [from, convert](qsizetype size) {
+        Pool pool;
+        for (const QByteArray &in : (*from)(size))
+            pool.push_back(convert(in));
+        return pool;
+    };
+}
+
+// Takes the inputs of a pool in turn.
+class Turns
+{
+public:
+    explicit Turns(const Pool &pool) : pool(pool) {}
+    const QByteArray &next()
+    {
+        const QByteArray &in = pool[at];
+        at = at + 1 == pool.size() ? 0 : at + 1;
+        return in;
+    }
+    qsizetype largest() const
+    {
+        qsizetype n = 0;
+        for (const QByteArray &in : pool)
+            n = std::max(n, in.size());
+        return n;
+    }
+
+private:
+    const Pool &pool;
+    size_t at = 0;
+};
+
+// A benchmark body for one case: runs the iterations over the pool.
+using Body = std::function<void(benchmark::State &, const Pool &)>;
 
 // Registers "BM_<caseName>_<impl>" at every size of codecSizes(); input(size)
-// gives the bytes it reads.
+// gives the pool it reads. The bytes processed are the inputs' (their mean
+// size a turn).
 inline void registerCase(const std::string &caseName, const std::string &impl,
-                         std::function<const QByteArray &(qsizetype)> input, Body body)
+                         std::function<const Pool &(qsizetype)> input, Body body)
 {
     const std::string name = "BM_" + caseName + "_" + impl;
     benchmark::internal::Benchmark *b = benchmark::RegisterBenchmark(
         name.c_str(), [input, body](benchmark::State &state) {
-            const QByteArray &in = input(qsizetype(state.range(0)));
-            body(state, in);
-            state.SetBytesProcessed(qint64(state.iterations()) * in.size());
+            const Pool &pool = input(qsizetype(state.range(0)));
+            body(state, pool);
+            double bytes = 0;
+            for (const QByteArray &in : pool)
+                bytes += double(in.size());
+            state.SetBytesProcessed(qint64(double(state.iterations()) * bytes / double(pool.size())));
         });
     for (qsizetype n : codecSizes())
         b->Arg(int64_t(n));
@@ -86,9 +155,10 @@ inline void registerCase(const std::string &caseName, const std::string &impl,
 // the conversion itself, as the C peers are measured.
 inline Body oneShot(QByteArray (*convert)(const QByteArray &))
 {
-    return [convert](benchmark::State &state, const QByteArray &in) {
+    return [convert](benchmark::State &state, const Pool &pool) {
+        Turns turns(pool);
         for (auto _ : state) {
-            QByteArray out = convert(in);
+            QByteArray out = convert(turns.next());
             benchmark::DoNotOptimize(out.data());
         }
     };
@@ -99,9 +169,11 @@ using CursorStep = void (*)(const char *&, const char *, char *&, const char *);
 
 inline Body intoKeptBuffer(qsizetype (*maxOutput)(qsizetype), CursorStep step)
 {
-    return [maxOutput, step](benchmark::State &state, const QByteArray &in) {
-        QByteArray out(maxOutput(in.size()), Qt::Uninitialized);
+    return [maxOutput, step](benchmark::State &state, const Pool &pool) {
+        Turns turns(pool);
+        QByteArray out(maxOutput(turns.largest()), Qt::Uninitialized);
         for (auto _ : state) {
+            const QByteArray &in = turns.next();
             const char *s = in.constData();
             char *d = out.data();
             step(s, s + in.size(), d, out.constData() + out.size());
@@ -113,8 +185,10 @@ inline Body intoKeptBuffer(qsizetype (*maxOutput)(qsizetype), CursorStep step)
 
 inline Body intoFreshBuffer(qsizetype (*maxOutput)(qsizetype), CursorStep step)
 {
-    return [maxOutput, step](benchmark::State &state, const QByteArray &in) {
+    return [maxOutput, step](benchmark::State &state, const Pool &pool) {
+        Turns turns(pool);
         for (auto _ : state) {
+            const QByteArray &in = turns.next();
             QByteArray out(maxOutput(in.size()), Qt::Uninitialized);
             const char *s = in.constData();
             char *d = out.data();
@@ -128,9 +202,11 @@ inline Body intoFreshBuffer(qsizetype (*maxOutput)(qsizetype), CursorStep step)
 // The bandwidth reference: a copy of the input into a kept buffer.
 inline Body memcpyReference()
 {
-    return [](benchmark::State &state, const QByteArray &in) {
-        std::vector<char> out(size_t(in.size()));
+    return [](benchmark::State &state, const Pool &pool) {
+        Turns turns(pool);
+        std::vector<char> out(size_t(turns.largest()));
         for (auto _ : state) {
+            const QByteArray &in = turns.next();
             std::memcpy(out.data(), in.constData(), size_t(in.size()));
             benchmark::DoNotOptimize(out.data());
             benchmark::ClobberMemory();
