@@ -71,7 +71,9 @@ public:
     Q_DISABLE_COPY(CodecRegistry)
 
     // Lower-bound binary search in qstrnicmp's order, which puts a proper
-    // prefix before the longer name; then a test for equality.
+    // prefix before the longer name; then a test for equality. (An entry
+    // found equal on the way is the one the search would end at, since the
+    // names differ.)
     Codec *find(QByteArrayView name) const
     {
         const RegistryEntry *first = entries;
@@ -79,7 +81,10 @@ public:
         while (n > 0) {
             const qsizetype half = n / 2;
             const RegistryEntry *const middle = first + half;
-            if (compareName(name, middle->name) > 0) {
+            const int order = compareName(name, middle->name);
+            if (order == 0)
+                return middle->codec;
+            if (order > 0) {
                 first = middle + 1;
                 n -= half + 1;
             } else {
