@@ -7,7 +7,7 @@
 
 #include "codecs/base64kernels_p.h"
 
-#ifdef TARSIN_BASE64_X86_KERNELS
+#ifdef TARSIN_X86_KERNELS
 
 #define TARSIN_BASE64_TARGET __attribute__((target("avx2")))
 #include "codecs/base64_x86_p.h"
@@ -132,4 +132,4 @@ TARSIN_BASE64_TARGET void decodeAvx2(const uchar *&s, const uchar *sEnd, uchar *
 } // namespace Base64Kernels
 } // namespace Tarsin
 
-#endif // TARSIN_BASE64_X86_KERNELS
+#endif // TARSIN_X86_KERNELS

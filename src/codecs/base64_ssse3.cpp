@@ -4,7 +4,7 @@
 
 #include "codecs/base64kernels_p.h"
 
-#ifdef TARSIN_BASE64_X86_KERNELS
+#ifdef TARSIN_X86_KERNELS
 
 #define TARSIN_BASE64_TARGET __attribute__((target("ssse3")))
 #include "codecs/base64_x86_p.h"
@@ -27,4 +27,4 @@ TARSIN_BASE64_TARGET void decodeSsse3(const uchar *&s, const uchar *sEnd, uchar 
 } // namespace Base64Kernels
 } // namespace Tarsin
 
-#endif // TARSIN_BASE64_X86_KERNELS
+#endif // TARSIN_X86_KERNELS

@@ -108,7 +108,7 @@ bool base64KernelAvailable(Base64Kernel kernel)
     switch (kernel) {
     case Base64Kernel::Portable:
         return true;
-#ifdef TARSIN_BASE64_X86_KERNELS
+#ifdef TARSIN_X86_KERNELS
     case Base64Kernel::Ssse3:
         return cpuHasSsse3();
     case Base64Kernel::Avx2:
@@ -203,7 +203,7 @@ void Base64Encoder::encodeGroups(const char *&scursor, const char *const send, c
     char *d = dcursor;
     const bool crlf = newline() == Codec::NewlineCRLF;
 
-#ifdef TARSIN_BASE64_X86_KERNELS
+#ifdef TARSIN_X86_KERNELS
     quint32 *const groupsOnLine = lineBreaks ? &mWrittenPacketsOnThisLine : nullptr;
     if (mKernel == Base64Kernel::Avx2)
         Base64Kernels::encodeAvx2(s, sEnd, d, dend, groupsOnLine, crlf);
@@ -390,7 +390,7 @@ bool Base64Decoder::decodeBytes(const char *&scursor, const char *const send, ch
             // Whole groups of four alphabet characters while three bytes fit.
             const uchar *s = reinterpret_cast<const uchar *>(scursor);
             char *d = dcursor;
-#ifdef TARSIN_BASE64_X86_KERNELS
+#ifdef TARSIN_X86_KERNELS
             uchar *ud = reinterpret_cast<uchar *>(d);
             const uchar *const se = reinterpret_cast<const uchar *>(send);
             const uchar *const ude = reinterpret_cast<const uchar *>(dend);

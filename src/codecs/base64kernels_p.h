@@ -17,10 +17,6 @@
 
 #include <QtCore/qglobal.h>
 
-#ifdef TARSIN_X86_KERNELS
-#  define TARSIN_BASE64_X86_KERNELS 1
-#endif
-
 namespace Tarsin {
 
 enum class Base64Kernel : quint8 {
@@ -37,7 +33,7 @@ Base64Kernel bestBase64Kernel();
 // RFC 2045 section 6.8: at most 76 characters, that is 19 groups, a line.
 constexpr quint32 base64GroupsPerLine = 19;
 
-#ifdef TARSIN_BASE64_X86_KERNELS
+#ifdef TARSIN_X86_KERNELS
 namespace Base64Kernels {
 
 // Encodes whole 3-byte groups from s into d. groupsOnLine counts the
