@@ -70,10 +70,10 @@ void decodePlainText(const uchar *&scursor, const uchar *const se, uchar *&dcurs
             if (useSsse3 && s >= retryAt) {
                 const uchar *const before = s;
                 QuotedPrintableKernels::decodeSsse3(s, se, d, de, escape, Underscore);
-                // Where it took nothing, a broken escape is near: this loop
-                // takes the next 16 bytes.
+                // Where it took nothing, a broken escape is near (or the end):
+                // this loop takes the next 16 bytes.
                 if (s == before)
-                    retryAt = s + 16;
+                    retryAt = s + std::min(qsizetype(16), qsizetype(se - s));
                 if (s >= stop)
                     break;
             }
