@@ -166,35 +166,30 @@ void streaming4KiB(benchmark::State &state, const Pool &pool)
     }
 }
 
-// The byte loop alone, fast loops off.
+// One streaming object over each whole input into a kept buffer, set up
+// first by setUp: the byte loop alone (fast loops off), or the portable
+// fast loops (the SSSE3 kernel left out).
 template<class Direction>
-void byteLoop(benchmark::State &state, const Pool &pool)
+void byteLoopOnly(typename Direction::Stream &stream)
 {
-    Turns turns(pool);
-    QByteArray out(Direction::maxOutput(turns.largest()), Qt::Uninitialized);
-    for (auto _ : state) {
-        const QByteArray &in = turns.next();
-        typename Direction::Stream stream(Tarsin::Codec::NewlineLF);
-        stream.setFastPathEnabled(false);
-        const char *s = in.constData();
-        char *d = out.data();
-        Direction::step(stream, s, s + in.size(), d, out.constData() + out.size());
-        stream.finish(d, out.constData() + out.size());
-        benchmark::DoNotOptimize(d);
-        benchmark::ClobberMemory();
-    }
+    stream.setFastPathEnabled(false);
 }
 
-// The portable fast loops, with the SSSE3 kernel left out.
 template<class Direction>
-void portable(benchmark::State &state, const Pool &pool)
+void portableOnly(typename Direction::Stream &stream)
+{
+    stream.setKernel(Tarsin::QuotedPrintableKernel::Portable);
+}
+
+template<class Direction, void (*setUp)(typename Direction::Stream &)>
+void configured(benchmark::State &state, const Pool &pool)
 {
     Turns turns(pool);
     QByteArray out(Direction::maxOutput(turns.largest()), Qt::Uninitialized);
     for (auto _ : state) {
         const QByteArray &in = turns.next();
         typename Direction::Stream stream(Tarsin::Codec::NewlineLF);
-        stream.setKernel(Tarsin::QuotedPrintableKernel::Portable);
+        setUp(stream);
         const char *s = in.constData();
         char *d = out.data();
         Direction::step(stream, s, s + in.size(), d, out.constData() + out.size());
@@ -245,8 +240,9 @@ Impls registerDirection()
                  intoFreshBuffer(&Direction::maxOutput, &Direction::intoBuffer));
     registerCase(caseName, "TarsinStreaming4KiB", input, &streaming4KiB<Direction>);
     if (Tarsin::quotedPrintableKernelAvailable(Tarsin::QuotedPrintableKernel::Ssse3))
-        registerCase(caseName, "TarsinPortable", input, &portable<Direction>);
-    registerCase(caseName, "TarsinByteLoop", input, &byteLoop<Direction>);
+        registerCase(caseName, "TarsinPortable", input,
+                     &configured<Direction, &portableOnly<Direction>>);
+    registerCase(caseName, "TarsinByteLoop", input, &configured<Direction, &byteLoopOnly<Direction>>);
     registerCase(caseName, "GMime", input, &gmime<Direction>);
     registerCase(caseName, "Memcpy", input, memcpyReference());
     return rows;

@@ -224,37 +224,6 @@ TARSIN_QP_INLINE unsigned encodeStep(const uchar *s, char *&d, int &lineLength, 
     return n;
 }
 
-// The byte at s that a step did not take (a TAB, a CR, an LF, or the last
-// byte of its line), by the byte loop's rules.
-TARSIN_QP_INLINE void encodeByte(const uchar *&s, char *&d, int &lineLength, bool crlf)
-{
-    const uchar c = s[0];
-    if (c == '\n' || (c == '\r' && s[1] == '\n')) {
-        s += c == '\n' ? 1 : 2;
-        writeLineEnd(d, crlf);
-        lineLength = 0;
-        return;
-    }
-    const bool lastOfLine = s[1] == '\n' || (s[1] == '\r' && s[2] == '\n');
-    const Decision decision = classify(c, lastOfLine);
-    if (lineLength > lineLimit(decision, lastOfLine)) {
-        *d++ = '=';
-        writeLineEnd(d, crlf);
-        lineLength = 0;
-    }
-    if (decision == NeverEncode || (decision == EncodeAtLineStart && lineLength != 0)) {
-        *d++ = char(c);
-        lineLength += 1;
-    } else {
-        d[0] = '=';
-        d[1] = hexDigits[c >> 4];
-        d[2] = hexDigits[c & 0x0f];
-        d += 3;
-        lineLength += 3;
-    }
-    ++s;
-}
-
 // The values of hex digits (either case) and where the bytes are hex digits.
 TARSIN_QP_INLINE __m128i hexDigitValues(__m128i c, __m128i &isHex)
 {
@@ -372,7 +341,8 @@ TARSIN_QP_TARGET void encodeSsse3(const uchar *&sRef, const uchar *const stop, c
             writeLineEnd(d, crlf);
             line = 0;
         } else if (n < 16) {
-            encodeByte(s, d, line, crlf);
+            // A TAB, a CR, an LF, or the last byte of its line.
+            encodeByteDirect(s, d, line, crlf);
         }
     }
     sRef = s;

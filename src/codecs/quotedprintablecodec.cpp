@@ -339,37 +339,10 @@ void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *cons
                     lineLength += 3;
                     continue;
                 }
-            } else if (c == '\n' || s[1] == '\n') {
-                // LF or CR LF: a hard line end.
-                s += c == '\n' ? 1 : 2;
-                if (crlf)
-                    *d++ = '\r';
-                *d++ = '\n';
-                lineLength = 0;
-                continue;
             }
 
-            // Everything else, as the byte loop does it.
-            const bool lastOfLine = s[1] == '\n' || (s[1] == '\r' && s[2] == '\n');
-            const Decision decision = classify(c, lastOfLine);
-            if (lineLength > lineLimit(decision, lastOfLine)) {
-                *d++ = '=';
-                if (crlf)
-                    *d++ = '\r';
-                *d++ = '\n';
-                lineLength = 0;
-            }
-            if (decision == NeverEncode || (decision == EncodeAtLineStart && lineLength != 0)) {
-                *d++ = char(c);
-                lineLength += 1;
-            } else {
-                d[0] = '=';
-                d[1] = hexDigits[c >> 4];
-                d[2] = hexDigits[c & 0x0f];
-                d += 3;
-                lineLength += 3;
-            }
-            ++s;
+            // Everything else (line ends included), as the byte loop does it.
+            encodeByteDirect(s, d, lineLength, crlf);
         }
     }
 

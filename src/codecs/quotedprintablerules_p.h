@@ -5,6 +5,8 @@
 #ifndef TARSIN_QUOTEDPRINTABLERULES_P_H
 #define TARSIN_QUOTEDPRINTABLERULES_P_H
 
+#include "common/hexdigits_p.h"
+
 #include <QtCore/QtGlobal>
 
 #include <array>
@@ -66,6 +68,45 @@ constexpr Decision classify(uchar c, bool lastOfLine)
 constexpr int lineLimit(Decision decision, bool lastOfLine)
 {
     return (decision == AlwaysEncode ? 73 : 75) - (lastOfLine ? 0 : 1);
+}
+
+// Encodes the byte at s straight from the source, with the three bytes after
+// it in sight, as the encoder's byte loop would (the byte loop goes through
+// a read-ahead ring; this is for the loops that read the source directly):
+// an LF or CR LF is a hard line end; any other byte gets a soft line break
+// before it where the line is full, then is written as it is or as "=XX".
+// Writes at most six bytes at d.
+inline void encodeByteDirect(const uchar *&s, char *&d, int &lineLength, bool crlf)
+{
+    const uchar c = s[0];
+    if (c == '\n' || (c == '\r' && s[1] == '\n')) {
+        s += c == '\n' ? 1 : 2;
+        if (crlf)
+            *d++ = '\r';
+        *d++ = '\n';
+        lineLength = 0;
+        return;
+    }
+    const bool lastOfLine = s[1] == '\n' || (s[1] == '\r' && s[2] == '\n');
+    const Decision decision = classify(c, lastOfLine);
+    if (lineLength > lineLimit(decision, lastOfLine)) {
+        *d++ = '=';
+        if (crlf)
+            *d++ = '\r';
+        *d++ = '\n';
+        lineLength = 0;
+    }
+    if (decision == NeverEncode || (decision == EncodeAtLineStart && lineLength != 0)) {
+        *d++ = char(c);
+        lineLength += 1;
+    } else {
+        d[0] = '=';
+        d[1] = hexDigits[c >> 4];
+        d[2] = hexDigits[c & 0x0f];
+        d += 3;
+        lineLength += 3;
+    }
+    ++s;
 }
 
 // Value of a hex digit, either case; noHex for every other byte.
