@@ -251,6 +251,10 @@ TARSIN_QP_INLINE bool decodeStep(const uchar *s, uchar *&d, __m128i &kept, unsig
     const __m128i v1 = load(s + 1);
     const __m128i v2 = load(s + 2);
     const __m128i next = load(d + 16); // as it is: nothing has been written there yet
+    // The destination is read before it is written; where it is not in the
+    // cache (a large output), these reads would wait for memory one after
+    // another without a prefetch well ahead.
+    _mm_prefetch(reinterpret_cast<const char *>(d) + 1024, _MM_HINT_T0);
     // (No shortcut for steps without escapes or CRs: in mail text about half
     // the steps have one, and a branch that guesses wrong costs more than the
     // work below.)
