@@ -12,7 +12,7 @@ install(TARGETS Tarsin
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/tarsin
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
     FILES_MATCHING PATTERN "*.h")
-install(FILES ${PROJECT_BINARY_DIR}/src/include/tarsin/tarsin_export.h
+install(FILES ${PROJECT_BINARY_DIR}/src/include/tarsin/tarsin_export.h ${TARSIN_VERSION_HEADER}
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tarsin)
 
 set(TARSIN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Tarsin)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a build for a bounded time, in parallel, each on
-# a scratch copy of its committed seed corpus (fuzz/corpus/<target>/).
+# Runs every fuzz target of a build for a bounded time, all at once (one
+# process per target, however many cores there are, so the whole run takes
+# SECONDS), each on a scratch copy of its committed seed corpus
+# (fuzz/corpus/<target>/).
 # Fails when any target reports a finding; its output and the crashing input
 # are kept under <build>/fuzz-findings/.
 #   scripts/run-fuzzers.sh BUILD_DIR SECONDS
@@ -38,4 +40,4 @@ run_one() {
 export -f run_one
 export work findings seconds root
 
-printf '%s\n' "${targets[@]}" | xargs -P "$(nproc)" -I{} bash -c 'run_one "$@"' _ {}
+printf '%s\n' "${targets[@]}" | xargs -P "${#targets[@]}" -I{} bash -c 'run_one "$@"' _ {}

@@ -7,7 +7,8 @@
 #   3. concurrency stress tests under ThreadSanitizer
 #   4. every fuzz target for a bounded time under ASan + UBSan (clang)
 #   5. cross build for 32-bit ARM (armhf), whole suite under qemu-arm
-# Set TARSIN_FUZZ_SECONDS to change the time per fuzz target (default 30).
+# Set TARSIN_FUZZ_SECONDS to change the time per fuzz target (default 120; the
+# targets run side by side, so the stage takes about that long).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -30,10 +31,10 @@ cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"
 ctest --preset tsan -j "$jobs" -L stress
 
-stage "fuzz targets, ${TARSIN_FUZZ_SECONDS:-30}s each"
+stage "fuzz targets, ${TARSIN_FUZZ_SECONDS:-120}s each"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
-bash scripts/run-fuzzers.sh build/fuzz "${TARSIN_FUZZ_SECONDS:-30}"
+bash scripts/run-fuzzers.sh build/fuzz "${TARSIN_FUZZ_SECONDS:-120}"
 
 stage "armhf cross build, tests under qemu-arm"
 cmake --preset armhf >/dev/null

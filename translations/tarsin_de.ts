@@ -13,9 +13,9 @@
     </message>
     <message>
         <source>The email address you entered is not valid because it ended unexpectedly.
-This probably means you have used an escaping type character like a '\' as the last character in your email address.</source>
+This probably means you have used an escaping type character like a &apos;\&apos; as the last character in your email address.</source>
         <translation>Die eingegebene E-Mail-Adresse ist ungültig, da sie unerwartet endet.
-Vermutlich haben Sie ein Maskierungszeichen wie '\' als letztes Zeichen Ihrer E-Mail-Adresse verwendet.</translation>
+Vermutlich haben Sie ein Maskierungszeichen wie &apos;\&apos; als letztes Zeichen Ihrer E-Mail-Adresse verwendet.</translation>
     </message>
     <message>
         <source>The email address you entered is not valid because it contains unclosed comments/brackets.</source>
@@ -70,7 +70,7 @@ Sie werden keine gültigen Nachrichten erstellen können, wenn Sie Ihre Adresse 
         <translation>Die eingegebene E-Mail-Adresse ist ungültig, da sie einen ungültigen Anzeigenamen enthält.</translation>
     </message>
     <message>
-        <source>The email address you entered is not valid because it does not contain a '.'.
+        <source>The email address you entered is not valid because it does not contain a &apos;.&apos;.
 You will not create valid messages if you do not change your address.</source>
         <translation>Die eingegebene E-Mail-Adresse ist ungültig, da sie keinen Punkt („.“) enthält.
 Sie werden keine gültigen Nachrichten erstellen können, wenn Sie Ihre Adresse nicht ändern.</translation>
@@ -265,6 +265,623 @@ Sie scheint keine tatsächliche E-Mail-Adresse zu enthalten, also etwas der Form
         <source>Western European</source>
         <comment>@item Text character set</comment>
         <translation>Westeuropäisch</translation>
+    </message>
+</context>
+<context>
+    <name>tarsin</name>
+    <message>
+        <source>Inputs; with none, one per line of standard input.</source>
+        <translation>Eingaben; ohne Argumente eine je Zeile der Standardeingabe.</translation>
+    </message>
+    <message>
+        <source>Splits address lists at &apos;,&apos; and &apos;;&apos; outside quotes and comments, one entry a line.</source>
+        <translation>Teilt Adresslisten an &apos;,&apos; und &apos;;&apos; außerhalb von Anführungszeichen und Kommentaren, ein Eintrag je Zeile.</translation>
+    </message>
+    <message>
+        <source>Splits each address into display name, address and comment, or prints why it cannot.</source>
+        <translation>Zerlegt jede Adresse in Anzeigename, Adresse und Kommentar oder gibt an, warum das nicht geht.</translation>
+    </message>
+    <message>
+        <source>Display name: </source>
+        <translation>Anzeigename: </translation>
+    </message>
+    <message>
+        <source>Address: </source>
+        <translation>Adresse: </translation>
+    </message>
+    <message>
+        <source>Comment: </source>
+        <translation>Kommentar: </translation>
+    </message>
+    <message>
+        <source>Checks each address and prints the finding. Exit status 1 when one is not valid.</source>
+        <translation>Prüft jede Adresse und gibt das Ergebnis aus. Rückgabewert 1, wenn eine ungültig ist.</translation>
+    </message>
+    <message>
+        <source>Checks each address list and prints the finding and the first bad entry. Exit status 1 when one is not valid.</source>
+        <translation>Prüft jede Adressliste und gibt das Ergebnis und den ersten fehlerhaften Eintrag aus. Rückgabewert 1, wenn eine ungültig ist.</translation>
+    </message>
+    <message>
+        <source>Bad entry: </source>
+        <translation>Fehlerhafter Eintrag: </translation>
+    </message>
+    <message>
+        <source>Checks each bare address (local@domain) with the simple pattern. Exit status 1 when one does not match.</source>
+        <translation>Prüft jede bloße Adresse (lokal@domain) mit dem einfachen Muster. Rückgabewert 1, wenn eine nicht passt.</translation>
+    </message>
+    <message>
+        <source>valid</source>
+        <translation>gültig</translation>
+    </message>
+    <message>
+        <source>Prints the address of the first entry of each list.</source>
+        <translation>Gibt die Adresse des ersten Eintrags jeder Liste aus.</translation>
+    </message>
+    <message>
+        <source>Prints the address of each single address.</source>
+        <translation>Gibt die Adresse jeder einzelnen Adresse aus.</translation>
+    </message>
+    <message>
+        <source> Exit status 1 when one fails.</source>
+        <translation> Rückgabewert 1, wenn eine scheitert.</translation>
+    </message>
+    <message>
+        <source>Prints the address and the readable name (display name and comments) of each header value. Exit status 1 when one lacks either.</source>
+        <translation>Gibt die Adresse und den lesbaren Namen (Anzeigename und Kommentare) jedes Kopfzeilenwerts aus. Rückgabewert 1, wenn eines davon fehlt.</translation>
+    </message>
+    <message>
+        <source>Name: </source>
+        <translation>Name: </translation>
+    </message>
+    <message>
+        <source>Compares the addresses of two header values, exactly. Prints &quot;same&quot; or &quot;different&quot;; exit status 1 when different. With no arguments, reads the two values from the first two lines of standard input.</source>
+        <translation>Vergleicht die Adressen zweier Kopfzeilenwerte genau. Gibt „gleich“ oder „verschieden“ aus; Rückgabewert 1, wenn sie verschieden sind. Ohne Argumente werden die beiden Werte aus den ersten beiden Zeilen der Standardeingabe gelesen.</translation>
+    </message>
+    <message>
+        <source>The names must be equal too.</source>
+        <translation>Auch die Namen müssen gleich sein.</translation>
+    </message>
+    <message>
+        <source>First header value.</source>
+        <translation>Erster Kopfzeilenwert.</translation>
+    </message>
+    <message>
+        <source>Second header value.</source>
+        <translation>Zweiter Kopfzeilenwert.</translation>
+    </message>
+    <message>
+        <source>compare needs two values, got %1</source>
+        <translation>compare braucht zwei Werte, erhalten: %1</translation>
+    </message>
+    <message>
+        <source>same</source>
+        <translation>gleich</translation>
+    </message>
+    <message>
+        <source>different</source>
+        <translation>verschieden</translation>
+    </message>
+    <message>
+        <source>Convert domains to ACE (xn--) and leave encoded words alone, instead of decoding both.</source>
+        <translation>Domains in ACE-Form (xn--) umwandeln und kodierte Wörter unverändert lassen, statt beides zu dekodieren.</translation>
+    </message>
+    <message>
+        <source>Writes each address list in canonical form: &quot;name &lt;address&gt;&quot; joined with &quot;, &quot;, encoded words in names and comments decoded, domains in Unicode.</source>
+        <translation>Schreibt jede Adressliste in kanonischer Form: „Name &lt;Adresse&gt;“, verbunden mit „, “, kodierte Wörter in Namen und Kommentaren dekodiert, Domains in Unicode.</translation>
+    </message>
+    <message>
+        <source>Builds a mailto URL for each mailbox.</source>
+        <translation>Erzeugt für jedes Postfach eine mailto-URL.</translation>
+    </message>
+    <message>
+        <source>Prints the mailbox of each mailto URL.</source>
+        <translation>Gibt das Postfach jeder mailto-URL aus.</translation>
+    </message>
+    <message>
+        <source>not a mailto URL: %1</source>
+        <translation>keine mailto-URL: %1</translation>
+    </message>
+    <message>
+        <source>mailto URLs of mailboxes.</source>
+        <translation>mailto-URLs von Postfächern.</translation>
+    </message>
+    <message>
+        <source>mailto URL for each mailbox</source>
+        <translation>mailto-URL für jedes Postfach</translation>
+    </message>
+    <message>
+        <source>mailbox of each mailto URL</source>
+        <translation>Postfach jeder mailto-URL</translation>
+    </message>
+    <message>
+        <source>split address lists, one entry a line</source>
+        <translation>Adresslisten zerlegen, ein Eintrag je Zeile</translation>
+    </message>
+    <message>
+        <source>display name, address and comment of an address</source>
+        <translation>Anzeigename, Adresse und Kommentar einer Adresse</translation>
+    </message>
+    <message>
+        <source>check single addresses</source>
+        <translation>einzelne Adressen prüfen</translation>
+    </message>
+    <message>
+        <source>check address lists</source>
+        <translation>Adresslisten prüfen</translation>
+    </message>
+    <message>
+        <source>check bare addresses with the simple pattern</source>
+        <translation>bloße Adressen mit dem einfachen Muster prüfen</translation>
+    </message>
+    <message>
+        <source>the address of a single address</source>
+        <translation>die Adresse einer einzelnen Adresse</translation>
+    </message>
+    <message>
+        <source>the address of the first entry of a list</source>
+        <translation>die Adresse des ersten Eintrags einer Liste</translation>
+    </message>
+    <message>
+        <source>address and readable name of a header value</source>
+        <translation>Adresse und lesbarer Name eines Kopfzeilenwerts</translation>
+    </message>
+    <message>
+        <source>compare two header values by address</source>
+        <translation>zwei Kopfzeilenwerte nach Adresse vergleichen</translation>
+    </message>
+    <message>
+        <source>canonical form of address lists [--encode-idn]</source>
+        <translation>kanonische Form von Adresslisten [--encode-idn]</translation>
+    </message>
+    <message>
+        <source>mailboxes of address header values: name, tab, address</source>
+        <translation>Postfächer von Adress-Kopfzeilenwerten: Name, Tabulator, Adresse</translation>
+    </message>
+    <message>
+        <source>Prints the mailboxes of each address header value (From, To, Cc, ...), one a line: the display name (encoded words decoded, quotes and comments removed), a tab, and the address. Groups give their members.</source>
+        <translation>Gibt die Postfächer jedes Adress-Kopfzeilenwerts (From, To, Cc, ...) aus, eines pro Zeile: den Anzeigenamen (kodierte Wörter dekodiert, Anführungszeichen und Kommentare entfernt), einen Tabulator und die Adresse. Gruppen liefern ihre Mitglieder.</translation>
+    </message>
+    <message>
+        <source>On standard input a line that begins with a space or tab continues the value before it (a folded header).</source>
+        <translation>Auf der Standardeingabe setzt eine Zeile, die mit einem Leerzeichen oder Tabulator beginnt, den Wert davor fort (eine gefaltete Kopfzeile).</translation>
+    </message>
+    <message>
+        <source>encode or decode mailto URLs</source>
+        <translation>mailto-URLs kodieren oder dekodieren</translation>
+    </message>
+    <message>
+        <source>E-mail addresses and address lists. Inputs are arguments or, with none, one per line of standard input.</source>
+        <translation>E-Mail-Adressen und Adresslisten. Eingaben sind Argumente oder, ohne Argumente, je eine Zeile der Standardeingabe.</translation>
+    </message>
+    <message>
+        <source>split, parse, validate, extract, compare and normalise e-mail addresses</source>
+        <translation>E-Mail-Adressen zerlegen, prüfen, herauslösen, vergleichen und normalisieren</translation>
+    </message>
+    <message>
+        <source>Replaces every entity in each TEXT by its character: named ones (&quot;&amp;amp;&quot;),
+decimal (&quot;&amp;#233;&quot;) and hexadecimal ones (&quot;&amp;#xE9;&quot;). Anything else stays as it is.</source>
+        <translation>Ersetzt jede Entität in jedem TEXT durch ihr Zeichen: benannte („&amp;amp;“),
+dezimale („&amp;#233;“) und hexadezimale („&amp;#xE9;“). Alles andere bleibt, wie es ist.</translation>
+    </message>
+    <message>
+        <source>Texts to resolve; default: lines of standard input.</source>
+        <translation>Zu ersetzende Texte; sonst die Zeilen der Standardeingabe.</translation>
+    </message>
+    <message>
+        <source>Writes the character of each ENTITY on a line of its own: a bare name
+(&quot;eacute&quot;) or a number (&quot;#233&quot;, &quot;#xE9&quot;, &quot;&amp;#xE9&quot;). A text that is no entity,
+or names a character beyond U+FFFF, gives an empty line, a message and exit
+status 1.</source>
+        <translation>Schreibt das Zeichen jeder ENTITY in eine eigene Zeile: ein bloßer Name
+(„eacute“) oder eine Zahl („#233“, „#xE9“, „&amp;#xE9“). Ein Text, der keine Entität ist
+oder ein Zeichen jenseits von U+FFFF bezeichnet, ergibt eine leere Zeile, eine Meldung
+und den Rückgabewert 1.</translation>
+    </message>
+    <message>
+        <source>Entities; default: lines of standard input.</source>
+        <translation>Entitäten; sonst die Zeilen der Standardeingabe.</translation>
+    </message>
+    <message>
+        <source>Take the longest entity of at most 8 characters at the start of each text, and write the prefix limit that matched after a tab.</source>
+        <translation>Die längste Entität von höchstens 8 Zeichen am Anfang jedes Textes nehmen und nach einem Tabulator die passende Präfixlänge schreiben.</translation>
+    </message>
+    <message>
+        <source>Write the code point (&quot;U+00E9&quot;) instead of the character.</source>
+        <translation>Den Codepoint („U+00E9“) statt des Zeichens schreiben.</translation>
+    </message>
+    <message>
+        <source>not an entity: &apos;%1&apos;</source>
+        <translation>keine Entität: &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Writes each TEXT with every character as a hexadecimal character reference
+(&quot;A&quot; gives &quot;&amp;#x41;&quot;).</source>
+        <translation>Schreibt jeden TEXT mit jedem Zeichen als hexadezimale Zeichenreferenz
+(„A“ ergibt „&amp;#x41;“).</translation>
+    </message>
+    <message>
+        <source>Texts to convert; default: lines of standard input.</source>
+        <translation>Umzuwandelnde Texte; sonst die Zeilen der Standardeingabe.</translation>
+    </message>
+    <message>
+        <source>HTML and SGML character entities. Without arguments each line of standard input is one.</source>
+        <translation>HTML- und SGML-Zeichenentitäten. Ohne Argumente ist jede Zeile der Standardeingabe eine Eingabe.</translation>
+    </message>
+    <message>
+        <source>replace the entities in each text (&quot;&amp;amp;&quot;, &quot;&amp;#233;&quot;, &quot;&amp;#xE9;&quot;) by their characters</source>
+        <translation>die Entitäten in jedem Text („&amp;amp;“, „&amp;#233;“, „&amp;#xE9;“) durch ihre Zeichen ersetzen</translation>
+    </message>
+    <message>
+        <source>the character of each entity (&quot;eacute&quot;, &quot;#233&quot;, &quot;&amp;#xE9&quot;)</source>
+        <translation>das Zeichen jeder Entität („eacute“, „#233“, „&amp;#xE9“)</translation>
+    </message>
+    <message>
+        <source>each text as hexadecimal character references</source>
+        <translation>jeden Text als hexadezimale Zeichenreferenzen</translation>
+    </message>
+    <message>
+        <source>Lists the encodings offered in encoding menus, one per line, sorted.</source>
+        <translation>Listet die Kodierungen der Kodierungsmenüs auf, eine je Zeile, sortiert.</translation>
+    </message>
+    <message>
+        <source>Write descriptive names, &quot;Western European ( ISO 8859-1 )&quot;.</source>
+        <translation>Beschreibende Namen schreiben, „Westeuropäisch ( ISO 8859-1 )“.</translation>
+    </message>
+    <message>
+        <source>Group by script in catalogue order: the script on a line, then its encodings indented by two spaces.</source>
+        <translation>Nach Schrift gruppieren, in der Reihenfolge des Katalogs: die Schrift in einer Zeile, dann ihre Kodierungen, um zwei Leerzeichen eingerückt.</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>unerwartetes Argument &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>resolve, read or write HTML character entities</source>
+        <translation>HTML-Zeichenentitäten ersetzen, lesen oder schreiben</translation>
+    </message>
+    <message>
+        <source>list the encodings for encoding menus, by script or described</source>
+        <translation>die Kodierungen für Kodierungsmenüs auflisten, nach Schrift oder beschrieben</translation>
+    </message>
+    <message>
+        <source>write error: %1: %2</source>
+        <translation>Schreibfehler: %1: %2</translation>
+    </message>
+    <message>
+        <source>write error: %1</source>
+        <translation>Schreibfehler: %1</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source> (see &apos;%1 --help&apos;)</source>
+        <translation> (siehe &apos;%1 --help&apos;)</translation>
+    </message>
+    <message>
+        <source>Write the output to FILE instead of standard output. FILE is replaced only when the command succeeds.</source>
+        <translation>Die Ausgabe statt in die Standardausgabe in FILE schreiben. FILE wird nur ersetzt, wenn der Befehl gelingt.</translation>
+    </message>
+    <message>
+        <source>Displays help on this command.</source>
+        <translation>Zeigt die Hilfe zu diesem Befehl an.</translation>
+    </message>
+    <message>
+        <source>too many input files (%1): %2 reads one file or standard input</source>
+        <translation>zu viele Eingabedateien (%1): %2 liest eine Datei oder die Standardeingabe</translation>
+    </message>
+    <message>
+        <source> ACTION [OPTIONS] [ARGUMENTS]</source>
+        <translation> AKTION [OPTIONEN] [ARGUMENTE]</translation>
+    </message>
+    <message>
+        <source>Actions:</source>
+        <translation>Aktionen:</translation>
+    </message>
+    <message>
+        <source>Run &apos;%1 ACTION --help&apos; for the options of an action.</source>
+        <translation>Mit &apos;%1 AKTION --help&apos; erhalten Sie die Optionen einer Aktion.</translation>
+    </message>
+    <message>
+        <source>missing action; use %1</source>
+        <translation>Aktion fehlt; möglich sind %1</translation>
+    </message>
+    <message>
+        <source>unknown action &apos;%1&apos;; use %2</source>
+        <translation>unbekannte Aktion &apos;%1&apos;; möglich sind %2</translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation>Standardeingabe</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>unknown codec &apos;%1&apos;; known codecs: %2</source>
+        <translation>unbekannter Codec &apos;%1&apos;; bekannte Codecs: %2</translation>
+    </message>
+    <message>
+        <source>missing codec name: expected CODEC [FILE]</source>
+        <translation>Codec-Name fehlt: erwartet wird CODEC [FILE]</translation>
+    </message>
+    <message>
+        <source>Encodes FILE (or standard input) with CODEC and writes the result to standard output.
+CODEC is a codec name in any letter case: %1. x-uuencode can only decode.
+base64 writes lines of 76 characters and a final line end.</source>
+        <translation>Kodiert FILE (oder die Standardeingabe) mit CODEC und schreibt das Ergebnis in die Standardausgabe.
+CODEC ist ein Codec-Name in beliebiger Groß-/Kleinschreibung: %1. x-uuencode kann nur dekodieren.
+base64 schreibt Zeilen von 76 Zeichen und ein abschließendes Zeilenende.</translation>
+    </message>
+    <message>
+        <source>The codec name.</source>
+        <translation>Der Codec-Name.</translation>
+    </message>
+    <message>
+        <source>The input file; standard input if absent or -.</source>
+        <translation>Die Eingabedatei; ohne Angabe oder bei - die Standardeingabe.</translation>
+    </message>
+    <message>
+        <source>Write line ends as CR LF instead of LF.</source>
+        <translation>Zeilenenden als CR LF statt LF schreiben.</translation>
+    </message>
+    <message>
+        <source>the codec %1 cannot encode, only decode</source>
+        <translation>der Codec %1 kann nicht kodieren, nur dekodieren</translation>
+    </message>
+    <message>
+        <source>Decodes FILE (or standard input) with CODEC and writes the result to standard output.
+CODEC is a codec name in any letter case: %1.
+Malformed input is passed through or skipped as the codec describes; decoding never fails.</source>
+        <translation>Dekodiert FILE (oder die Standardeingabe) mit CODEC und schreibt das Ergebnis in die Standardausgabe.
+CODEC ist ein Codec-Name in beliebiger Groß-/Kleinschreibung: %1.
+Fehlerhafte Eingabe wird durchgereicht oder übersprungen, wie der Codec es beschreibt; das Dekodieren scheitert nie.</translation>
+    </message>
+    <message>
+        <source>Decodes base45 text (RFC 9285) from FILE (or standard input) to standard output.
+One line end at the end of the input is ignored. Invalid characters count as 0 and are reported on standard error.</source>
+        <translation>Dekodiert base45-Text (RFC 9285) aus FILE (oder der Standardeingabe) in die Standardausgabe.
+Ein Zeilenende am Ende der Eingabe wird übergangen. Ungültige Zeichen zählen als 0 und werden in der Standardfehlerausgabe gemeldet.</translation>
+    </message>
+    <message>
+        <source>Lists the names of the codecs that encode and decode accept.</source>
+        <translation>Listet die Namen der Codecs auf, die encode und decode annehmen.</translation>
+    </message>
+    <message>
+        <source>too many arguments</source>
+        <translation>zu viele Argumente</translation>
+    </message>
+    <message>
+        <source>encode a file with a transfer codec: base64, quoted-printable, ...</source>
+        <translation>eine Datei mit einem Transfer-Codec kodieren: base64, quoted-printable, ...</translation>
+    </message>
+    <message>
+        <source>decode a file with a transfer codec, uuencode included</source>
+        <translation>eine Datei mit einem Transfer-Codec dekodieren, uuencode eingeschlossen</translation>
+    </message>
+    <message>
+        <source>decode base45 text (RFC 9285)</source>
+        <translation>base45-Text dekodieren (RFC 9285)</translation>
+    </message>
+    <message>
+        <source>list the names of the transfer codecs</source>
+        <translation>die Namen der Transfer-Codecs auflisten</translation>
+    </message>
+    <message>
+        <source>Found</source>
+        <translation>Gefunden</translation>
+    </message>
+    <message>
+        <source>Rejected</source>
+        <translation>Verworfen</translation>
+    </message>
+    <message>
+        <source>Searching</source>
+        <translation>Suchend</translation>
+    </message>
+    <message>
+        <source>cannot write a temporary copy of %1: %2</source>
+        <translation>eine temporäre Kopie von %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>cannot decode %1: no converter for %2</source>
+        <translation>%1 kann nicht dekodiert werden: kein Konverter für %2</translation>
+    </message>
+    <message>
+        <source>%1: bytes that are not valid %2 were replaced by U+FFFD</source>
+        <translation>%1: Bytes, die kein gültiges %2 sind, wurden durch U+FFFD ersetzt</translation>
+    </message>
+    <message>
+        <source>cannot make a temporary copy of %1: %2</source>
+        <translation>eine temporäre Kopie von %1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>leer</translation>
+    </message>
+    <message>
+        <source>binary</source>
+        <translation>binär</translation>
+    </message>
+    <message>
+        <source>%1 (confidence %2, %3)</source>
+        <translation>%1 (Konfidenz %2, %3)</translation>
+    </message>
+    <message>
+        <source>Guesses the encoding of each FILE (standard input if none) and prints
+&quot;FILE: ENCODING&quot;, &quot;FILE: empty&quot; or &quot;FILE: binary&quot; (data that is plainly
+not text). With --verbose the encoding is followed by the confidence and the
+prober&apos;s state: Found, Rejected or Searching (the input ended before the
+prober was sure).
+With --decode, prints the text of one FILE converted to UTF-8 instead
+(exit status 1 if some bytes did not fit the detected encoding).</source>
+        <translation>Errät die Kodierung jeder FILE (ohne Angabe der Standardeingabe) und gibt
+„FILE: KODIERUNG“, „FILE: leer“ oder „FILE: binär“ (Daten, die offensichtlich
+kein Text sind) aus. Mit --verbose folgen der Kodierung die Konfidenz und der
+Zustand des Probers: Gefunden, Verworfen oder Suchend (die Eingabe endete, bevor
+der Prober sicher war).
+Mit --decode wird stattdessen der Text einer FILE nach UTF-8 umgewandelt ausgegeben
+(Rückgabewert 1, wenn manche Bytes nicht zur erkannten Kodierung passten).</translation>
+    </message>
+    <message>
+        <source>Prober kind NAME, as --list-kinds prints it, in any letter case (default Universal).</source>
+        <translation>Prober-Art NAME, wie --list-kinds sie ausgibt, in beliebiger Groß-/Kleinschreibung (Vorgabe Universal).</translation>
+    </message>
+    <message>
+        <source>Feed the input in chunks of N bytes (default 4096).</source>
+        <translation>Die Eingabe in Stücken von N Bytes zuführen (Vorgabe 4096).</translation>
+    </message>
+    <message>
+        <source>List the prober kinds and exit: the name, and after a tab the name in the user&apos;s language where it differs.</source>
+        <translation>Die Prober-Arten auflisten und beenden: der Name und nach einem Tabulator der Name in der Sprache des Benutzers, wo er sich unterscheidet.</translation>
+    </message>
+    <message>
+        <source>Print the text converted to UTF-8.</source>
+        <translation>Den Text nach UTF-8 umgewandelt ausgeben.</translation>
+    </message>
+    <message>
+        <source>Add the confidence and the prober&apos;s state.</source>
+        <translation>Konfidenz und Zustand des Probers hinzufügen.</translation>
+    </message>
+    <message>
+        <source>Files to examine.</source>
+        <translation>Zu untersuchende Dateien.</translation>
+    </message>
+    <message>
+        <source>unknown prober kind &apos;%1&apos;; run &apos;tarsin detect --list-kinds&apos;</source>
+        <translation>unbekannte Prober-Art &apos;%1&apos;; siehe &apos;tarsin detect --list-kinds&apos;</translation>
+    </message>
+    <message>
+        <source>invalid chunk size &apos;%1&apos;: give a number of bytes from 1 to 1073741824</source>
+        <translation>ungültige Stückgröße &apos;%1&apos;: geben Sie eine Zahl von Bytes von 1 bis 1073741824 an</translation>
+    </message>
+    <message>
+        <source>guess the encoding of files</source>
+        <translation>die Kodierung von Dateien erraten</translation>
+    </message>
+    <message>
+        <source>Decodes the RFC 2047 encoded words in each TEXT, or in each line of standard input,
+and prints the text in UTF-8. With --show-charset each line starts with the charset
+the words used (&quot;-&quot; for none) and a tab.</source>
+        <translation>Dekodiert die kodierten Wörter nach RFC 2047 in jedem TEXT oder in jeder Zeile der Standardeingabe
+und gibt den Text in UTF-8 aus. Mit --show-charset beginnt jede Zeile mit dem Zeichensatz,
+den die Wörter benutzten („-“ für keinen), und einem Tabulator.</translation>
+    </message>
+    <message>
+        <source>Charset for words whose own charset is unknown (default UTF-8).</source>
+        <translation>Zeichensatz für Wörter, deren eigener Zeichensatz unbekannt ist (Vorgabe UTF-8).</translation>
+    </message>
+    <message>
+        <source>Convert every word with the default charset, whatever it names.</source>
+        <translation>Jedes Wort mit dem Vorgabe-Zeichensatz umwandeln, welchen es auch nennt.</translation>
+    </message>
+    <message>
+        <source>Print the used charset before the text.</source>
+        <translation>Den benutzten Zeichensatz vor dem Text ausgeben.</translation>
+    </message>
+    <message>
+        <source>Header values (default: lines of standard input).</source>
+        <translation>Kopfzeilenwerte (sonst die Zeilen der Standardeingabe).</translation>
+    </message>
+    <message>
+        <source>unknown charset &apos;%1&apos;</source>
+        <translation>unbekannter Zeichensatz &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Encodes each TEXT for a mail or news header: the stretch holding non-ASCII
+characters becomes one RFC 2047 encoded word (&quot;Q&quot; for ISO 8859 charsets, else &quot;B&quot;).
+Text the charset cannot represent is encoded in UTF-8.</source>
+        <translation>Kodiert jeden TEXT für eine Mail- oder News-Kopfzeile: der Abschnitt mit Nicht-ASCII-Zeichen
+wird ein kodiertes Wort nach RFC 2047 („Q“ für ISO-8859-Zeichensätze, sonst „B“).
+Text, den der Zeichensatz nicht darstellen kann, wird in UTF-8 kodiert.</translation>
+    </message>
+    <message>
+        <source>Charset of the word (default UTF-8).</source>
+        <translation>Zeichensatz des Wortes (Vorgabe UTF-8).</translation>
+    </message>
+    <message>
+        <source>Header texts.</source>
+        <translation>Kopfzeilentexte.</translation>
+    </message>
+    <message>
+        <source>no TEXT given</source>
+        <translation>kein TEXT angegeben</translation>
+    </message>
+    <message>
+        <source>RFC 2047 encoded words in mail and news header values.</source>
+        <translation>Kodierte Wörter nach RFC 2047 in Kopfzeilenwerten von Mail und News.</translation>
+    </message>
+    <message>
+        <source>decode the encoded words of header values</source>
+        <translation>die kodierten Wörter von Kopfzeilenwerten dekodieren</translation>
+    </message>
+    <message>
+        <source>encode header text into an encoded word</source>
+        <translation>Kopfzeilentext in ein kodiertes Wort kodieren</translation>
+    </message>
+    <message>
+        <source>decode or encode RFC 2047 encoded words in header values</source>
+        <translation>kodierte Wörter nach RFC 2047 in Kopfzeilenwerten dekodieren oder kodieren</translation>
+    </message>
+    <message>
+        <source>Text codecs for mail, news and the web.</source>
+        <translation>Text-Codecs für Mail, News und das Web.</translation>
+    </message>
+    <message>
+        <source>Commands:</source>
+        <translation>Befehle:</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Optionen:</translation>
+    </message>
+    <message>
+        <source>Displays this help.</source>
+        <translation>Zeigt diese Hilfe an.</translation>
+    </message>
+    <message>
+        <source>Displays the version.</source>
+        <translation>Zeigt die Version an.</translation>
+    </message>
+    <message>
+        <source>Input comes from the named file, or from standard input when there is none or it is &quot;-&quot;.
+Output goes to standard output, or with --output FILE to FILE.
+</source>
+        <translation>Die Eingabe kommt aus der genannten Datei oder, wenn keine genannt ist oder sie „-“ heißt, aus der Standardeingabe.
+Die Ausgabe geht in die Standardausgabe oder, mit --output FILE, nach FILE.
+</translation>
+    </message>
+    <message>
+        <source>Exit status:</source>
+        <translation>Rückgabewert:</translation>
+    </message>
+    <message>
+        <source>  0  success
+  1  the answer is &quot;no&quot; (an invalid address, addresses that differ), or a
+     failure on the data: a missing or unreadable file, a write error,
+     input that does not convert
+  2  wrong usage: an unknown command or option, a missing or extra argument
+</source>
+        <translation>  0  Erfolg
+  1  die Antwort ist „nein“ (eine ungültige Adresse, verschiedene Adressen) oder ein
+     Fehler bei den Daten: eine fehlende oder unlesbare Datei, ein Schreibfehler,
+     Eingabe, die sich nicht umwandeln lässt
+  2  falscher Aufruf: ein unbekannter Befehl oder eine unbekannte Option, ein fehlendes oder überzähliges Argument
+</translation>
+    </message>
+    <message>
+        <source>Run &apos;tarsin help COMMAND&apos; or &apos;tarsin COMMAND --help&apos; for the options of a command.</source>
+        <translation>Mit &apos;tarsin help BEFEHL&apos; oder &apos;tarsin BEFEHL --help&apos; erhalten Sie die Optionen eines Befehls.</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;; run &apos;tarsin --help&apos; for the list</source>
+        <translation>unbekannter Befehl &apos;%1&apos;; &apos;tarsin --help&apos; zeigt die Liste</translation>
+    </message>
+    <message>
+        <source>no command given; run &apos;tarsin --help&apos; for the list</source>
+        <translation>kein Befehl angegeben; &apos;tarsin --help&apos; zeigt die Liste</translation>
     </message>
 </context>
 </TS>

@@ -5,85 +5,85 @@
     <name>QObject</name>
     <message>
         <source>The email address you entered is valid.</source>
-        <translation>L'adresse électronique saisie est valable.</translation>
+        <translation>L&apos;adresse électronique saisie est valable.</translation>
     </message>
     <message>
         <source>You have to enter something in the email address field.</source>
-        <translation>Vous devez saisir quelque chose dans le champ de l'adresse électronique.</translation>
+        <translation>Vous devez saisir quelque chose dans le champ de l&apos;adresse électronique.</translation>
     </message>
     <message>
         <source>The email address you entered is not valid because it ended unexpectedly.
-This probably means you have used an escaping type character like a '\' as the last character in your email address.</source>
-        <translation>L'adresse électronique saisie n'est pas valable car elle se termine de façon inattendue.
-Vous avez probablement utilisé un caractère d'échappement comme « \ » en dernier caractère de votre adresse.</translation>
+This probably means you have used an escaping type character like a &apos;\&apos; as the last character in your email address.</source>
+        <translation>L&apos;adresse électronique saisie n&apos;est pas valable car elle se termine de façon inattendue.
+Vous avez probablement utilisé un caractère d&apos;échappement comme « \ » en dernier caractère de votre adresse.</translation>
     </message>
     <message>
         <source>The email address you entered is not valid because it contains unclosed comments/brackets.</source>
-        <translation>L'adresse électronique saisie n'est pas valable car elle contient des commentaires ou des parenthèses non fermés.</translation>
+        <translation>L&apos;adresse électronique saisie n&apos;est pas valable car elle contient des commentaires ou des parenthèses non fermés.</translation>
     </message>
     <message>
         <source>The email address you entered is not valid because it does not contain a domain part.</source>
-        <translation>L'adresse électronique saisie n'est pas valable car elle ne contient pas de partie domaine.</translation>
+        <translation>L&apos;adresse électronique saisie n&apos;est pas valable car elle ne contient pas de partie domaine.</translation>
     </message>
     <message>
         <source>The email address you entered is not valid because it contains an unclosed angle bracket.</source>
-        <translation>L'adresse électronique saisie n'est pas valable car elle contient un chevron non fermé.</translation>
+        <translation>L&apos;adresse électronique saisie n&apos;est pas valable car elle contient un chevron non fermé.</translation>
     </message>
     <message>
         <source>The email address you entered is not valid because it contains too many closing angle brackets.</source>
-        <translation>L'adresse électronique saisie n'est pas valable car elle contient trop de chevrons fermants.</translation>
+        <translation>L&apos;adresse électronique saisie n&apos;est pas valable car elle contient trop de chevrons fermants.</translation>
     </message>
     <message>
         <source>The email address you entered is not valid because it contains more than one @.
 You will not create valid messages if you do not change your address.</source>
-        <translation>L'adresse électronique saisie n'est pas valable car elle contient plus d'un @.
+        <translation>L&apos;adresse électronique saisie n&apos;est pas valable car elle contient plus d&apos;un @.
 Vous ne créerez pas de messages valables si vous ne modifiez pas votre adresse.</translation>
     </message>
     <message>
         <source>The email address you have entered is not valid because it contains an unexpected comma.</source>
-        <translation>L'adresse électronique saisie n'est pas valable car elle contient une virgule inattendue.</translation>
+        <translation>L&apos;adresse électronique saisie n&apos;est pas valable car elle contient une virgule inattendue.</translation>
     </message>
     <message>
         <source>The email address you entered is not valid because it does not contain a @.
 You will not create valid messages if you do not change your address.</source>
-        <translation>L'adresse électronique saisie n'est pas valable car elle ne contient pas de @.
+        <translation>L&apos;adresse électronique saisie n&apos;est pas valable car elle ne contient pas de @.
 Vous ne créerez pas de messages valables si vous ne modifiez pas votre adresse.</translation>
     </message>
     <message>
         <source>The email address you entered is not valid because it does not contain a local part.</source>
-        <translation>L'adresse électronique saisie n'est pas valable car elle ne contient pas de partie locale.</translation>
+        <translation>L&apos;adresse électronique saisie n&apos;est pas valable car elle ne contient pas de partie locale.</translation>
     </message>
     <message>
         <source>The email address you entered is not valid because it contains quoted text which does not end.</source>
-        <translation>L'adresse électronique saisie n'est pas valable car elle contient un texte entre guillemets qui ne se termine pas.</translation>
+        <translation>L&apos;adresse électronique saisie n&apos;est pas valable car elle contient un texte entre guillemets qui ne se termine pas.</translation>
     </message>
     <message>
         <source>The email address you entered is not valid because it does not seem to contain an actual email address, i.e. something of the form joe@example.org.</source>
-        <translation>L'adresse électronique saisie n'est pas valable car elle ne semble pas contenir de véritable adresse électronique, c'est-à-dire quelque chose de la forme joe@example.org.</translation>
+        <translation>L&apos;adresse électronique saisie n&apos;est pas valable car elle ne semble pas contenir de véritable adresse électronique, c&apos;est-à-dire quelque chose de la forme joe@example.org.</translation>
     </message>
     <message>
         <source>The email address you entered is not valid because it contains an illegal character.</source>
-        <translation>L'adresse électronique saisie n'est pas valable car elle contient un caractère interdit.</translation>
+        <translation>L&apos;adresse électronique saisie n&apos;est pas valable car elle contient un caractère interdit.</translation>
     </message>
     <message>
         <source>The email address you have entered is not valid because it contains an invalid display name.</source>
-        <translation>L'adresse électronique saisie n'est pas valable car elle contient un nom d'affichage non valable.</translation>
+        <translation>L&apos;adresse électronique saisie n&apos;est pas valable car elle contient un nom d&apos;affichage non valable.</translation>
     </message>
     <message>
-        <source>The email address you entered is not valid because it does not contain a '.'.
+        <source>The email address you entered is not valid because it does not contain a &apos;.&apos;.
 You will not create valid messages if you do not change your address.</source>
-        <translation>L'adresse électronique saisie n'est pas valable car elle ne contient pas de « . ».
+        <translation>L&apos;adresse électronique saisie n&apos;est pas valable car elle ne contient pas de « . ».
 Vous ne créerez pas de messages valables si vous ne modifiez pas votre adresse.</translation>
     </message>
     <message>
         <source>Unknown problem with email address</source>
-        <translation>Problème inconnu avec l'adresse électronique</translation>
+        <translation>Problème inconnu avec l&apos;adresse électronique</translation>
     </message>
     <message>
         <source>The email address you entered is not valid.
 It does not seem to contain an actual email address, i.e. something of the form joe@example.org.</source>
-        <translation>L'adresse électronique saisie n'est pas valable.
-Elle ne semble pas contenir de véritable adresse électronique, c'est-à-dire quelque chose de la forme joe@example.org.</translation>
+        <translation>L&apos;adresse électronique saisie n&apos;est pas valable.
+Elle ne semble pas contenir de véritable adresse électronique, c&apos;est-à-dire quelque chose de la forme joe@example.org.</translation>
     </message>
 </context>
 <context>
@@ -265,6 +265,623 @@ Elle ne semble pas contenir de véritable adresse électronique, c'est-à-dire q
         <source>Western European</source>
         <comment>@item Text character set</comment>
         <translation>Europe occidentale</translation>
+    </message>
+</context>
+<context>
+    <name>tarsin</name>
+    <message>
+        <source>Inputs; with none, one per line of standard input.</source>
+        <translation>Entrées ; sans argument, une par ligne de l’entrée standard.</translation>
+    </message>
+    <message>
+        <source>Splits address lists at &apos;,&apos; and &apos;;&apos; outside quotes and comments, one entry a line.</source>
+        <translation>Découpe les listes d’adresses aux &apos;,&apos; et &apos;;&apos; hors des guillemets et des commentaires, une entrée par ligne.</translation>
+    </message>
+    <message>
+        <source>Splits each address into display name, address and comment, or prints why it cannot.</source>
+        <translation>Découpe chaque adresse en nom affiché, adresse et commentaire, ou indique pourquoi c’est impossible.</translation>
+    </message>
+    <message>
+        <source>Display name: </source>
+        <translation>Nom affiché : </translation>
+    </message>
+    <message>
+        <source>Address: </source>
+        <translation>Adresse : </translation>
+    </message>
+    <message>
+        <source>Comment: </source>
+        <translation>Commentaire : </translation>
+    </message>
+    <message>
+        <source>Checks each address and prints the finding. Exit status 1 when one is not valid.</source>
+        <translation>Vérifie chaque adresse et affiche le résultat. Code de retour 1 si l’une n’est pas valable.</translation>
+    </message>
+    <message>
+        <source>Checks each address list and prints the finding and the first bad entry. Exit status 1 when one is not valid.</source>
+        <translation>Vérifie chaque liste d’adresses et affiche le résultat et la première entrée fautive. Code de retour 1 si l’une n’est pas valable.</translation>
+    </message>
+    <message>
+        <source>Bad entry: </source>
+        <translation>Entrée fautive : </translation>
+    </message>
+    <message>
+        <source>Checks each bare address (local@domain) with the simple pattern. Exit status 1 when one does not match.</source>
+        <translation>Vérifie chaque adresse nue (local@domaine) avec le motif simple. Code de retour 1 si l’une ne correspond pas.</translation>
+    </message>
+    <message>
+        <source>valid</source>
+        <translation>valable</translation>
+    </message>
+    <message>
+        <source>Prints the address of the first entry of each list.</source>
+        <translation>Affiche l’adresse de la première entrée de chaque liste.</translation>
+    </message>
+    <message>
+        <source>Prints the address of each single address.</source>
+        <translation>Affiche l’adresse de chaque adresse seule.</translation>
+    </message>
+    <message>
+        <source> Exit status 1 when one fails.</source>
+        <translation> Code de retour 1 si l’une échoue.</translation>
+    </message>
+    <message>
+        <source>Prints the address and the readable name (display name and comments) of each header value. Exit status 1 when one lacks either.</source>
+        <translation>Affiche l’adresse et le nom lisible (nom affiché et commentaires) de chaque valeur d’en-tête. Code de retour 1 s’il manque l’un des deux.</translation>
+    </message>
+    <message>
+        <source>Name: </source>
+        <translation>Nom : </translation>
+    </message>
+    <message>
+        <source>Compares the addresses of two header values, exactly. Prints &quot;same&quot; or &quot;different&quot;; exit status 1 when different. With no arguments, reads the two values from the first two lines of standard input.</source>
+        <translation>Compare exactement les adresses de deux valeurs d’en-tête. Affiche « identiques » ou « différentes » ; code de retour 1 si elles diffèrent. Sans argument, lit les deux valeurs dans les deux premières lignes de l’entrée standard.</translation>
+    </message>
+    <message>
+        <source>The names must be equal too.</source>
+        <translation>Les noms doivent aussi être égaux.</translation>
+    </message>
+    <message>
+        <source>First header value.</source>
+        <translation>Première valeur d’en-tête.</translation>
+    </message>
+    <message>
+        <source>Second header value.</source>
+        <translation>Seconde valeur d’en-tête.</translation>
+    </message>
+    <message>
+        <source>compare needs two values, got %1</source>
+        <translation>compare attend deux valeurs, reçu %1</translation>
+    </message>
+    <message>
+        <source>same</source>
+        <translation>identiques</translation>
+    </message>
+    <message>
+        <source>different</source>
+        <translation>différentes</translation>
+    </message>
+    <message>
+        <source>Convert domains to ACE (xn--) and leave encoded words alone, instead of decoding both.</source>
+        <translation>Convertir les domaines en ACE (xn--) et laisser les mots encodés tels quels, au lieu de décoder les deux.</translation>
+    </message>
+    <message>
+        <source>Writes each address list in canonical form: &quot;name &lt;address&gt;&quot; joined with &quot;, &quot;, encoded words in names and comments decoded, domains in Unicode.</source>
+        <translation>Écrit chaque liste d’adresses sous forme canonique : « nom &lt;adresse&gt; » joints par « , », mots encodés des noms et commentaires décodés, domaines en Unicode.</translation>
+    </message>
+    <message>
+        <source>Builds a mailto URL for each mailbox.</source>
+        <translation>Construit une URL mailto pour chaque boîte aux lettres.</translation>
+    </message>
+    <message>
+        <source>Prints the mailbox of each mailto URL.</source>
+        <translation>Affiche la boîte aux lettres de chaque URL mailto.</translation>
+    </message>
+    <message>
+        <source>not a mailto URL: %1</source>
+        <translation>pas une URL mailto : %1</translation>
+    </message>
+    <message>
+        <source>mailto URLs of mailboxes.</source>
+        <translation>URL mailto de boîtes aux lettres.</translation>
+    </message>
+    <message>
+        <source>mailto URL for each mailbox</source>
+        <translation>URL mailto de chaque boîte aux lettres</translation>
+    </message>
+    <message>
+        <source>mailbox of each mailto URL</source>
+        <translation>boîte aux lettres de chaque URL mailto</translation>
+    </message>
+    <message>
+        <source>split address lists, one entry a line</source>
+        <translation>découper des listes d’adresses, une entrée par ligne</translation>
+    </message>
+    <message>
+        <source>display name, address and comment of an address</source>
+        <translation>nom affiché, adresse et commentaire d’une adresse</translation>
+    </message>
+    <message>
+        <source>check single addresses</source>
+        <translation>vérifier des adresses seules</translation>
+    </message>
+    <message>
+        <source>check address lists</source>
+        <translation>vérifier des listes d’adresses</translation>
+    </message>
+    <message>
+        <source>check bare addresses with the simple pattern</source>
+        <translation>vérifier des adresses nues avec le motif simple</translation>
+    </message>
+    <message>
+        <source>the address of a single address</source>
+        <translation>l’adresse d’une adresse seule</translation>
+    </message>
+    <message>
+        <source>the address of the first entry of a list</source>
+        <translation>l’adresse de la première entrée d’une liste</translation>
+    </message>
+    <message>
+        <source>address and readable name of a header value</source>
+        <translation>adresse et nom lisible d’une valeur d’en-tête</translation>
+    </message>
+    <message>
+        <source>compare two header values by address</source>
+        <translation>comparer deux valeurs d’en-tête par adresse</translation>
+    </message>
+    <message>
+        <source>canonical form of address lists [--encode-idn]</source>
+        <translation>forme canonique de listes d’adresses [--encode-idn]</translation>
+    </message>
+    <message>
+        <source>mailboxes of address header values: name, tab, address</source>
+        <translation>boîtes aux lettres des valeurs d’en-tête d’adresses : nom, tabulation, adresse</translation>
+    </message>
+    <message>
+        <source>Prints the mailboxes of each address header value (From, To, Cc, ...), one a line: the display name (encoded words decoded, quotes and comments removed), a tab, and the address. Groups give their members.</source>
+        <translation>Affiche les boîtes aux lettres de chaque valeur d’en-tête d’adresses (From, To, Cc, ...), une par ligne : le nom affiché (mots encodés décodés, guillemets et commentaires retirés), une tabulation et l’adresse. Les groupes donnent leurs membres.</translation>
+    </message>
+    <message>
+        <source>On standard input a line that begins with a space or tab continues the value before it (a folded header).</source>
+        <translation>Sur l’entrée standard, une ligne qui commence par une espace ou une tabulation continue la valeur qui la précède (un en-tête replié).</translation>
+    </message>
+    <message>
+        <source>encode or decode mailto URLs</source>
+        <translation>encoder ou décoder des URL mailto</translation>
+    </message>
+    <message>
+        <source>E-mail addresses and address lists. Inputs are arguments or, with none, one per line of standard input.</source>
+        <translation>Adresses électroniques et listes d’adresses. Les entrées sont les arguments ou, sans argument, une par ligne de l’entrée standard.</translation>
+    </message>
+    <message>
+        <source>split, parse, validate, extract, compare and normalise e-mail addresses</source>
+        <translation>découper, analyser, valider, extraire, comparer et normaliser des adresses électroniques</translation>
+    </message>
+    <message>
+        <source>Replaces every entity in each TEXT by its character: named ones (&quot;&amp;amp;&quot;),
+decimal (&quot;&amp;#233;&quot;) and hexadecimal ones (&quot;&amp;#xE9;&quot;). Anything else stays as it is.</source>
+        <translation>Remplace chaque entité de chaque TEXT par son caractère : entités nommées (« &amp;amp; »),
+décimales (« &amp;#233; ») et hexadécimales (« &amp;#xE9; »). Le reste est laissé tel quel.</translation>
+    </message>
+    <message>
+        <source>Texts to resolve; default: lines of standard input.</source>
+        <translation>Textes à résoudre ; par défaut, les lignes de l’entrée standard.</translation>
+    </message>
+    <message>
+        <source>Writes the character of each ENTITY on a line of its own: a bare name
+(&quot;eacute&quot;) or a number (&quot;#233&quot;, &quot;#xE9&quot;, &quot;&amp;#xE9&quot;). A text that is no entity,
+or names a character beyond U+FFFF, gives an empty line, a message and exit
+status 1.</source>
+        <translation>Écrit le caractère de chaque ENTITY sur une ligne à part : un nom nu
+(« eacute ») ou un nombre (« #233 », « #xE9 », « &amp;#xE9 »). Un texte qui n’est pas une entité
+ou qui désigne un caractère au-delà de U+FFFF donne une ligne vide, un message et le code
+de retour 1.</translation>
+    </message>
+    <message>
+        <source>Entities; default: lines of standard input.</source>
+        <translation>Entités ; par défaut, les lignes de l’entrée standard.</translation>
+    </message>
+    <message>
+        <source>Take the longest entity of at most 8 characters at the start of each text, and write the prefix limit that matched after a tab.</source>
+        <translation>Prendre la plus longue entité d’au plus 8 caractères au début de chaque texte, et écrire après une tabulation la longueur de préfixe retenue.</translation>
+    </message>
+    <message>
+        <source>Write the code point (&quot;U+00E9&quot;) instead of the character.</source>
+        <translation>Écrire le point de code (« U+00E9 ») au lieu du caractère.</translation>
+    </message>
+    <message>
+        <source>not an entity: &apos;%1&apos;</source>
+        <translation>pas une entité : &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Writes each TEXT with every character as a hexadecimal character reference
+(&quot;A&quot; gives &quot;&amp;#x41;&quot;).</source>
+        <translation>Écrit chaque TEXT avec chaque caractère sous forme de référence de caractère hexadécimale
+(« A » donne « &amp;#x41; »).</translation>
+    </message>
+    <message>
+        <source>Texts to convert; default: lines of standard input.</source>
+        <translation>Textes à convertir ; par défaut, les lignes de l’entrée standard.</translation>
+    </message>
+    <message>
+        <source>HTML and SGML character entities. Without arguments each line of standard input is one.</source>
+        <translation>Entités de caractères HTML et SGML. Sans argument, chaque ligne de l’entrée standard est une entrée.</translation>
+    </message>
+    <message>
+        <source>replace the entities in each text (&quot;&amp;amp;&quot;, &quot;&amp;#233;&quot;, &quot;&amp;#xE9;&quot;) by their characters</source>
+        <translation>remplacer les entités de chaque texte (« &amp;amp; », « &amp;#233; », « &amp;#xE9; ») par leurs caractères</translation>
+    </message>
+    <message>
+        <source>the character of each entity (&quot;eacute&quot;, &quot;#233&quot;, &quot;&amp;#xE9&quot;)</source>
+        <translation>le caractère de chaque entité (« eacute », « #233 », « &amp;#xE9 »)</translation>
+    </message>
+    <message>
+        <source>each text as hexadecimal character references</source>
+        <translation>chaque texte en références de caractères hexadécimales</translation>
+    </message>
+    <message>
+        <source>Lists the encodings offered in encoding menus, one per line, sorted.</source>
+        <translation>Liste les encodages proposés dans les menus d’encodage, un par ligne, triés.</translation>
+    </message>
+    <message>
+        <source>Write descriptive names, &quot;Western European ( ISO 8859-1 )&quot;.</source>
+        <translation>Écrire des noms descriptifs, « Europe occidentale ( ISO 8859-1 ) ».</translation>
+    </message>
+    <message>
+        <source>Group by script in catalogue order: the script on a line, then its encodings indented by two spaces.</source>
+        <translation>Grouper par écriture dans l’ordre du catalogue : l’écriture sur une ligne, puis ses encodages en retrait de deux espaces.</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>argument inattendu &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>resolve, read or write HTML character entities</source>
+        <translation>résoudre, lire ou écrire des entités de caractères HTML</translation>
+    </message>
+    <message>
+        <source>list the encodings for encoding menus, by script or described</source>
+        <translation>lister les encodages des menus d’encodage, par écriture ou décrits</translation>
+    </message>
+    <message>
+        <source>write error: %1: %2</source>
+        <translation>erreur d’écriture : %1 : %2</translation>
+    </message>
+    <message>
+        <source>write error: %1</source>
+        <translation>erreur d’écriture : %1</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>impossible d’écrire %1 : %2</translation>
+    </message>
+    <message>
+        <source> (see &apos;%1 --help&apos;)</source>
+        <translation> (voir &apos;%1 --help&apos;)</translation>
+    </message>
+    <message>
+        <source>Write the output to FILE instead of standard output. FILE is replaced only when the command succeeds.</source>
+        <translation>Écrire la sortie dans FILE au lieu de la sortie standard. FILE n’est remplacé que si la commande réussit.</translation>
+    </message>
+    <message>
+        <source>Displays help on this command.</source>
+        <translation>Affiche l’aide de cette commande.</translation>
+    </message>
+    <message>
+        <source>too many input files (%1): %2 reads one file or standard input</source>
+        <translation>trop de fichiers d’entrée (%1) : %2 lit un fichier ou l’entrée standard</translation>
+    </message>
+    <message>
+        <source> ACTION [OPTIONS] [ARGUMENTS]</source>
+        <translation> ACTION [OPTIONS] [ARGUMENTS]</translation>
+    </message>
+    <message>
+        <source>Actions:</source>
+        <translation>Actions :</translation>
+    </message>
+    <message>
+        <source>Run &apos;%1 ACTION --help&apos; for the options of an action.</source>
+        <translation>Lancez &apos;%1 ACTION --help&apos; pour les options d’une action.</translation>
+    </message>
+    <message>
+        <source>missing action; use %1</source>
+        <translation>action manquante ; utilisez %1</translation>
+    </message>
+    <message>
+        <source>unknown action &apos;%1&apos;; use %2</source>
+        <translation>action inconnue &apos;%1&apos; ; utilisez %2</translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation>entrée standard</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>impossible de lire %1 : %2</translation>
+    </message>
+    <message>
+        <source>unknown codec &apos;%1&apos;; known codecs: %2</source>
+        <translation>codec inconnu &apos;%1&apos; ; codecs connus : %2</translation>
+    </message>
+    <message>
+        <source>missing codec name: expected CODEC [FILE]</source>
+        <translation>nom de codec manquant : CODEC [FILE] attendu</translation>
+    </message>
+    <message>
+        <source>Encodes FILE (or standard input) with CODEC and writes the result to standard output.
+CODEC is a codec name in any letter case: %1. x-uuencode can only decode.
+base64 writes lines of 76 characters and a final line end.</source>
+        <translation>Encode FILE (ou l’entrée standard) avec CODEC et écrit le résultat sur la sortie standard.
+CODEC est un nom de codec, en majuscules ou minuscules : %1. x-uuencode ne sait que décoder.
+base64 écrit des lignes de 76 caractères et une fin de ligne finale.</translation>
+    </message>
+    <message>
+        <source>The codec name.</source>
+        <translation>Le nom du codec.</translation>
+    </message>
+    <message>
+        <source>The input file; standard input if absent or -.</source>
+        <translation>Le fichier d’entrée ; l’entrée standard s’il est absent ou vaut -.</translation>
+    </message>
+    <message>
+        <source>Write line ends as CR LF instead of LF.</source>
+        <translation>Écrire les fins de ligne en CR LF au lieu de LF.</translation>
+    </message>
+    <message>
+        <source>the codec %1 cannot encode, only decode</source>
+        <translation>le codec %1 ne sait pas encoder, seulement décoder</translation>
+    </message>
+    <message>
+        <source>Decodes FILE (or standard input) with CODEC and writes the result to standard output.
+CODEC is a codec name in any letter case: %1.
+Malformed input is passed through or skipped as the codec describes; decoding never fails.</source>
+        <translation>Décode FILE (ou l’entrée standard) avec CODEC et écrit le résultat sur la sortie standard.
+CODEC est un nom de codec, en majuscules ou minuscules : %1.
+Une entrée mal formée est transmise ou sautée comme le décrit le codec ; le décodage n’échoue jamais.</translation>
+    </message>
+    <message>
+        <source>Decodes base45 text (RFC 9285) from FILE (or standard input) to standard output.
+One line end at the end of the input is ignored. Invalid characters count as 0 and are reported on standard error.</source>
+        <translation>Décode du texte base45 (RFC 9285) de FILE (ou de l’entrée standard) vers la sortie standard.
+Une fin de ligne à la fin de l’entrée est ignorée. Les caractères non valables comptent pour 0 et sont signalés sur la sortie d’erreur.</translation>
+    </message>
+    <message>
+        <source>Lists the names of the codecs that encode and decode accept.</source>
+        <translation>Liste les noms des codecs qu’acceptent encode et decode.</translation>
+    </message>
+    <message>
+        <source>too many arguments</source>
+        <translation>trop d’arguments</translation>
+    </message>
+    <message>
+        <source>encode a file with a transfer codec: base64, quoted-printable, ...</source>
+        <translation>encoder un fichier avec un codec de transfert : base64, quoted-printable, ...</translation>
+    </message>
+    <message>
+        <source>decode a file with a transfer codec, uuencode included</source>
+        <translation>décoder un fichier avec un codec de transfert, uuencode compris</translation>
+    </message>
+    <message>
+        <source>decode base45 text (RFC 9285)</source>
+        <translation>décoder du texte base45 (RFC 9285)</translation>
+    </message>
+    <message>
+        <source>list the names of the transfer codecs</source>
+        <translation>lister les noms des codecs de transfert</translation>
+    </message>
+    <message>
+        <source>Found</source>
+        <translation>Trouvé</translation>
+    </message>
+    <message>
+        <source>Rejected</source>
+        <translation>Rejeté</translation>
+    </message>
+    <message>
+        <source>Searching</source>
+        <translation>En recherche</translation>
+    </message>
+    <message>
+        <source>cannot write a temporary copy of %1: %2</source>
+        <translation>impossible d’écrire une copie temporaire de %1 : %2</translation>
+    </message>
+    <message>
+        <source>cannot decode %1: no converter for %2</source>
+        <translation>impossible de décoder %1 : pas de convertisseur pour %2</translation>
+    </message>
+    <message>
+        <source>%1: bytes that are not valid %2 were replaced by U+FFFD</source>
+        <translation>%1 : des octets non valables en %2 ont été remplacés par U+FFFD</translation>
+    </message>
+    <message>
+        <source>cannot make a temporary copy of %1: %2</source>
+        <translation>impossible de créer une copie temporaire de %1 : %2</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>vide</translation>
+    </message>
+    <message>
+        <source>binary</source>
+        <translation>binaire</translation>
+    </message>
+    <message>
+        <source>%1 (confidence %2, %3)</source>
+        <translation>%1 (confiance %2, %3)</translation>
+    </message>
+    <message>
+        <source>Guesses the encoding of each FILE (standard input if none) and prints
+&quot;FILE: ENCODING&quot;, &quot;FILE: empty&quot; or &quot;FILE: binary&quot; (data that is plainly
+not text). With --verbose the encoding is followed by the confidence and the
+prober&apos;s state: Found, Rejected or Searching (the input ended before the
+prober was sure).
+With --decode, prints the text of one FILE converted to UTF-8 instead
+(exit status 1 if some bytes did not fit the detected encoding).</source>
+        <translation>Devine l’encodage de chaque FILE (l’entrée standard s’il n’y en a pas) et affiche
+« FILE: ENCODAGE », « FILE: vide » ou « FILE: binaire » (des données qui ne sont
+manifestement pas du texte). Avec --verbose, l’encodage est suivi de la confiance et de
+l’état du détecteur : Trouvé, Rejeté ou En recherche (l’entrée s’est terminée avant que
+le détecteur soit sûr).
+Avec --decode, affiche à la place le texte d’un FILE converti en UTF-8
+(code de retour 1 si des octets ne correspondaient pas à l’encodage détecté).</translation>
+    </message>
+    <message>
+        <source>Prober kind NAME, as --list-kinds prints it, in any letter case (default Universal).</source>
+        <translation>Type de détecteur NAME, tel que --list-kinds l’affiche, en majuscules ou minuscules (Universal par défaut).</translation>
+    </message>
+    <message>
+        <source>Feed the input in chunks of N bytes (default 4096).</source>
+        <translation>Fournir l’entrée par morceaux de N octets (4096 par défaut).</translation>
+    </message>
+    <message>
+        <source>List the prober kinds and exit: the name, and after a tab the name in the user&apos;s language where it differs.</source>
+        <translation>Lister les types de détecteurs et quitter : le nom, puis après une tabulation le nom dans la langue de l’utilisateur s’il diffère.</translation>
+    </message>
+    <message>
+        <source>Print the text converted to UTF-8.</source>
+        <translation>Afficher le texte converti en UTF-8.</translation>
+    </message>
+    <message>
+        <source>Add the confidence and the prober&apos;s state.</source>
+        <translation>Ajouter la confiance et l’état du détecteur.</translation>
+    </message>
+    <message>
+        <source>Files to examine.</source>
+        <translation>Fichiers à examiner.</translation>
+    </message>
+    <message>
+        <source>unknown prober kind &apos;%1&apos;; run &apos;tarsin detect --list-kinds&apos;</source>
+        <translation>type de détecteur inconnu &apos;%1&apos; ; lancez &apos;tarsin detect --list-kinds&apos;</translation>
+    </message>
+    <message>
+        <source>invalid chunk size &apos;%1&apos;: give a number of bytes from 1 to 1073741824</source>
+        <translation>taille de morceau non valable &apos;%1&apos; : donnez un nombre d’octets de 1 à 1073741824</translation>
+    </message>
+    <message>
+        <source>guess the encoding of files</source>
+        <translation>deviner l’encodage de fichiers</translation>
+    </message>
+    <message>
+        <source>Decodes the RFC 2047 encoded words in each TEXT, or in each line of standard input,
+and prints the text in UTF-8. With --show-charset each line starts with the charset
+the words used (&quot;-&quot; for none) and a tab.</source>
+        <translation>Décode les mots encodés RFC 2047 de chaque TEXT, ou de chaque ligne de l’entrée standard,
+et affiche le texte en UTF-8. Avec --show-charset, chaque ligne commence par le jeu de
+caractères utilisé par les mots (« - » pour aucun) et une tabulation.</translation>
+    </message>
+    <message>
+        <source>Charset for words whose own charset is unknown (default UTF-8).</source>
+        <translation>Jeu de caractères des mots dont le jeu propre est inconnu (UTF-8 par défaut).</translation>
+    </message>
+    <message>
+        <source>Convert every word with the default charset, whatever it names.</source>
+        <translation>Convertir chaque mot avec le jeu de caractères par défaut, quel que soit celui qu’il nomme.</translation>
+    </message>
+    <message>
+        <source>Print the used charset before the text.</source>
+        <translation>Afficher le jeu de caractères utilisé avant le texte.</translation>
+    </message>
+    <message>
+        <source>Header values (default: lines of standard input).</source>
+        <translation>Valeurs d’en-tête (par défaut, les lignes de l’entrée standard).</translation>
+    </message>
+    <message>
+        <source>unknown charset &apos;%1&apos;</source>
+        <translation>jeu de caractères inconnu &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Encodes each TEXT for a mail or news header: the stretch holding non-ASCII
+characters becomes one RFC 2047 encoded word (&quot;Q&quot; for ISO 8859 charsets, else &quot;B&quot;).
+Text the charset cannot represent is encoded in UTF-8.</source>
+        <translation>Encode chaque TEXT pour un en-tête de courrier ou de news : la partie contenant des caractères
+non ASCII devient un mot encodé RFC 2047 (« Q » pour les jeux ISO 8859, sinon « B »).
+Le texte que le jeu de caractères ne peut représenter est encodé en UTF-8.</translation>
+    </message>
+    <message>
+        <source>Charset of the word (default UTF-8).</source>
+        <translation>Jeu de caractères du mot (UTF-8 par défaut).</translation>
+    </message>
+    <message>
+        <source>Header texts.</source>
+        <translation>Textes d’en-tête.</translation>
+    </message>
+    <message>
+        <source>no TEXT given</source>
+        <translation>aucun TEXT donné</translation>
+    </message>
+    <message>
+        <source>RFC 2047 encoded words in mail and news header values.</source>
+        <translation>Mots encodés RFC 2047 dans les valeurs d’en-tête de courrier et de news.</translation>
+    </message>
+    <message>
+        <source>decode the encoded words of header values</source>
+        <translation>décoder les mots encodés de valeurs d’en-tête</translation>
+    </message>
+    <message>
+        <source>encode header text into an encoded word</source>
+        <translation>encoder du texte d’en-tête en un mot encodé</translation>
+    </message>
+    <message>
+        <source>decode or encode RFC 2047 encoded words in header values</source>
+        <translation>décoder ou encoder des mots encodés RFC 2047 dans des valeurs d’en-tête</translation>
+    </message>
+    <message>
+        <source>Text codecs for mail, news and the web.</source>
+        <translation>Codecs de texte pour le courrier, les news et le Web.</translation>
+    </message>
+    <message>
+        <source>Commands:</source>
+        <translation>Commandes :</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Options :</translation>
+    </message>
+    <message>
+        <source>Displays this help.</source>
+        <translation>Affiche cette aide.</translation>
+    </message>
+    <message>
+        <source>Displays the version.</source>
+        <translation>Affiche la version.</translation>
+    </message>
+    <message>
+        <source>Input comes from the named file, or from standard input when there is none or it is &quot;-&quot;.
+Output goes to standard output, or with --output FILE to FILE.
+</source>
+        <translation>L’entrée vient du fichier nommé, ou de l’entrée standard s’il n’y en a pas ou s’il vaut « - ».
+La sortie va sur la sortie standard ou, avec --output FILE, dans FILE.
+</translation>
+    </message>
+    <message>
+        <source>Exit status:</source>
+        <translation>Code de retour :</translation>
+    </message>
+    <message>
+        <source>  0  success
+  1  the answer is &quot;no&quot; (an invalid address, addresses that differ), or a
+     failure on the data: a missing or unreadable file, a write error,
+     input that does not convert
+  2  wrong usage: an unknown command or option, a missing or extra argument
+</source>
+        <translation>  0  succès
+  1  la réponse est « non » (une adresse non valable, des adresses différentes), ou un
+     échec sur les données : un fichier absent ou illisible, une erreur d’écriture,
+     une entrée qui ne se convertit pas
+  2  mauvaise utilisation : une commande ou une option inconnue, un argument manquant ou en trop
+</translation>
+    </message>
+    <message>
+        <source>Run &apos;tarsin help COMMAND&apos; or &apos;tarsin COMMAND --help&apos; for the options of a command.</source>
+        <translation>Lancez &apos;tarsin help COMMANDE&apos; ou &apos;tarsin COMMANDE --help&apos; pour les options d’une commande.</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;; run &apos;tarsin --help&apos; for the list</source>
+        <translation>commande inconnue &apos;%1&apos; ; lancez &apos;tarsin --help&apos; pour la liste</translation>
+    </message>
+    <message>
+        <source>no command given; run &apos;tarsin --help&apos; for the list</source>
+        <translation>aucune commande donnée ; lancez &apos;tarsin --help&apos; pour la liste</translation>
     </message>
 </context>
 </TS>

@@ -58,13 +58,7 @@ const Codec &codecBase64()
     return *codec;
 }
 
-SizedInputs rawInput(slicesOf([](qsizetype size) {
-    QByteArray bytes(size, Qt::Uninitialized);
-    std::mt19937 random(20240601);
-    for (char &c : bytes)
-        c = char(random() & 0xFF);
-    return bytes;
-}));
+SizedInputs rawInput(slicesOf(&randomBytes));
 
 // The three forms. Each gives its codec and newline type and its encoded
 // text for each raw size.

@@ -28,6 +28,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +48,23 @@ inline std::string sizeLabel(qsizetype n)
     if (n >= 1024)
         return std::to_string(n / 1024) + " KiB";
     return std::to_string(n) + " B";
+}
+
+// `size` random bytes from a fixed seed, the same in every program.
+inline QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    std::mt19937 random(20240601);
+    for (char &c : bytes)
+        c = char(random() & 0xFF);
+    return bytes;
+}
+
+// 1 MiB of them, made once.
+inline const QByteArray &randomMiB()
+{
+    static const QByteArray data = randomBytes(1024 * 1024);
+    return data;
 }
 
 // The inputs of one size that the iterations take in turn.
@@ -212,6 +230,36 @@ inline Body memcpyReference()
             benchmark::ClobberMemory();
         }
     };
+}
+
+// Benchmarks of one input made once, for programs that measure a single
+// size. A Direction is a struct with
+//   static const QByteArray &input();   the bytes read, built once
+//   static qsizetype maxOutput(qsizetype n);
+//                                       room the pointer form needs for n bytes
+//   static void intoBuffer(const char *&s, const char *se, char *&d, const char *de);
+//                                       the pointer form over all of [s, se)
+// and each runs the matching body above over it.
+template<class Direction, QByteArray (*convert)(const QByteArray &)>
+void BM_OneShot(benchmark::State &state)
+{
+    oneShot(convert)(state, Pool{Direction::input()});
+    state.SetBytesProcessed(state.iterations() * Direction::input().size());
+}
+
+template<class Direction>
+void BM_IntoBuffer(benchmark::State &state)
+{
+    intoKeptBuffer(&Direction::maxOutput, &Direction::intoBuffer)(state, Pool{Direction::input()});
+    state.SetBytesProcessed(state.iterations() * Direction::input().size());
+}
+
+// A memcpy of Direction::input(): the bandwidth reference.
+template<class Direction>
+void BM_Memcpy(benchmark::State &state)
+{
+    memcpyReference()(state, Pool{Direction::input()});
+    state.SetBytesProcessed(state.iterations() * Direction::input().size());
 }
 
 // A table for one case: the MB/s of each implementation at each size, then

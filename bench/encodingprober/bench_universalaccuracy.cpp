@@ -3,16 +3,22 @@
 //
 // The samples are held-out running text from the LibreOffice help and
 // translation packages, converted with iconv into every encoding the detector
-// can name, in sizes of about 256 B, 1 KiB, 4 KiB and 16 KiB; they are made by
+// can name, in sizes of about 64 B, 256 B, 1 KiB, 4 KiB and 16 KiB; they are made by
 // make_accuracy_samples.py (build target accuracy_samples). Each sample is fed
 // to a new VelEncodingProber in 4096-byte chunks until it is no longer
 // Searching, as "tarsin detect" does; ICU sees the whole sample at once.
 //
 // A guess is right when it names the sample's encoding (or an alias of it:
 // ICU's "ISO-8859-8-I" for logical Hebrew, "GB2312"/"GBK" for GB18030 text,
-// ...). For Western European and ASCII samples, where several encodings give
-// the same text, a guess is also right when decoding the sample with it gives
-// exactly the text that the true encoding gives.
+// ...), or when decoding the sample with it gives exactly the text that the
+// true encoding gives (a sibling code page, or UTF-8 for ASCII). Visual
+// Hebrew is judged by name only.
+//
+// The table has a row per label and size, then the totals over the cells
+// measured before the newer languages were added ("old cells": the first 29
+// labels at 256 B and more), over the others, over UTF-16 without a
+// byte-order mark and over everything else, and the count of samples that
+// are not UTF-16 but were answered as UTF-16.
 //
 // A last pair of runs measures UnicodeGroupProber (the prober of the Unicode
 // kind) on 1 MiB made of the UTF-8 samples of all languages, fed in 64 KiB
@@ -47,7 +53,7 @@ struct Sample {
 };
 
 std::vector<Sample> samples;
-const int sizes[] = {256, 1024, 4096, 16384};
+const int sizes[] = {64, 256, 1024, 4096, 16384};
 
 // Names that count as right besides the true one, compared without case.
 const QHash<QByteArray, QByteArrayList> aliases = {
@@ -58,17 +64,42 @@ const QHash<QByteArray, QByteArrayList> aliases = {
     {"Big5", {"Big5-HKSCS"}},
 };
 
-// Western European and ASCII text reads the same in several encodings.
+// A text reads the same in sibling code pages as long as it holds none of
+// the bytes they read differently (Estonian with no letters beyond o, a, u
+// with their marks is windows-1252 too). Visual Hebrew is the exception: as
+// windows-1255 it would decode to the same letters in the wrong order.
 bool judgedByText(const QByteArray &label)
 {
-    return label.startsWith("western.") || label.startsWith("en.");
+    return label != "he.ISO-8859-8-visual";
 }
 
-// UTF-16 without a byte-order mark: the Universal kind's stages cannot tell
-// it from ASCII or 8-bit text, so it is left out of the "tellable" totals.
-bool tellable(const QByteArray &label)
+// The cells measured before the Central European, Turkish, Baltic,
+// Ukrainian, Belarusian, Arabic, Persian, Thai, Vietnamese, ISO-8859-15 and
+// per-language UTF-16 samples were added (64 B is new for all of them).
+const QByteArrayList oldLabels = {
+    "bg.ISO-8859-5", "bg.windows-1251", "el.ISO-8859-7", "el.windows-1253", "en.ASCII",
+    "he.ISO-8859-8-visual", "he.windows-1255", "ja.EUC-JP", "ja.ISO-2022-JP",
+    "ja.Shift_JIS", "ko.EUC-KR", "ko.ISO-2022-KR", "mixed.UTF-16BE", "mixed.UTF-16BE-BOM",
+    "mixed.UTF-16LE", "mixed.UTF-16LE-BOM", "mixed.UTF-8", "ru.IBM855", "ru.IBM866",
+    "ru.ISO-8859-5", "ru.KOI8-R", "ru.windows-1251", "ru.x-mac-cyrillic",
+    "western.ISO-8859-1", "western.windows-1252", "zh-cn.HZ-GB-2312", "zh-cn.ISO-2022-CN",
+    "zh-cn.gb18030", "zh-tw.Big5",
+};
+
+bool isOldCell(const QByteArray &label, int size)
 {
-    return label != "mixed.UTF-16LE" && label != "mixed.UTF-16BE";
+    return size != 64 && oldLabels.contains(label);
+}
+
+// UTF-16 without a byte-order mark.
+bool isBareUtf16(const QByteArray &label)
+{
+    return label.endsWith(".UTF-16LE") || label.endsWith(".UTF-16BE");
+}
+
+bool namesUtf16(const QByteArray &guess)
+{
+    return guess.startsWith("UTF-16");
 }
 
 QString decodeAs(const QByteArray &encoding, const QByteArray &data, bool *ok)
@@ -156,9 +187,10 @@ struct Score {
 
 void printAccuracy()
 {
-    // label -> size -> {universal, icu}
-    std::map<QByteArray, std::map<int, std::pair<Score, Score>>> table;
-    std::map<int, std::pair<Score, Score>> all, tellableTotals;
+    using Cells = std::map<int, std::pair<Score, Score>>; // size -> {universal, icu}
+    std::map<QByteArray, Cells> table;
+    Cells all, oldCells, newCells, bareUtf16, notUtf16;
+    std::map<int, std::pair<int, int>> falseUtf16; // size -> {universal, icu}
     std::map<QByteArray, std::map<QByteArray, int>> wrongGuesses; // label -> guess -> count (1 KiB+)
     IcuDetector icu;
     for (const Sample &sample : samples) {
@@ -166,18 +198,21 @@ void printAccuracy()
         const QByteArray theirs = icu.guess(sample.data);
         const bool oursRight = isRight(sample, ours);
         const bool theirsRight = isRight(sample, theirs);
-        for (auto *cell : {&table[sample.label][sample.size], &all[sample.size]}) {
+        std::vector<std::pair<Score, Score> *> cells = {&table[sample.label][sample.size],
+                                                        &all[sample.size]};
+        cells.push_back(isOldCell(sample.label, sample.size) ? &oldCells[sample.size]
+                                                             : &newCells[sample.size]);
+        cells.push_back(isBareUtf16(sample.label) ? &bareUtf16[sample.size]
+                                                  : &notUtf16[sample.size]);
+        for (auto *cell : cells) {
             cell->first.right += oursRight;
             cell->first.total += 1;
             cell->second.right += theirsRight;
             cell->second.total += 1;
         }
-        if (tellable(sample.label)) {
-            auto &cell = tellableTotals[sample.size];
-            cell.first.right += oursRight;
-            cell.first.total += 1;
-            cell.second.right += theirsRight;
-            cell.second.total += 1;
+        if (!isBareUtf16(sample.label) && !sample.label.contains("UTF-16")) {
+            falseUtf16[sample.size].first += namesUtf16(ours);
+            falseUtf16[sample.size].second += namesUtf16(theirs);
         }
         if (!oursRight && sample.size >= 1024)
             ++wrongGuesses[sample.label][ours];
@@ -189,29 +224,28 @@ void printAccuracy()
     for (int size : sizes)
         std::printf(" %13d B", size);
     std::printf("\n");
-    auto row = [&](const char *name, std::map<int, std::pair<Score, Score>> &cells) {
+    auto row = [&](const char *name, Cells &cells) {
         std::printf("%-24s", name);
         for (int size : sizes) {
             const auto &cell = cells[size];
-            std::printf("   %5.1f /%5.1f", percent(cell.first), percent(cell.second));
+            if (cell.first.total)
+                std::printf("   %5.1f /%5.1f", percent(cell.first), percent(cell.second));
+            else
+                std::printf("   %13s", "-");
         }
         std::printf("\n");
     };
     for (auto &[label, cells] : table)
         row(label.constData(), cells);
+    row("ALL old cells", oldCells);
+    row("ALL new cells", newCells);
+    row("ALL UTF-16 without BOM", bareUtf16);
+    row("ALL but UTF-16 w/o BOM", notUtf16);
     row("ALL", all);
-    row("ALL tellable", tellableTotals);
-
-    // 1 KiB and more, over the tellable encodings: the headline figure.
-    Score big, bigIcu;
-    for (int size : {1024, 4096, 16384}) {
-        big.right += tellableTotals[size].first.right;
-        big.total += tellableTotals[size].first.total;
-        bigIcu.right += tellableTotals[size].second.right;
-        bigIcu.total += tellableTotals[size].second.total;
-    }
-    std::printf("Tellable encodings, 1 KiB and more: Universal %.1f%%, ICU %.1f%%\n",
-                percent(big), percent(bigIcu));
+    std::printf("%-24s", "false UTF-16 answers");
+    for (int size : sizes)
+        std::printf("   %5d /%5d", falseUtf16[size].first, falseUtf16[size].second);
+    std::printf("\n");
 
     std::printf("\nWrong Universal guesses at 1 KiB and more:\n");
     for (const auto &[label, guesses] : wrongGuesses) {

@@ -3,8 +3,8 @@
 
 Each sample is a piece of held-out running text (documents that the language
 statistics were not made from; see tools/langstats/corpus.py) converted with
-iconv into one encoding, in four sizes of about 256 B, 1 KiB, 4 KiB and
-16 KiB. Every encoding the detector can name is covered:
+iconv into one encoding, in five sizes of about 64 B, 256 B, 1 KiB, 4 KiB
+and 16 KiB. Every encoding the detector can name is covered:
 
 * Russian in windows-1251, KOI8-R, ISO-8859-5, x-mac-cyrillic, IBM866, IBM855;
   Bulgarian in windows-1251 and ISO-8859-5; Greek in ISO-8859-7 and
@@ -18,11 +18,23 @@ iconv into one encoding, in four sizes of about 256 B, 1 KiB, 4 KiB and
   ISO-8859-1;
 * UTF-8 and UTF-16 in both byte orders, with and without a byte-order mark,
   cycling through the languages above; ASCII (the untranslated English lines
-  of the help pages).
+  of the help pages);
+* Polish, Czech, Slovak, Hungarian, Slovenian, Croatian and Romanian in
+  ISO-8859-2 and windows-1250; Turkish in ISO-8859-9 and windows-1254;
+  Lithuanian, Latvian and Estonian in ISO-8859-13, windows-1257 and
+  ISO-8859-4; Ukrainian in KOI8-U and windows-1251, Belarusian in
+  windows-1251; Arabic in windows-1256 and ISO-8859-6, Persian in
+  windows-1256; Thai in TIS-620; Vietnamese in windows-1258; Western
+  European also in ISO-8859-15;
+* every one of these languages (and ASCII) as UTF-16 without a byte-order
+  mark, in both byte orders.
 
 For the non-Latin languages only lines with at least half non-ASCII
-characters are used, so that untranslated English does not make up a sample.
-Characters an encoding lacks are dropped (iconv -c). A sample begins at a
+characters are used, so that untranslated English does not make up a sample;
+for the Latin ones (but the French and German catalogues) the lines with at
+least one letter beyond ASCII. Romanian comma-below letters become the
+cedilla forms and Farsi yeh Arabic yeh before conversion, as the legacy code
+pages lack them. Characters an encoding lacks are dropped (iconv -c). A sample begins at a
 line start; its length in characters is chosen from the encoding's average
 bytes per character, so sizes are approximate. Where the held-out text is
 shorter than the samples need (Hebrew at 16 KiB), the text is repeated and
@@ -43,7 +55,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "langstats"))
 import corpus  # noqa: E402
 
-SIZES = (256, 1024, 4096, 16384)
+SIZES = (64, 256, 1024, 4096, 16384)
 
 # label, language, iconv name (None: Python codec), name for decoding, transform
 ENCODINGS = [
@@ -76,7 +88,60 @@ ENCODINGS = [
     ("mixed.UTF-16LE", "mixed", "UTF-16LE", "UTF-16LE", None),
     ("mixed.UTF-16BE", "mixed", "UTF-16BE", "UTF-16BE", None),
     ("en.ASCII", "ascii", "ASCII", "US-ASCII", None),
+    # Central European
+    ("pl.ISO-8859-2", "pl", "ISO-8859-2", "ISO-8859-2", None),
+    ("pl.windows-1250", "pl", "WINDOWS-1250", "windows-1250", None),
+    ("cs.ISO-8859-2", "cs", "ISO-8859-2", "ISO-8859-2", None),
+    ("cs.windows-1250", "cs", "WINDOWS-1250", "windows-1250", None),
+    ("sk.ISO-8859-2", "sk", "ISO-8859-2", "ISO-8859-2", None),
+    ("sk.windows-1250", "sk", "WINDOWS-1250", "windows-1250", None),
+    ("hu.ISO-8859-2", "hu", "ISO-8859-2", "ISO-8859-2", None),
+    ("hu.windows-1250", "hu", "WINDOWS-1250", "windows-1250", None),
+    ("sl.ISO-8859-2", "sl", "ISO-8859-2", "ISO-8859-2", None),
+    ("sl.windows-1250", "sl", "WINDOWS-1250", "windows-1250", None),
+    ("hr.ISO-8859-2", "hr", "ISO-8859-2", "ISO-8859-2", None),
+    ("hr.windows-1250", "hr", "WINDOWS-1250", "windows-1250", None),
+    ("ro.ISO-8859-2", "ro", "ISO-8859-2", "ISO-8859-2", "cedilla"),
+    ("ro.windows-1250", "ro", "WINDOWS-1250", "windows-1250", "cedilla"),
+    # Turkish, Baltic
+    ("tr.ISO-8859-9", "tr", "ISO-8859-9", "ISO-8859-9", None),
+    ("tr.windows-1254", "tr", "WINDOWS-1254", "windows-1254", None),
+    ("lt.ISO-8859-13", "lt", "ISO-8859-13", "ISO-8859-13", None),
+    ("lt.windows-1257", "lt", "WINDOWS-1257", "windows-1257", None),
+    ("lt.ISO-8859-4", "lt", "ISO-8859-4", "ISO-8859-4", None),
+    ("lv.ISO-8859-13", "lv", "ISO-8859-13", "ISO-8859-13", None),
+    ("lv.windows-1257", "lv", "WINDOWS-1257", "windows-1257", None),
+    ("lv.ISO-8859-4", "lv", "ISO-8859-4", "ISO-8859-4", None),
+    ("et.ISO-8859-13", "et", "ISO-8859-13", "ISO-8859-13", None),
+    ("et.windows-1257", "et", "WINDOWS-1257", "windows-1257", None),
+    ("et.ISO-8859-4", "et", "ISO-8859-4", "ISO-8859-4", None),
+    # Cyrillic besides Russian and Bulgarian
+    ("uk.KOI8-U", "uk", "KOI8-U", "KOI8-U", None),
+    ("uk.windows-1251", "uk", "WINDOWS-1251", "windows-1251", None),
+    ("be.windows-1251", "be", "WINDOWS-1251", "windows-1251", None),
+    # Arabic script, Thai, Vietnamese
+    ("ar.windows-1256", "ar", "WINDOWS-1256", "windows-1256", None),
+    ("ar.ISO-8859-6", "ar", "ISO-8859-6", "ISO-8859-6", None),
+    ("fa.windows-1256", "fa", "WINDOWS-1256", "windows-1256", "persian"),
+    ("th.TIS-620", "th", "TIS-620", "TIS-620", None),
+    ("vi.windows-1258", "vi", "WINDOWS-1258", "windows-1258", None),
+    # Western European
+    ("western.ISO-8859-15", "western", "ISO-8859-15", "ISO-8859-15", None),
 ]
+
+# Every language also as UTF-16 without a byte-order mark, in both orders.
+UTF16_LANGUAGES = ("ru", "bg", "el", "he", "ja", "zh-cn", "zh-tw", "ko", "western",
+                   "pl", "cs", "sk", "hu", "sl", "hr", "ro", "tr", "lt", "lv", "et",
+                   "uk", "be", "ar", "fa", "th", "vi", "ascii")
+for _lang in UTF16_LANGUAGES:
+    _name = "en" if _lang == "ascii" else _lang
+    ENCODINGS.append(("%s.UTF-16LE" % _name, _lang, "UTF-16LE", "UTF-16LE", None))
+    ENCODINGS.append(("%s.UTF-16BE" % _name, _lang, "UTF-16BE", "UTF-16BE", None))
+
+# Languages written in Latin letters: their samples are made of the held-out
+# lines that hold at least one letter beyond ASCII (untranslated English left
+# out); the other scripts keep the lines that are at least half non-ASCII.
+LATIN = ("pl", "cs", "sk", "hu", "sl", "hr", "ro", "tr", "lt", "lv", "et", "vi")
 
 MIXED = ("ja", "ru", "el", "ko", "zh-cn", "he", "western")
 
@@ -112,6 +177,10 @@ def ascii_lines():
     return lines
 
 
+def latin_lines(text):
+    return [line for line in text.split("\n") if line and not line.isascii()]
+
+
 def iconv(text, name):
     return subprocess.run(["iconv", "-c", "-f", "UTF-8", "-t", name],
                           input=text.encode("utf-8"), capture_output=True).stdout
@@ -122,6 +191,8 @@ def encode(text, name, transform):
         return text.encode("hz", errors="ignore")
     if transform == "reverse":
         text = "\n".join(line[::-1] for line in text.split("\n"))
+    if transform in corpus.LEGACY_FORMS:
+        text = corpus.legacy_forms(text, transform)
     data = iconv(text, name)
     if transform == "bom-le":
         data = b"\xff\xfe" + data
@@ -163,8 +234,11 @@ def main():
     args = ap.parse_args()
 
     sources = {}
-    for lang in ("ru", "bg", "el", "he", "ja", "zh-cn", "zh-tw", "ko"):
+    for lang in ("ru", "bg", "el", "he", "ja", "zh-cn", "zh-tw", "ko",
+                 "uk", "be", "ar", "fa", "th"):
         sources[lang] = dense_lines(corpus.text(lang, "heldout"))
+    for lang in LATIN:
+        sources[lang] = latin_lines(corpus.text(lang, "heldout"))
     sources["western"] = western_lines()
     sources["ascii"] = ascii_lines()
 

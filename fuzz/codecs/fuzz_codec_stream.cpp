@@ -1,72 +1,44 @@
 // Every registry codec's streaming encoder and decoder, fed in chunks of a
-// fuzzer-chosen size into destination windows of a fuzzer-chosen size, must
-// give exactly the one-shot result, stay within the codec's size bound,
-// never write past a window and never stall. Round trips through the
-// encodings that have an encoder must give the input back.
+// fuzzer-chosen size (with empty chunks between them, if the fuzzer says so)
+// into destination windows of a fuzzer-chosen size, must give exactly the
+// one-shot result, stay within the codec's size bound, never write past a
+// window and never stall. Round trips through the encodings that have an
+// encoder must give the input back. The size bounds of every codec, at two
+// fuzzer-chosen sizes that may be huge or negative, saturate instead of
+// overflowing, give 0 below 0 and grow with the size.
 
 #include "../fuzzsupport.h"
 
 #include <tarsin/codecs.h>
 
+#include <iterator>
+#include <limits>
 #include <memory>
+#include <utility>
 
 namespace {
 
 using Tarsin::Codec;
+using TarsinFuzz::runStreaming;
 
-constexpr const char *codecNames[] = {"b", "base64", "q", "quoted-printable", "x-mesk-rfc2231", "x-uuencode"};
-constexpr char canary = '\xa5';
-constexpr int canaryBytes = 8;
-
-// Drives one streaming object through the cursor contract: each chunk is fed
-// until it is consumed, with a fresh window whenever the last one filled.
-template <typename Object, typename Step>
-QByteArray runStreaming(Object &object, Step step, QByteArrayView input, unsigned chunk, unsigned room)
+constexpr const char *codecNames[] = {"b", "base64", "q", "quoted-printable", "x-mesk-rfc2231", "x-uuencode",
+                                      "x-yencode"};
+// Both bounds of a codec at n and m, for both line-end conventions.
+void checkSizeBounds(const Codec &codec, qsizetype n, qsizetype m)
 {
-    QByteArray out;
-    QByteArray window(int(room) + canaryBytes, canary);
-    // Each call either consumes input, writes output or reports the data's
-    // end; a bounded number of calls catches a decoder that spins.
-    qsizetype callsLeft = 4 * (input.size() + 16) * 8 + 64;
-
-    auto drain = [&](char *start, char *d) {
-        out.append(start, d - start);
-        for (int i = 0; i < canaryBytes; ++i)
-            TARSIN_FUZZ_CHECK(window.at(int(room) + i) == canary);
-    };
-
-    const char *s = input.data();
-    const char *const end = s + input.size();
-    while (s != end) {
-        const char *chunkEnd = end - s > qsizetype(chunk) ? s + chunk : end;
-        for (;;) {
-            TARSIN_FUZZ_CHECK(--callsLeft > 0);
-            char *start = window.data();
-            char *d = start;
-            const char *before = s;
-            const bool done = step(object, s, chunkEnd, d, start + room);
-            TARSIN_FUZZ_CHECK(s >= before && s <= chunkEnd);
-            TARSIN_FUZZ_CHECK(d >= start && d <= start + room);
-            drain(start, d);
-            if (done) {
-                // A decoder that recognised the end of its data may leave
-                // input over; it will not decode it.
-                s = chunkEnd;
-                break;
-            }
+    if (m < n)
+        std::swap(n, m);
+    for (auto newline : {Codec::NewlineLF, Codec::NewlineCRLF}) {
+        const qsizetype encoded[] = {codec.maxEncodedSizeFor(n, newline),
+                                     codec.maxEncodedSizeFor(m, newline)};
+        const qsizetype decoded[] = {codec.maxDecodedSizeFor(n, newline),
+                                     codec.maxDecodedSizeFor(m, newline)};
+        for (const qsizetype *bounds : {encoded, decoded}) {
+            TARSIN_FUZZ_CHECK(bounds[0] >= 0);
+            TARSIN_FUZZ_CHECK(n >= 0 || bounds[0] == 0);
+            TARSIN_FUZZ_CHECK(bounds[0] <= bounds[1]);
         }
     }
-    for (;;) {
-        TARSIN_FUZZ_CHECK(--callsLeft > 0);
-        char *start = window.data();
-        char *d = start;
-        const bool done = object.finish(d, start + room);
-        TARSIN_FUZZ_CHECK(d >= start && d <= start + room);
-        drain(start, d);
-        if (done)
-            break;
-    }
-    return out;
 }
 
 } // namespace
@@ -75,14 +47,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     TarsinFuzz::quietMessages();
     TarsinFuzz::Input in(data, size);
-    const char *name = codecNames[in.take(0, 5)];
+    const char *name = codecNames[in.take(0, std::size(codecNames) - 1)];
     const unsigned chunk = in.take(1, 64);
     const unsigned room = in.take(1, 64);
     const auto newline = in.take(0, 1) ? Codec::NewlineCRLF : Codec::NewlineLF;
+    const bool emptyChunks = in.take(0, 1);
+    const qsizetype sizes[] = {in.takeSize(), in.takeSize()};
     const QByteArrayView payload = in.rest();
 
     const Codec *codec = Codec::codecForName(name);
     TARSIN_FUZZ_CHECK(codec);
+    for (const char *other : codecNames)
+        checkSizeBounds(*Codec::codecForName(other), sizes[0], sizes[1]);
 
     // Decoding
     const QByteArray decoded = codec->decode(payload, newline);
@@ -95,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             [](Tarsin::Decoder &dec, const char *&s, const char *e, char *&d, const char *de) {
                 return dec.decode(s, e, d, de);
             },
-            payload, chunk, room);
+            payload, chunk, room, emptyChunks);
         TARSIN_FUZZ_CHECK(streamed == decoded);
     }
 
@@ -110,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         [](Tarsin::Encoder &enc, const char *&s, const char *e, char *&d, const char *de) {
             return enc.encode(s, e, d, de);
         },
-        payload, chunk, room);
+        payload, chunk, room, emptyChunks);
     TARSIN_FUZZ_CHECK(streamed == encoded);
 
     // With LF line ends every encoding gives its input back, except that

@@ -51,6 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     toIdn(text);
     normalizedAddress(sname, saddr, scomment);
 
+    // The address header reader: both forms read the same mailboxes.
+    const QList<Mailbox> mailboxes = parseAddressHeader(QByteArrayView(bytes));
+    TARSIN_FUZZ_CHECK(mailboxes == parseAddressHeader(QStringView(text)));
+    TARSIN_FUZZ_CHECK(mailboxes.size() <= text.size());
+
     const QUrl url = encodeMailtoUrl(text);
     decodeMailtoUrl(url);
     decodeMailtoUrl(QUrl(text));

@@ -1,6 +1,8 @@
 // VelEncodingProber of every kind, fed arbitrary bytes in fuzzer-chosen
 // chunks: states, names and confidences stay in range, a decided prober
-// ignores further chunks, and reset() and setProberType() start over.
+// ignores further chunks, and reset() and setProberType() start over. With
+// empty (null or zero-length) chunks between the others, if the fuzzer says
+// so, every answer is that of a twin fed without them.
 
 #include "../fuzzsupport.h"
 
@@ -28,21 +30,53 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // 0 to 18 are the kinds; 19 stands for an out-of-range value.
     const auto type = VelEncodingProber::ProberType(in.take(0, 19));
     const unsigned chunk = in.take(1, 255);
+    const bool emptyChunks = in.take(0, 1);
     const QByteArrayView payload = in.rest();
 
-    VelEncodingProber prober(type);
-    checkReport(prober);
-    for (qsizetype pos = 0; pos < payload.size(); pos += chunk) {
-        const VelEncodingProber::ProberState before = prober.state();
-        const QByteArray encodingBefore = prober.encoding();
-        const VelEncodingProber::ProberState after = prober.feed(payload.sliced(pos, qMin<qsizetype>(chunk, payload.size() - pos)));
-        TARSIN_FUZZ_CHECK(after == prober.state());
-        checkReport(prober);
-        if (before != VelEncodingProber::Searching) {
-            // Decided: the chunk is ignored.
-            TARSIN_FUZZ_CHECK(after == before);
-            TARSIN_FUZZ_CHECK(prober.encoding() == encodingBefore);
+    // One chunk and the questions asked around it, in a fixed order: a
+    // group's name depends on the questions asked before.
+    struct Observed {
+        VelEncodingProber::ProberState before, after, state;
+        QByteArray encodingBefore, encoding;
+        float confidence;
+        bool operator==(const Observed &o) const
+        {
+            return before == o.before && after == o.after && state == o.state
+                && encodingBefore == o.encodingBefore && encoding == o.encoding
+                && confidence == o.confidence;
         }
+    };
+    const auto step = [](VelEncodingProber &p, QByteArrayView piece) {
+        Observed o;
+        o.before = p.state();
+        o.encodingBefore = p.encoding();
+        o.after = p.feed(piece);
+        o.state = p.state();
+        o.encoding = p.encoding();
+        o.confidence = p.confidence();
+        return o;
+    };
+
+    VelEncodingProber prober(type);
+    VelEncodingProber twin(type);
+    checkReport(prober);
+    checkReport(twin);
+    for (qsizetype pos = 0; pos < payload.size(); pos += chunk) {
+        if (emptyChunks) {
+            prober.feed(QByteArrayView());
+            prober.feed(payload.sliced(pos, 0));
+        }
+        const QByteArrayView piece = payload.sliced(pos, qMin<qsizetype>(chunk, payload.size() - pos));
+        const Observed o = step(prober, piece);
+        TARSIN_FUZZ_CHECK(o.after == o.state);
+        checkReport(prober);
+        if (o.before != VelEncodingProber::Searching) {
+            // Decided: the chunk is ignored.
+            TARSIN_FUZZ_CHECK(o.after == o.before);
+            TARSIN_FUZZ_CHECK(o.encoding == o.encodingBefore);
+        }
+        TARSIN_FUZZ_CHECK(step(twin, piece) == o);
+        checkReport(twin);
     }
 
     prober.reset();

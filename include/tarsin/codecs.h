@@ -1,9 +1,10 @@
-// Tarsin transfer codecs and RFC 2047 header words.
-//
-// A Codec is an immutable, process-wide object found by name with
-// Codec::codecForName(). It gives upper bounds for its output and makes
-// streaming Encoder and Decoder objects that work through a pair of cursors on
-// buffers the caller supplies. On top of that sit one-shot conversions.
+/// \file
+/// Tarsin transfer codecs and RFC 2047 header words.
+///
+/// A Codec is an immutable, process-wide object found by name with
+/// Codec::codecForName(). It gives upper bounds for its output and makes
+/// streaming Encoder and Decoder objects that work through a pair of cursors on
+/// buffers the caller supplies. On top of that sit one-shot conversions.
 #ifndef TARSIN_CODECS_H
 #define TARSIN_CODECS_H
 
@@ -14,6 +15,11 @@
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 
+#include <optional>
+
+/// Transfer encodings (base64, quoted-printable, the RFC 2047 "B" and "Q"
+/// encodings, RFC 2231, uuencode, yEnc and base45 decoding) and RFC 2047
+/// encoded words in header values.
 namespace Tarsin {
 
 class Encoder;
@@ -32,9 +38,11 @@ public:
     };
 
     /// Upper bound on the bytes that encoding insize input bytes produces,
-    /// final line end and padding included.
+    /// final line end and padding included. A bound too large for qsizetype
+    /// is the largest qsizetype; a negative insize has the bound 0.
     virtual qsizetype maxEncodedSizeFor(qsizetype insize, NewlineType newline = NewlineLF) const = 0;
-    /// Upper bound on the bytes that decoding insize input bytes produces.
+    /// Upper bound on the bytes that decoding insize input bytes produces;
+    /// saturating like maxEncodedSizeFor().
     virtual qsizetype maxDecodedSizeFor(qsizetype insize, NewlineType newline = NewlineLF) const = 0;
 
     /// Returns a new encoder that the caller owns, or null when this codec
@@ -61,7 +69,7 @@ public:
     QByteArray decode(QByteArrayView src, NewlineType newline = NewlineLF) const;
 
     /// The registry name: "base64", "b", "q", "quoted-printable",
-    /// "x-mesk-rfc2231" or "x-uuencode". A static string.
+    /// "x-mesk-rfc2231", "x-uuencode" or "x-yencode". A static string.
     virtual const char *name() const = 0;
 
     virtual ~Codec();
@@ -142,24 +150,231 @@ private:
     DecoderPrivate *const d;
 };
 
-/// One-shot conversions through the registry's codecs. Base64 output always has
-/// LF-terminated lines of at most 76 characters and a final LF; the bool of the
-/// three-argument form has no effect. For quoted-printable the bool selects
-/// CR LF line ends.
+class ChunkEncoderPrivate;
+
+/// Chunk in, bytes out: an Encoder behind a pair of calls that take and give
+/// byte arrays, for input that arrives piece by piece (a file read in blocks,
+/// a network reply). The result of all feed() calls followed by finish() is
+/// byte for byte what Codec::encode() gives for the whole input at once.
+///
+/// \code
+/// Tarsin::ChunkEncoder encoder(Tarsin::Codec::codecForName("base64"));
+/// while (!file.atEnd())
+///     out.write(encoder.feed(file.read(65536)));
+/// out.write(encoder.finish());
+/// \endcode
+///
+/// Each call sizes its result once from the codec's bound and writes into it
+/// directly, so large chunks cost what the Encoder itself costs. Not
+/// copyable; used by one thread at a time.
+class TARSIN_EXPORT ChunkEncoder
+{
+public:
+    /// An encoder for codec with line ends in the given convention. Invalid
+    /// (see isValid()) when codec is null or cannot encode (x-uuencode).
+    explicit ChunkEncoder(const Codec *codec, Codec::NewlineType newline = Codec::NewlineLF);
+    ~ChunkEncoder();
+
+    /// False when there is no encoder: every call then returns an empty array.
+    bool isValid() const;
+    /// Encodes the next chunk and returns the output that is ready; some of
+    /// it may wait for the next chunk or finish(). After finish() the chunk is
+    /// ignored and the result is empty.
+    QByteArray feed(QByteArrayView chunk);
+    /// Ends the input and returns the output still pending (padding, a final
+    /// line end). Later calls return an empty array.
+    QByteArray finish();
+
+private:
+    Q_DISABLE_COPY(ChunkEncoder)
+    ChunkEncoderPrivate *const d;
+};
+
+class ChunkDecoderPrivate;
+
+/// Chunk in, bytes out for decoding: a Decoder behind feed() and finish(), as
+/// ChunkEncoder is for encoding. The result of all calls is byte for byte what
+/// Codec::decode() gives for the whole input. When the decoder recognises the
+/// end of its data (base64 padding, the "end" line of uuencode) with input
+/// left over, the rest of that chunk and all later chunks are ignored, as the
+/// one-shot decoding ignores what follows the end.
+///
+/// \code
+/// Tarsin::ChunkDecoder decoder(Tarsin::Codec::codecForName("quoted-printable"));
+/// for (const QByteArray &piece : pieces)
+///     text += decoder.feed(piece);
+/// text += decoder.finish();
+/// \endcode
+class TARSIN_EXPORT ChunkDecoder
+{
+public:
+    /// A decoder for codec; invalid (see isValid()) when codec is null.
+    explicit ChunkDecoder(const Codec *codec, Codec::NewlineType newline = Codec::NewlineLF);
+    ~ChunkDecoder();
+
+    /// False when there is no decoder: every call then returns an empty array.
+    bool isValid() const;
+    /// Decodes the next chunk and returns the output that is ready. After the
+    /// end of the data or finish() the chunk is ignored and the result is empty.
+    QByteArray feed(QByteArrayView chunk);
+    /// True once the decoder has recognised the end of its data with input
+    /// left over; that input and later chunks were ignored.
+    bool atEnd() const;
+    /// Ends the input and returns the output still pending. Later calls
+    /// return an empty array.
+    QByteArray finish();
+
+private:
+    Q_DISABLE_COPY(ChunkDecoder)
+    ChunkDecoderPrivate *const d;
+};
+
+// One-shot conversions through the registry's codecs. Each comes in two
+// forms: one returns the result, the other replaces the contents of out.
+
+/// Base64 (RFC 2045 section 6.8): LF-terminated lines of at most 76
+/// characters and a final LF.
 TARSIN_EXPORT QByteArray base64Encode(QByteArrayView in);
+/// As base64Encode(in), into out. withCRLF has no effect: the lines always
+/// end in LF.
 TARSIN_EXPORT void base64Encode(QByteArrayView in, QByteArray &out, bool withCRLF);
+/// Base64 decoding; characters outside the alphabet are skipped and the data
+/// ends at the padding.
 TARSIN_EXPORT QByteArray base64Decode(QByteArrayView in);
+/// As base64Decode(in), into out.
 TARSIN_EXPORT void base64Decode(QByteArrayView in, QByteArray &out);
+/// Quoted-printable (RFC 2045 section 6.7); useCRLF selects CR LF line ends,
+/// else LF.
 TARSIN_EXPORT QByteArray quotedPrintableEncode(QByteArrayView in, bool useCRLF);
+/// As quotedPrintableEncode(in, useCRLF), into out.
 TARSIN_EXPORT void quotedPrintableEncode(QByteArrayView in, QByteArray &out, bool useCRLF);
+/// Quoted-printable decoding, tolerant of broken escapes, which are copied.
 TARSIN_EXPORT QByteArray quotedPrintableDecode(QByteArrayView in);
+/// As quotedPrintableDecode(in), into out.
 TARSIN_EXPORT void quotedPrintableDecode(QByteArrayView in, QByteArray &out);
+/// Uudecoding: everything up to and including the "begin" line is skipped,
+/// and decoding stops at the "end" line.
 TARSIN_EXPORT QByteArray uudecode(QByteArrayView in);
+/// As uudecode(in), into out.
 TARSIN_EXPORT void uudecode(QByteArrayView in, QByteArray &out);
 
 /// Base45 (RFC 9285). Never fails: an invalid character warns on "lumo.codecs"
 /// and counts as 0; a single trailing character is ignored.
 TARSIN_EXPORT QByteArray base45Decode(QByteArrayView in);
+
+/// The keyword fields of a yEnc post (yEnc 1.3) and, after decoding, what
+/// its data turned out to be. The lines "=ybegin part= total= line= size=
+/// name=" and "=ypart begin= end=" come before the data, "=yend size= part=
+/// pcrc32= crc32=" after it. YencEncoder writes the fields marked
+/// "written"; YencDecoder fills in all of them.
+struct TARSIN_EXPORT YencInfo {
+    QByteArray name;       ///< name=: the file name as the post gives it (usually UTF-8); written
+    int lineLength = 128;  ///< line=: encoded characters a line; written (1 to 997, else 128)
+    qint64 size = -1;      ///< size= of =ybegin: bytes of the whole file; -1 when absent; written
+    int part = 0;          ///< part=: this part's number from 1; 0 for a single-part post; written
+    int total = 0;         ///< total=: the number of parts; 0 when absent; written with part
+    qint64 partBegin = 0;  ///< begin= of =ypart: this part's first byte in the file, from 1; written
+    qint64 partEnd = 0;    ///< end= of =ypart: its last byte; written
+
+    qint64 endSize = -1;   ///< size= of =yend: the bytes of this post's data; -1 when absent
+    int endPart = 0;       ///< part= of =yend; 0 when absent
+    std::optional<quint32> partCrc32; ///< pcrc32= of =yend: CRC-32 of this part's data
+    std::optional<quint32> crc32;     ///< crc32= of =yend: CRC-32 of the whole file; written
+                                      ///< for a part when set (a single-part post gets its own)
+
+    bool foundBegin = false;  ///< a "=ybegin" line was found
+    bool foundEnd = false;    ///< the post's "=yend" line was found
+    qint64 decodedSize = 0;   ///< bytes of data decoded
+    quint32 decodedCrc32 = 0; ///< CRC-32 (ISO-HDLC, as zlib's) of the data decoded
+
+    /// True when the "=yend" line was found and every size the post gives
+    /// agrees with the bytes decoded: size= of =yend, and size= of =ybegin
+    /// for a single-part post or end - begin + 1 of =ypart for a part.
+    /// False for a truncated post (no "=yend"): its data is incomplete.
+    bool sizeMatches() const;
+    /// True when the post gives a CRC-32 of the decoded data: pcrc32=, or
+    /// crc32= when the data is the whole file (a single-part post, or a part
+    /// from byte 1 to size=).
+    bool hasCrc() const;
+    /// True when hasCrc() and every CRC-32 that applies equals decodedCrc32.
+    bool crcMatches() const;
+};
+
+class YencEncoderPrivate;
+
+/// Streaming yEnc encoder (yEnc 1.3) writing one post: the "=ybegin" line
+/// (and "=ypart" for a part) from the fields given, the data in lines of
+/// lineLength characters (one more when a line ends in an escape pair), and
+/// in finish() the "=yend" line with the size and CRC-32 of the data. Each
+/// byte is written as (byte + 42) mod 256; NUL, LF, CR and "=", TAB and
+/// space at the start or end of a line and "." at the start of a line are
+/// escaped as "=" and (byte + 42 + 64) mod 256. CR, LF and NUL in the name
+/// are written as "_" so that they cannot break the line. The codec
+/// "x-yencode" makes these with default fields: no size (it cannot know it
+/// ahead) and an empty name; make one yourself to write a post that strict
+/// readers take, with size= in its first line.
+class TARSIN_EXPORT YencEncoder : public Encoder
+{
+public:
+    /// An encoder that writes the post's keyword lines from fields, with
+    /// line ends in the given convention.
+    explicit YencEncoder(const YencInfo &fields = YencInfo(),
+                         Codec::NewlineType newline = Codec::NewlineLF);
+    ~YencEncoder() override;
+
+    bool encode(const char *&scursor, const char *const send, char *&dcursor,
+                const char *const dend) override;
+    bool finish(char *&dcursor, const char *const dend) override;
+
+    /// Upper bound on the bytes that encoding insize bytes with these fields
+    /// writes, keyword lines included; saturates at the largest qsizetype,
+    /// 0 for a negative size.
+    static qsizetype maxEncodedSizeFor(qsizetype insize, const YencInfo &fields,
+                                       Codec::NewlineType newline = Codec::NewlineLF);
+
+private:
+    Q_DISABLE_COPY(YencEncoder)
+    bool writeByte(uchar byte, bool last, char *&dcursor, const char *const dend);
+    YencEncoderPrivate *const d;
+};
+
+class YencDecoderPrivate;
+
+/// Streaming yEnc decoder for one post; the codec "x-yencode" makes these.
+/// Text before the "=ybegin" line is skipped, the keyword lines are read
+/// into info(), line ends in the data are dropped, and decoding ends with
+/// the "=yend" line (or a further "=ybegin" line, which starts another
+/// post): decode() then returns true and skips all further input. Lines of
+/// any length are taken; an "=" before a line end is dropped.
+class TARSIN_EXPORT YencDecoder : public Decoder
+{
+public:
+    /// A decoder waiting for a post's "=ybegin" line. The newline type is
+    /// kept as every decoder keeps it; the data's line ends are never written.
+    explicit YencDecoder(Codec::NewlineType newline = Codec::NewlineLF);
+    ~YencDecoder() override;
+
+    bool decode(const char *&scursor, const char *const send, char *&dcursor,
+                const char *const dend) override;
+    bool finish(char *&dcursor, const char *const dend) override;
+
+    /// The fields read so far, with the size and CRC-32 of the data written
+    /// so far; final once finish() has returned true.
+    YencInfo info() const;
+
+private:
+    Q_DISABLE_COPY(YencDecoder)
+    YencDecoderPrivate *const d;
+};
+
+/// One-shot yEnc: decodes the first post in the input and, when info is not
+/// null, fills it in, so that the caller sees whether size and CRC-32 match
+/// (YencInfo::sizeMatches(), YencInfo::crcMatches()). Input without a
+/// "=ybegin" line gives an empty result and info->foundBegin false.
+TARSIN_EXPORT QByteArray yencDecode(QByteArrayView post, YencInfo *info = nullptr);
+/// One-shot yEnc encoding of data as one post with the given fields.
+TARSIN_EXPORT QByteArray yencEncode(QByteArrayView data, const YencInfo &fields,
+                                    Codec::NewlineType newline = Codec::NewlineLF);
 
 /// How an encoded word picks the charset that converts its bytes.
 enum CharsetOption {
@@ -169,17 +384,54 @@ enum CharsetOption {
 
 /// Decodes the RFC 2047 encoded words in a header value (UTF-8 bytes) to text.
 /// Failed words are copied unchanged. If usedCharset is not null it is cleared
-/// and receives the charset the words used ("UTF-8" when they differ).
-TARSIN_EXPORT QString decodeRFC2047String(QByteArrayView src, QByteArray *usedCharset,
+/// and receives the charset the words used ("UTF-8" when they differ); with
+/// the defaults, decodeRFC2047String(bytes) decodes with UTF-8 as the default
+/// charset and discards the used charset.
+TARSIN_EXPORT QString decodeRFC2047String(QByteArrayView src, QByteArray *usedCharset = nullptr,
                                           const QByteArray &defaultCharset = QByteArrayLiteral("UTF-8"),
                                           CharsetOption option = WordCharsetFirst);
 /// Convenience form: default charset UTF-8, the used charset discarded.
 TARSIN_EXPORT QString decodeRFC2047String(QStringView src);
 
+/// Unfolds a header value that was folded over several lines (RFC 5322
+/// section 2.2.3): every line break (CR LF or a lone LF) that is followed by
+/// a space or tab is removed; the space or tab stays. Other line breaks stay
+/// as they are. The result is never longer than value.
+TARSIN_EXPORT QByteArray unfoldHeaderValue(QByteArrayView value);
+/// The same on text.
+TARSIN_EXPORT QString unfoldHeaderValue(QStringView value);
+
 /// Encodes header text, wrapping the stretch that holds non-ASCII characters
 /// into one RFC 2047 encoded word in charset (or UTF-8 when the charset cannot
 /// represent the text). Never fails.
 TARSIN_EXPORT QByteArray encodeRFC2047String(QStringView src, const QByteArray &charset);
+
+/// Encodes a whole unstructured header value (Subject, Comments, ...) for
+/// the header headerName as RFC 2047 sections 2 and 5 ask: only the words
+/// that need it (non-ASCII, control characters, "=?") become encoded words,
+/// neighbouring ones joined with the blanks between them; each encoded word
+/// is at most 75 characters, holds whole characters only and is "B" or "Q",
+/// whichever is shorter. Lines are folded with a line end and a blank so
+/// that none is longer than 78 characters, headerName and ": " counted on
+/// the first; a word too long for a line gets a longer one. Plain ASCII text
+/// is only folded. The result is the value without the name, ASCII, with no
+/// final line end. The text is encoded in charset, or in UTF-8 when Qt does
+/// not know charset or it cannot represent the text. Decoding the result
+/// with decodeRFC2047String() after unfolding (removing each line end) gives
+/// text back.
+TARSIN_EXPORT QByteArray encodeRFC2047Header(QStringView text, QByteArrayView headerName = {},
+                                             const QByteArray &charset = QByteArrayLiteral("UTF-8"),
+                                             Codec::NewlineType newline = Codec::NewlineLF);
+/// As encodeRFC2047Header() for an address list (From, To, Cc, Reply-To,
+/// ...): only display names and group names are encoded, never an address.
+/// A name that needs no encoding but holds one of RFC 5322's specials is
+/// quoted; one that needs encoding and holds a special is encoded whole.
+/// Entries are written as "name <address>" joined with ", "; addresses,
+/// comments and bare addresses are kept as they are.
+TARSIN_EXPORT QByteArray encodeRFC2047AddressHeader(QStringView addresses,
+                                                    QByteArrayView headerName = {},
+                                                    const QByteArray &charset = QByteArrayLiteral("UTF-8"),
+                                                    Codec::NewlineType newline = Codec::NewlineLF);
 
 } // namespace Tarsin
 

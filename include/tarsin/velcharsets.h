@@ -1,12 +1,13 @@
-// VelCharsets: the catalogue of text encodings offered in encoding menus, and
-// conversion between HTML/SGML character entities and characters.
-//
-// The entity functions are static and use no state. The catalogue is a fixed
-// list of 46 encodings, each with the script or region it serves; its texts
-// are translated through QCoreApplication::translate() under the context
-// "VelCharsets", and the untranslated English texts come back when no
-// catalogue is installed. Applications use the one shared instance from
-// charsets().
+/// \file
+/// VelCharsets: the catalogue of text encodings offered in encoding menus, and
+/// conversion between HTML/SGML character entities and characters.
+///
+/// The entity functions are static and use no state. The catalogue is a fixed
+/// list of 46 encodings, each with the script or region it serves; its texts
+/// are translated through QCoreApplication::translate() under the context
+/// "VelCharsets", and the untranslated English texts come back when no
+/// catalogue is installed. Applications use the one shared instance from
+/// charsets().
 #ifndef TARSIN_VELCHARSETS_H
 #define TARSIN_VELCHARSETS_H
 

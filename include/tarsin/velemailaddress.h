@@ -1,22 +1,29 @@
-// E-mail addresses and address lists as they appear in mail headers
-// (RFC 5322 section 3.4): splitting, parsing, validation with user-readable
-// messages, extraction, comparison, normalisation, name quoting, IDN and
-// mailto URLs.
-//
-// Every function is a free function of the namespace VelEmailAddress; none
-// keeps state between calls, and all are reentrant. Byte forms take and give
-// UTF-8. Nothing throws: failures come back as an EmailParseResult, an empty
-// result or false.
+/// \file
+/// E-mail addresses and address lists as they appear in mail headers
+/// (RFC 5322 section 3.4): splitting, parsing, validation with user-readable
+/// messages, extraction, comparison, normalisation, name quoting, IDN and
+/// mailto URLs.
+///
+/// Every function is a free function of the namespace VelEmailAddress; none
+/// keeps state between calls, and all are reentrant. Byte forms take and give
+/// UTF-8. Nothing throws: failures come back as an EmailParseResult, an empty
+/// result or false.
 #ifndef TARSIN_VELEMAILADDRESS_H
 #define TARSIN_VELEMAILADDRESS_H
 
 #include <tarsin/tarsin_export.h>
 
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <QtCore/QStringView>
 #include <QtCore/QUrl>
 
+/// Splitting, parsing, validation, extraction, comparison and normalisation
+/// of e-mail addresses and address lists, IDN conversion of their domains and
+/// mailto URLs; free functions without state.
 namespace VelEmailAddress {
 
 /// Outcome of parsing or validating an address. The parser (splitAddress,
@@ -33,7 +40,7 @@ enum EmailParseResult {
     OpenAngleBracket = 5,         ///< a '<' is not closed
     ExtraClosingAngleBracket = 6, ///< a '>' without a '<'
     MultipleAtSigns = 7,          ///< more than one '@' outside quoted strings
-    StrayComma = 8,               ///< an unquoted ',' where one address is expected
+    StrayComma = 8,               ///< an unquoted ',' or a second angle address where one is expected
     NoAtSign = 9,                 ///< no '@' outside quoted strings
     NoLocalPart = 10,             ///< an unquoted '@' starts the address
     OpenQuote = 11,               ///< a quoted string is not closed
@@ -48,7 +55,9 @@ enum EmailParseResult {
 /// Splits a header-style list at each ',' or ';' outside quoted strings and
 /// comments, and returns the entries trimmed, in input order. An empty entry
 /// ("a,,b") is skipped, an entry of white space alone ("a, ,b") is kept as an
-/// empty string. The splitter never fails: an unmatched ')' ends the list
+/// empty string. An RFC 5322 group ("Friends: a@x.org, b@y.org;") gives its
+/// members and not its name, and an empty group ("undisclosed-recipients: ;")
+/// gives nothing. The splitter never fails: an unmatched ')' ends the list
 /// there, and an entry left inside an open quote or comment is dropped, so a
 /// malformed list comes back shortened (isValidAddressList reports it).
 TARSIN_EXPORT QStringList splitAddressList(const QString &text);
@@ -56,7 +65,10 @@ TARSIN_EXPORT QStringList splitAddressList(const QString &text);
 /// Splits one address into its display name, its address specification (the
 /// text inside angle brackets, or the whole bare address) and its comment (the
 /// contents of the parenthesised comments, joined with spaces). Quotes and
-/// backslash escapes stay as written. An unquoted ',' gives StrayComma.
+/// backslash escapes stay as written. Empty angle brackets ("Name <>") give an
+/// empty address specification; a group name ("Friends:") is dropped. An
+/// unquoted ',', or a second address in angle brackets behind the first,
+/// gives StrayComma.
 /// On a result other than Valid the arrays hold what was collected up to the
 /// failure, untrimmed.
 TARSIN_EXPORT EmailParseResult splitAddress(const QByteArray &address, QByteArray &displayName,
@@ -100,15 +112,22 @@ TARSIN_EXPORT QString simpleEmailAddressErrorMsg();
 /// the message of the parse result, except for empty input, which leaves it
 /// alone; on success a non-null errorMessage is set to a null string.
 TARSIN_EXPORT QByteArray extractEmailAddress(const QByteArray &address, QString &errorMessage);
+/// As above, without the message.
 TARSIN_EXPORT QByteArray extractEmailAddress(const QByteArray &address);
+/// As above, for text.
 TARSIN_EXPORT QString extractEmailAddress(const QString &address, QString &errorMessage);
+/// As above, for text and without the message.
 TARSIN_EXPORT QString extractEmailAddress(const QString &address);
 
-/// As extractEmailAddress, for the first address of a list: an unquoted ','
-/// ends it and the rest is ignored.
+/// As extractEmailAddress, for the first address of a list: an unquoted ',',
+/// the ';' that ends a group or a second address in angle brackets ends it,
+/// and the rest is ignored.
 TARSIN_EXPORT QByteArray firstEmailAddress(const QByteArray &addresses, QString &errorMessage);
+/// As above, without the message.
 TARSIN_EXPORT QByteArray firstEmailAddress(const QByteArray &addresses);
+/// As above, for text.
 TARSIN_EXPORT QString firstEmailAddress(const QString &addresses, QString &errorMessage);
+/// As above, for text and without the message.
 TARSIN_EXPORT QString firstEmailAddress(const QString &addresses);
 
 /// Tolerant scan of a header value for the address and a human-readable name
@@ -144,16 +163,54 @@ TARSIN_EXPORT QString fromIdn(const QString &addrSpec);
 TARSIN_EXPORT QString toIdn(const QString &addrSpec);
 
 /// Parses every entry of a list and writes it back with normalizedAddress,
-/// joined with ", ". Entries that do not parse are dropped. The first form
-/// decodes RFC 2047 encoded words in display names and comments and converts
-/// domains to Unicode; the second converts domains to ACE.
+/// joined with ", ". Entries that do not parse are dropped. RFC 2047 encoded
+/// words in display names and comments are decoded and domains converted to
+/// Unicode.
 TARSIN_EXPORT QString normalizeAddressesAndDecodeIdn(const QString &str);
+/// As normalizeAddressesAndDecodeIdn, but encoded words stay as they are and
+/// domains are converted to ACE.
 TARSIN_EXPORT QString normalizeAddressesAndEncodeIdn(const QString &str);
 
 /// A "mailto" URL whose path is the mailbox with its non-ASCII stretch as one
-/// UTF-8 RFC 2047 encoded word, and the reverse.
+/// UTF-8 RFC 2047 encoded word.
 TARSIN_EXPORT QUrl encodeMailtoUrl(const QString &mailbox);
+/// The mailbox of a "mailto" URL, its encoded words decoded: the reverse of
+/// encodeMailtoUrl.
 TARSIN_EXPORT QString decodeMailtoUrl(const QUrl &mailtoUrl);
+
+// ---- Address headers in one call ------------------------------------------
+
+/// One mailbox of an address header, as a mail client shows it.
+struct Mailbox {
+    /// The display name with RFC 2047 encoded words decoded, quotes and
+    /// backslash escapes removed, comments dropped and white space outside
+    /// quotes collapsed to single spaces; empty when there is none.
+    QString displayName;
+    /// The address specification without the white space around its parts,
+    /// its domain shown in Unicode as fromIdn() shows it; empty for the null
+    /// address "<>".
+    QString address;
+
+    /// Equal when both the display names and the addresses are equal.
+    friend bool operator==(const Mailbox &a, const Mailbox &b)
+    {
+        return a.displayName == b.displayName && a.address == b.address;
+    }
+    /// The negation of operator==.
+    friend bool operator!=(const Mailbox &a, const Mailbox &b) { return !(a == b); }
+};
+
+/// The mailboxes of an address header value (From, To, Cc, Reply-To, ...) as
+/// it stands in a message, in order. The value may be folded over several
+/// lines (it is unfolded as Tarsin::unfoldHeaderValue() does). Groups give
+/// their members and nothing of their own; a second address in angle
+/// brackets without a comma before it starts a new mailbox; entries that do
+/// not parse (an open quote, comment or angle bracket) are left out. Never
+/// fails: a value without any mailbox gives an empty list. The byte form
+/// takes UTF-8 (bytes that are not UTF-8 read as U+FFFD).
+TARSIN_EXPORT QList<Mailbox> parseAddressHeader(QByteArrayView value);
+/// The same on text.
+TARSIN_EXPORT QList<Mailbox> parseAddressHeader(QStringView value);
 
 } // namespace VelEmailAddress
 

@@ -1,11 +1,12 @@
-// VelEncodingProber guesses the encoding of a byte stream fed in chunks.
-//
-// Create one per stream with the kind of prober wanted (Universal tries
-// everything the detector knows), feed() chunks until the state is no longer
-// Searching or the stream ends, then read encoding() and confidence(). A
-// byte-order mark at the start of the stream decides at once. Objects are not
-// copyable and are used by one thread at a time; separate objects share
-// nothing.
+/// \file
+/// VelEncodingProber guesses the encoding of a byte stream fed in chunks.
+///
+/// Create one per stream with the kind of prober wanted (Universal tries
+/// everything the detector knows), feed() chunks until the state is no longer
+/// Searching or the stream ends, then read encoding() and confidence(). A
+/// byte-order mark at the start of the stream decides at once. Objects are not
+/// copyable and are used by one thread at a time; separate objects share
+/// nothing.
 #ifndef TARSIN_VELENCODINGPROBER_H
 #define TARSIN_VELENCODINGPROBER_H
 
@@ -21,10 +22,15 @@ class TARSIN_EXPORT VelEncodingProber
 {
 public:
     /// What to look for. The single-byte kinds (Arabic ... WesternEuropean,
-    /// Unlisted12 to Unlisted14) all run the same Cyrillic, Greek and Hebrew
-    /// models, both Chinese kinds the same Chinese group, and Korean every
-    /// East-Asian multi-byte encoding. Any value outside 0 to 18 behaves like
-    /// Disabled (the type is based on int, so such values are kept as set).
+    /// Unlisted12 to Unlisted14) all run the same single-byte models: Cyrillic
+    /// (Russian, Bulgarian, Ukrainian, Belarusian), Greek, Hebrew, Central
+    /// European, Turkish, Baltic, Estonian, Arabic, Persian, Thai, Vietnamese
+    /// and Western European, so each answers its own script's code pages.
+    /// Both Chinese kinds run the same Chinese group, and Korean every
+    /// East-Asian multi-byte encoding. Universal and Unicode also recognise
+    /// UTF-16 without a byte-order mark ("UTF-16LE", "UTF-16BE"). Any value
+    /// outside 0 to 18 behaves like Disabled (the type is based on int, so
+    /// such values are kept as set).
     enum ProberType : int {
         Disabled = 0, ///< looks at nothing, stays Searching
         Universal = 1,
@@ -71,7 +77,8 @@ public:
 
     /// Feeds one chunk of the stream and returns the state after it. Once the
     /// state is Found or Rejected, chunks are ignored until reset() or
-    /// setProberType().
+    /// setProberType(). An empty (or null) chunk changes nothing; the
+    /// byte-order-mark check waits for the first chunk with data.
     ProberState feed(QByteArrayView data);
     /// The state after the last chunk (Searching before the first).
     ProberState state() const;

@@ -22,6 +22,7 @@
 // decodeByteByByte() for the tests that compare the two.
 
 #include "codecs/base64codec_p.h"
+#include "common/saturating_p.h"
 
 #include <QtCore/QtEndian>
 
@@ -140,14 +141,20 @@ qsizetype Base64Codec::maxEncodedSizeFor(qsizetype insize, NewlineType newline) 
     // All groups, plus a line end after each full line a further group can
     // follow, plus the final line end. One line end too many when the number
     // of groups is a positive multiple of 19.
+    if (insize < 0)
+        return 0;
     const qsizetype lineEnd = newline == NewlineCRLF ? 2 : 1;
-    return 4 * ((insize + 2) / 3) + ((insize + 2) / 57 + 1) * lineEnd;
+    const qsizetype groups = quotientRoundedUp(insize, qsizetype(3));
+    const qsizetype lines = insize / 57 + (insize % 57 + 2) / 57; // (insize + 2) / 57
+    return saturatingAdd(saturatingMul(qsizetype(4), groups), saturatingMul(lines + 1, lineEnd));
 }
 
 qsizetype Base64Codec::maxDecodedSizeFor(qsizetype insize, NewlineType newline) const
 {
-    const qsizetype result = ((insize + 3) / 4) * 3;
-    return newline == NewlineCRLF ? 2 * result : result;
+    if (insize < 0)
+        return 0;
+    const qsizetype result = saturatingMul(quotientRoundedUp(insize, qsizetype(4)), qsizetype(3));
+    return newline == NewlineCRLF ? saturatingMul(qsizetype(2), result) : result;
 }
 
 Encoder *Base64Codec::makeEncoder(NewlineType newline) const
@@ -167,12 +174,16 @@ const char *Base64Codec::name() const
 
 qsizetype Rfc2047BEncodingCodec::maxEncodedSizeFor(qsizetype insize, NewlineType) const
 {
-    return 4 * ((insize + 2) / 3);
+    if (insize < 0)
+        return 0;
+    return saturatingMul(qsizetype(4), quotientRoundedUp(insize, qsizetype(3)));
 }
 
 qsizetype Rfc2047BEncodingCodec::maxDecodedSizeFor(qsizetype insize, NewlineType) const
 {
-    return ((insize + 3) / 4) * 3;
+    if (insize < 0)
+        return 0;
+    return saturatingMul(quotientRoundedUp(insize, qsizetype(4)), qsizetype(3));
 }
 
 Encoder *Rfc2047BEncodingCodec::makeEncoder(NewlineType newline) const

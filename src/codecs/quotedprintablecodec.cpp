@@ -29,6 +29,7 @@
 #include "codecs/quotedprintablecodec_p.h"
 #include "codecs/quotedprintablerules_p.h"
 #include "common/hexdigits_p.h"
+#include "common/saturating_p.h"
 #include "common/swar_p.h"
 
 #include <QtCore/QDebug>
@@ -174,12 +175,18 @@ qsizetype QuotedPrintableCodec::maxEncodedSizeFor(qsizetype insize, NewlineType 
 {
     // At most three characters a byte, and a soft line break ("=" and a line
     // end) per 25 escaped bytes at the least.
-    return 3 * insize + (insize / 25) * (newline == NewlineCRLF ? 3 : 2);
+    if (insize < 0)
+        return 0;
+    const qsizetype softBreak = newline == NewlineCRLF ? 3 : 2;
+    return saturatingAdd(saturatingMul(qsizetype(3), insize), saturatingMul(insize / 25, softBreak));
 }
 
 qsizetype QuotedPrintableCodec::maxDecodedSizeFor(qsizetype insize, NewlineType newline) const
 {
-    return newline == NewlineLF ? insize + 2 : 2 * insize + 2;
+    if (insize < 0)
+        return 0;
+    const qsizetype perByte = newline == NewlineLF ? 1 : 2;
+    return saturatingAdd(saturatingMul(perByte, insize), qsizetype(2));
 }
 
 Encoder *QuotedPrintableCodec::makeEncoder(NewlineType newline) const

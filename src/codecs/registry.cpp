@@ -9,8 +9,10 @@
 
 #include "codecs/base64codec_p.h"
 #include "codecs/quotedprintablecodec_p.h"
+#include "codecs/registry_p.h"
 #include "codecs/rfc2047qcodec_p.h"
 #include "codecs/uucodec_p.h"
+#include "codecs/yenccodec_p.h"
 
 #include <QtCore/QDebug>
 
@@ -54,6 +56,7 @@ public:
             {"quoted-printable", new QuotedPrintableCodec},
             {"x-mesk-rfc2231", new Rfc2047QEncodingCodec(rfc2231Rules)},
             {"x-uuencode", new UUCodec},
+            {"x-yencode", new YencCodec},
         }
     {
     }
@@ -97,7 +100,7 @@ public:
     }
 
 private:
-    static constexpr qsizetype count = 6;
+    static constexpr qsizetype count = 7;
     RegistryEntry entries[count];
 };
 
@@ -109,11 +112,21 @@ const CodecRegistry &registry()
 
 } // namespace
 
+Codec *findCodec(QByteArrayView name)
+{
+    return registry().find(name);
+}
+
+void warnUnknownCodec(QByteArrayView name)
+{
+    qWarning() << "Unknown codec \"" << name.toByteArray() << "\" requested!";
+}
+
 Codec *Codec::codecForName(QByteArrayView name)
 {
-    Codec *const codec = registry().find(name);
+    Codec *const codec = findCodec(name);
     if (!codec)
-        qWarning() << "Unknown codec \"" << name.toByteArray() << "\" requested!";
+        warnUnknownCodec(name);
     return codec;
 }
 

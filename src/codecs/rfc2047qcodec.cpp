@@ -21,6 +21,7 @@
 #include "codecs/rfc2047qcodec_p.h"
 #include "codecs/quotedprintablecodec_p.h"
 #include "common/hexdigits_p.h"
+#include "common/saturating_p.h"
 
 namespace Tarsin {
 
@@ -43,12 +44,17 @@ inline bool isSafe(uchar c)
 
 qsizetype Rfc2047QEncodingCodec::maxEncodedSizeFor(qsizetype insize, NewlineType) const
 {
-    return 3 * insize;
+    if (insize < 0)
+        return 0;
+    return saturatingMul(qsizetype(3), insize);
 }
 
 qsizetype Rfc2047QEncodingCodec::maxDecodedSizeFor(qsizetype insize, NewlineType newline) const
 {
-    return newline == NewlineLF ? insize + 2 : 2 * insize + 2;
+    if (insize < 0)
+        return 0;
+    const qsizetype perByte = newline == NewlineLF ? 1 : 2;
+    return saturatingAdd(saturatingMul(perByte, insize), qsizetype(2));
 }
 
 Encoder *Rfc2047QEncodingCodec::makeEncoder(NewlineType newline) const

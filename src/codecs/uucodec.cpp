@@ -14,17 +14,21 @@
 // Input without a begin line decodes to nothing.
 
 #include "codecs/uucodec_p.h"
+#include "common/saturating_p.h"
 
 namespace Tarsin {
 
 qsizetype UUCodec::maxEncodedSizeFor(qsizetype insize, NewlineType) const
 {
-    return insize;
+    return insize < 0 ? 0 : insize;
 }
 
 qsizetype UUCodec::maxDecodedSizeFor(qsizetype insize, NewlineType newline) const
 {
-    return ((insize + 3) / 4) * (newline == NewlineLF ? 3 : 6);
+    if (insize < 0)
+        return 0;
+    const qsizetype perGroup = newline == NewlineLF ? 3 : 6;
+    return saturatingMul(quotientRoundedUp(insize, qsizetype(4)), perGroup);
 }
 
 Encoder *UUCodec::makeEncoder(NewlineType) const

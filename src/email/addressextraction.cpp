@@ -6,7 +6,8 @@
 // a scanner of its own that never fails: it starts at the first '@' outside
 // quoted strings and comments and walks outwards, taking quoted strings and
 // comments as the name (without quotes and backslashes) and everything else
-// as the address. It is meant for display and comparison of header values
+// as the address, up to a ',' or the ':' and ';' around the members of a
+// group. It is meant for display and comparison of header values
 // seen in real mail, which are often malformed.
 
 #include "email/addressparser_p.h"
@@ -113,10 +114,11 @@ bool extractEmailAddressAndName(const QString &text, QString &mail, QString &nam
     }
 
     if (separator > 0) {
-        // Backward from the '@' to the start or a ','. Text is collected in
-        // reverse and turned round afterwards. Before the '<' is passed,
-        // everything but spaces and comments belongs to the local part;
-        // behind it (that is, in front of it in the text) is the display name.
+        // Backward from the '@' to the start, a ',' or a ':'. Text is
+        // collected in reverse and turned round afterwards. Before the '<'
+        // is passed, everything but spaces and comments belongs to the local
+        // part; behind it (that is, in front of it in the text) is the
+        // display name.
         QString reversedName, reversedMail;
         bool inComment = false;
         bool inQuotes = false;
@@ -138,7 +140,9 @@ bool extractEmailAddressAndName(const QString &text, QString &mail, QString &nam
                     inQuotes = false;
                 else if (c != u'\\')
                     reversedName += ch;
-            } else if (c == u',') {
+            } else if (c == u',' || c == u':') {
+                // A ':' ends the name of an RFC 5322 group, which is no
+                // part of its first member.
                 break;
             } else if (anglePassed) {
                 if (c == u'"')
@@ -155,15 +159,16 @@ bool extractEmailAddressAndName(const QString &text, QString &mail, QString &nam
                 reversedMail += ch;
             }
         }
+        // Simplified in place: the collected text is not copied again.
         std::reverse(reversedName.begin(), reversedName.end());
         std::reverse(reversedMail.begin(), reversedMail.end());
-        name = reversedName.simplified();
-        mail = reversedMail.simplified();
+        name = std::move(reversedName).simplified();
+        mail = std::move(reversedMail).simplified();
         if (mail.isEmpty())
             return false;
         mail += u'@';
 
-        // Forward from the '@' to the end or a ','.
+        // Forward from the '@' to the end, a ',' or a ';'.
         inComment = false;
         inQuotes = false;
         anglePassed = false;
@@ -190,7 +195,8 @@ bool extractEmailAddressAndName(const QString &text, QString &mail, QString &nam
                     inQuotes = false;
                 else if (c != u'\\')
                     name += ch;
-            } else if (c == u',') {
+            } else if (c == u',' || c == u';') {
+                // A ';' ends a group.
                 break;
             } else if (anglePassed) {
                 if (c == u'"')
@@ -225,8 +231,11 @@ bool extractEmailAddressAndName(const QString &text, QString &mail, QString &nam
             mail.chop(1);
     }
 
-    name = name.simplified();
-    mail = mail.simplified();
+    name = std::move(name).simplified();
+    mail = std::move(mail).simplified();
+    // Collecting character by character left room to spare.
+    name.squeeze();
+    mail.squeeze();
     return !name.isEmpty() && !mail.isEmpty();
 }
 

@@ -5,10 +5,13 @@
 // URLs (RFC 6068) carrying the mailbox as an RFC 2047 encoded word.
 //
 // Where it is lenient: entries of a list that do not parse are dropped, not
-// reported; a domain that does not convert (a space in it, a broken ACE
-// label, an address literal) is kept as it stood.
+// reported; two angle addresses without a comma between them are written as
+// two; a domain that does not convert (a space in it, a broken ACE label, an
+// address literal) is kept as it stood.
 
+#include "common/warninglimiter_p.h"
 #include "email/addressparser_p.h"
+#include "headerwords/rfc2047decoder_p.h"
 
 #include <tarsin/codecs.h>
 
@@ -70,35 +73,67 @@ QString quoted(QStringView text)
     return out;
 }
 
+// Entry by entry as the splitter finds them, each written out before the
+// next is read: neither the list of entries nor that of the results is
+// built, so blank or tiny entries cost nothing beyond the output.
 QString normalizeAddresses(const QString &list, bool decode)
 {
     if (list.isEmpty())
         return QString();
-    const QStringList entries = splitAddressList(list);
-    QStringList normalized;
-    normalized.reserve(entries.size());
-    QByteArray displayName, addrSpec, comment, usedCharset;
-    for (const QString &entry : entries) {
-        if (entry.isEmpty())
-            continue;
-        if (parseAddressParts(entry.toUtf8(), displayName, addrSpec, comment, false) != Valid)
-            continue;
+    QString out;
+    bool first = true;
+    QByteArray usedCharset;
+    // The byte form of decodeRFC2047String, with one limit on the warnings
+    // for all entries: a list of many bad words is one flood.
+    Tarsin::WarningLimiter warnings;
+    const auto decodeWords = [&](const QByteArray &text) {
+        return Tarsin::decodeRFC2047StringWithPath(Tarsin::Rfc2047DecodePath::Fast, text,
+                                                   &usedCharset, QByteArray(),
+                                                   Tarsin::WordCharsetFirst, &warnings);
+    };
+    const auto append = [&](QByteArray &displayName, QByteArray &addrSpec, QByteArray &comment) {
         if (decode) {
             // RFC 2047 section 5: encoded words may stand in a display name
             // (phrase) and in a comment, never in the addr-spec.
-            displayName = Tarsin::decodeRFC2047String(displayName, &usedCharset, QByteArray(),
-                                                      Tarsin::WordCharsetFirst)
-                              .toUtf8();
-            comment = Tarsin::decodeRFC2047String(comment, &usedCharset, QByteArray(),
-                                                  Tarsin::WordCharsetFirst)
-                          .toUtf8();
+            displayName = decodeWords(displayName).toUtf8();
+            comment = decodeWords(comment).toUtf8();
         }
-        const QString spec = QString::fromUtf8(addrSpec);
-        normalized.append(normalizedAddress(QString::fromUtf8(displayName),
-                                            decode ? fromIdn(spec) : toIdn(spec),
-                                            QString::fromUtf8(comment)));
-    }
-    return normalized.join(QLatin1String(", "));
+        QString spec = QString::fromUtf8(addrSpec);
+        addrSpec.clear();
+        spec = decode ? fromIdn(spec) : toIdn(spec);
+        const QString normalized = normalizedAddress(QString::fromUtf8(displayName), spec,
+                                                     QString::fromUtf8(comment));
+        spec.clear();
+        if (!first)
+            out += QLatin1String(", ");
+        out += normalized;
+        first = false;
+    };
+    forEachListEntry(list, [&](QStringView entry) {
+        forEachMailbox(entry.toUtf8(), append);
+        return true;
+    });
+    out.squeeze(); // appending left up to as much room again
+    return out;
+}
+
+} // namespace
+
+namespace {
+
+// The pieces in one string allocated at its final size, where a chain of
+// operator+ would hold every intermediate result until the end of the
+// statement.
+QString concatenated(std::initializer_list<QStringView> pieces)
+{
+    qsizetype size = 0;
+    for (QStringView piece : pieces)
+        size += piece.size();
+    QString out;
+    out.reserve(size);
+    for (QStringView piece : pieces)
+        out.append(piece);
+    return out;
 }
 
 } // namespace
@@ -111,15 +146,15 @@ QString normalizedAddress(const QString &displayName, const QString &addrSpec,
 
     if (!name.isEmpty()) {
         if (!comment.isEmpty())
-            return name + QLatin1String(" (") + comment + QLatin1String(") <") + addrSpec
-                   + u'>';
+            return concatenated({name, u" (", comment, u") <", addrSpec, u">"});
         // A name that opens with a quote is taken as quoted already.
         const QString written = name.startsWith(u'"') ? name : quoteNameIfNecessary(name);
-        return written + QLatin1String(" <") + addrSpec + u'>';
+        name.clear();
+        return concatenated({written, u" <", addrSpec, u">"});
     }
     // Only a comment: it stands in for the display name.
     if (!comment.isEmpty())
-        return quoteNameIfNecessary(comment) + QLatin1String(" <") + addrSpec + u'>';
+        return concatenated({quoteNameIfNecessary(comment), u" <", addrSpec, u">"});
     return addrSpec;
 }
 
@@ -140,6 +175,22 @@ QString quoteNameIfNecessary(const QString &str)
     return str;
 }
 
+namespace {
+
+// The local part and its '@' from addrSpec, then domain, in a string of
+// exactly that size.
+template <typename Domain>
+QString withDomain(const QString &addrSpec, qsizetype at, const Domain &domain)
+{
+    QString out;
+    out.reserve(at + 1 + domain.size());
+    out.append(QStringView(addrSpec).first(at + 1));
+    out.append(domain);
+    return out;
+}
+
+} // namespace
+
 QString fromIdn(const QString &addrSpec)
 {
     const qsizetype at = addrSpec.lastIndexOf(u'@');
@@ -150,7 +201,7 @@ QString fromIdn(const QString &addrSpec)
     // not be lost for that.
     if (domain.isEmpty())
         return addrSpec;
-    return addrSpec.first(at + 1) + domain;
+    return withDomain(addrSpec, at, domain);
 }
 
 QString toIdn(const QString &addrSpec)
@@ -161,7 +212,7 @@ QString toIdn(const QString &addrSpec)
     const QByteArray domain = QUrl::toAce(addrSpec.sliced(at + 1));
     if (domain.isEmpty())
         return addrSpec;
-    return addrSpec.first(at + 1) + QString::fromLatin1(domain);
+    return withDomain(addrSpec, at, QLatin1String(domain));
 }
 
 QString normalizeAddressesAndDecodeIdn(const QString &str)

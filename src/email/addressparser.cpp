@@ -4,10 +4,18 @@
 // and nothing of the grammar of local parts or domains; validation lives in
 // addressvalidation.cpp.
 //
-// Where they are lenient: ';' separates list entries like ',' (RFC 5322 uses
-// it only to end a group, but users type it between addresses); a bare
-// address without angle brackets is accepted; quotes and escapes are kept
-// exactly as written in the parts, so that they can be written back unchanged.
+// Groups (RFC 5322 section 3.4, `display-name ":" [group-list] ";"`, as in
+// "undisclosed-recipients: ;") contribute their members and nothing of their
+// own: the group name is dropped, and the ';' that ends the group ends its
+// last member. An empty group gives no entry.
+//
+// Where they are lenient: ';' outside a group separates list entries like ','
+// (users type it between addresses); a bare address without angle brackets is
+// accepted; quotes and escapes are kept exactly as written in the parts, so
+// that they can be written back unchanged. A second <address> after a complete
+// one, with no comma between ("Bob <bob@x.org> Bobby <bobby@x.org>"), starts
+// a new mailbox where a list is read, and is an error where one address is
+// expected; it is never glued to the first.
 
 #include "email/addressparser_p.h"
 
@@ -44,10 +52,14 @@ constexpr auto makeSpecialTable()
     table[quint8('"')] = NameSpecial | AddressSpecial | ListSpecial;
     table[quint8('(')] = NameSpecial | CommentSpecial | ListSpecial;
     table[quint8(')')] = CommentSpecial | ListSpecial;
-    table[quint8('<')] = NameSpecial;
-    table[quint8('>')] = AddressSpecial;
+    table[quint8('<')] = NameSpecial | ListSpecial;
+    table[quint8('>')] = AddressSpecial | ListSpecial;
     table[quint8(',')] = NameSpecial | ListSpecial;
-    table[quint8(';')] = ListSpecial;
+    // Groups: ':' ends a group name, ';' ends the group, and an '@' before
+    // the ':' shows that the text is an address and not a group name.
+    table[quint8(':')] = NameSpecial | ListSpecial;
+    table[quint8(';')] = NameSpecial | ListSpecial;
+    table[quint8('@')] = NameSpecial | ListSpecial;
     return table;
 }
 
@@ -63,21 +75,40 @@ inline bool isListSpecial(char16_t c)
     return c < 0x80 && (specialTable[c] & ListSpecial);
 }
 
+// The white space that trimming removes: space, HT, LF, VT, FF, CR.
+inline bool isTrimmedSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool isBlank(const char *p, const char *const end)
+{
+    for (; p != end && *p != '\0'; ++p) {
+        if (!isTrimmedSpace(*p))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 EmailParseResult parseAddressParts(QByteArrayView address, QByteArray &displayName,
-                                   QByteArray &addrSpec, QByteArray &comment, bool stopAtComma)
+                                   QByteArray &addrSpec, QByteArray &comment, bool stopAtComma,
+                                   qsizetype *next)
 {
     displayName.clear();
     addrSpec.clear();
     comment.clear();
+    if (next)
+        *next = address.size();
     if (address.isEmpty())
         return EmptyInput;
 
     // Stored characters form runs of the input between the delimiters the
     // parser drops ('(' '<' '>' and the closing ')'), so each run is copied
     // in one piece when a delimiter or the end is reached.
-    const char *p = address.data();
+    const char *const begin = address.data();
+    const char *p = begin;
     const char *const end = p + address.size();
     const char *run = p;
     QByteArray *target = &displayName;
@@ -94,7 +125,20 @@ EmailParseResult parseAddressParts(QByteArrayView address, QByteArray &displayNa
     ParserState state = NameState;
     bool inQuotes = false;
     int depth = 0;
-    bool stoppedAtComma = false;
+    bool stopped = false; // the mailbox ended before the input (stopAtComma)
+    const char *stop = end;
+
+    bool atSeen = false;    // an unquoted '@' outside angle brackets
+    bool angleSeen = false; // a '<' was written
+    bool inGroup = false;   // behind the ':' of a group name
+
+    // Behind the '>' of a complete angle address: where a following mailbox
+    // would start, and how much of the name and comment parts is this one's.
+    // Comments right behind the '>' still belong to this mailbox.
+    const char *mailboxEnd = nullptr;
+    qsizetype nameKept = 0;
+    qsizetype commentKept = 0;
+    bool onlyCommentsBehindAngle = false;
 
     // A NUL byte ends the address as the end of the data does.
     for (; p != end; ++p) {
@@ -123,13 +167,46 @@ EmailParseResult parseAddressParts(QByteArrayView address, QByteArray &displayNa
                     state = CommentState;
                     depth = 1;
                 } else if (c == '<') {
+                    if (mailboxEnd) {
+                        // A second angle address: the mailbox ended behind
+                        // the first one (a comma is missing).
+                        flush(p);
+                        if (!stopAtComma)
+                            return StrayComma;
+                        displayName.truncate(nameKept);
+                        comment.truncate(commentKept);
+                        stopped = true;
+                        stop = mailboxEnd;
+                        break;
+                    }
                     switchTo(&addrSpec, p);
                     state = AddressState;
+                    angleSeen = true;
                 } else if (c == ',') {
                     flush(p);
                     if (!stopAtComma)
                         return StrayComma;
-                    stoppedAtComma = true;
+                    stopped = true;
+                    stop = p + 1;
+                } else if (c == '@') {
+                    atSeen = true;
+                } else if (c == ':' && !inGroup && !angleSeen && !atSeen) {
+                    // RFC 5322 group: what came before is the group's name.
+                    displayName.clear();
+                    comment.clear();
+                    run = p + 1;
+                    inGroup = true;
+                } else if (c == ';' && inGroup) {
+                    // The end of the group, and so of its last member.
+                    flush(p);
+                    run = p + 1;
+                    inGroup = false;
+                    if (stopAtComma) {
+                        stopped = true;
+                        stop = p + 1;
+                    } else if (!isBlank(p + 1, end)) {
+                        return StrayComma;
+                    }
                 }
             }
             break;
@@ -139,6 +216,10 @@ EmailParseResult parseAddressParts(QByteArrayView address, QByteArray &displayNa
             } else if (c == '>' && !inQuotes) {
                 switchTo(&displayName, p);
                 state = NameState;
+                mailboxEnd = p + 1;
+                nameKept = displayName.size();
+                commentKept = comment.size();
+                onlyCommentsBehindAngle = true;
             }
             break;
         case CommentState:
@@ -152,14 +233,24 @@ EmailParseResult parseAddressParts(QByteArrayView address, QByteArray &displayNa
                 target = &displayName;
                 run = p + 1;
                 state = NameState;
+                if (onlyCommentsBehindAngle) {
+                    const char *const name = displayName.constData();
+                    if (isBlank(name + nameKept, name + displayName.size())) {
+                        mailboxEnd = p + 1;
+                        nameKept = displayName.size();
+                        commentKept = comment.size();
+                    } else {
+                        onlyCommentsBehindAngle = false;
+                    }
+                }
             }
             break;
         }
-        if (stoppedAtComma)
+        if (stopped)
             break;
     }
 
-    if (!stoppedAtComma) {
+    if (!stopped) {
         flush(p);
         if (inQuotes)
             return OpenQuote;
@@ -167,6 +258,8 @@ EmailParseResult parseAddressParts(QByteArrayView address, QByteArray &displayNa
             return OpenComment;
         if (state == AddressState)
             return OpenAngleBracket;
+    } else if (next) {
+        *next = stop - begin;
     }
 
     displayName = std::move(displayName).trimmed();
@@ -174,6 +267,11 @@ EmailParseResult parseAddressParts(QByteArrayView address, QByteArray &displayNa
     addrSpec = std::move(addrSpec).trimmed();
     if (!addrSpec.isEmpty())
         return Valid;
+    if (angleSeen) {
+        // "Mail Delivery System <>": the address was written, and is empty
+        // (the null sender of RFC 5321 section 4.5.5).
+        return displayName.isEmpty() ? NoActualAddress : Valid;
+    }
     if (!displayName.isEmpty()) {
         // A bare address was collected as display name.
         addrSpec.swap(displayName);
@@ -183,24 +281,35 @@ EmailParseResult parseAddressParts(QByteArrayView address, QByteArray &displayNa
     return NoActualAddress;
 }
 
-QStringList splitAddressList(QStringView text, SplitRest *rest)
+SplitRest forEachListEntry(QStringView text, const std::function<bool(QStringView)> &entry)
 {
-    QStringList entries;
-    if (rest)
-        *rest = SplitRest();
     if (text.isEmpty())
-        return entries;
+        return SplitRest();
 
     const QChar *const data = text.data();
     const qsizetype size = text.size();
     bool inQuotes = false;
     int depth = 0;
     qsizetype start = 0;
-    const auto takeEntry = [&](qsizetype upto) {
-        // An empty entry (two separators in a row) is skipped; one of white
-        // space alone is kept as an empty string.
-        if (upto > start)
-            entries.append(text.sliced(start, upto - start).trimmed().toString());
+    bool addressSeen = false; // an unquoted '@', '<' or '>' in this entry
+    bool inGroup = false;
+    bool behindGroup = false; // this entry follows the ';' of a group
+    // False once entry() has asked to stop. An empty entry (two separators
+    // in a row) is skipped; one of white space alone is kept as an empty
+    // string, except at the edges of a group: the blank member of
+    // "undisclosed-recipients: ;" or of "g: a, ;", and the blank between a
+    // group's ';' and the next separator or the end.
+    const auto takeEntry = [&](qsizetype upto, bool endsGroup) {
+        if (upto <= start)
+            return true;
+        const QStringView trimmed = text.sliced(start, upto - start).trimmed();
+        if (trimmed.isEmpty() && (endsGroup || behindGroup))
+            return true;
+        return entry(trimmed);
+    };
+    const auto startEntry = [&](qsizetype at) {
+        start = at;
+        addressSeen = false;
     };
 
     for (qsizetype i = 0; i < size; ++i) {
@@ -221,9 +330,7 @@ QStringList splitAddressList(QStringView text, SplitRest *rest)
             if (!inQuotes) {
                 if (depth == 0) {
                     // Unmatched: nothing after this point can be trusted.
-                    if (rest)
-                        *rest = {SplitRest::ClosingParen, start};
-                    return entries;
+                    return {SplitRest::ClosingParen, start};
                 }
                 --depth;
             }
@@ -234,25 +341,45 @@ QStringList splitAddressList(QStringView text, SplitRest *rest)
         case u',':
         case u';':
             if (!inQuotes && depth == 0) {
-                takeEntry(i);
-                start = i + 1;
+                const bool endsGroup = inGroup && c == u';';
+                if (!takeEntry(i, endsGroup))
+                    return SplitRest();
+                startEntry(i + 1);
+                inGroup = inGroup && !endsGroup;
+                behindGroup = endsGroup;
             }
             break;
-        default:
+        case u':':
+            // The end of a group name; a ':' behind an address or inside a
+            // group is left to the address checks.
+            if (!inQuotes && depth == 0 && !inGroup && !addressSeen) {
+                inGroup = true;
+                behindGroup = false;
+                startEntry(i + 1);
+            }
+            break;
+        default: // '@', '<', '>'
+            if (!inQuotes && depth == 0)
+                addressSeen = true;
             break;
         }
     }
 
-    if (!inQuotes && depth == 0)
-        takeEntry(size);
-    else if (rest)
-        *rest = {inQuotes ? SplitRest::InQuote : SplitRest::InComment, start};
-    return entries;
+    if (!inQuotes && depth == 0) {
+        takeEntry(size, inGroup);
+        return SplitRest();
+    }
+    return {inQuotes ? SplitRest::InQuote : SplitRest::InComment, start};
 }
 
 QStringList splitAddressList(const QString &text)
 {
-    return splitAddressList(QStringView(text), nullptr);
+    QStringList entries;
+    forEachListEntry(text, [&](QStringView entry) {
+        entries.append(entry.toString());
+        return true;
+    });
+    return entries;
 }
 
 EmailParseResult splitAddress(const QByteArray &address, QByteArray &displayName,

@@ -8,14 +8,45 @@
 
 #include <QtCore/QStringView>
 
+#include <functional>
+
 namespace VelEmailAddress {
 
 // Splits UTF-8 address bytes into display name, address specification and
-// comment (see splitAddress). With stopAtComma an unquoted top-level ','
-// ends the address and the rest is ignored; without it the ',' gives
-// StrayComma. The scan ends at the first NUL byte.
+// comment (see splitAddress). The scan ends at the first NUL byte.
+//
+// With stopAtComma the first mailbox is parsed and the rest is ignored: it
+// ends at an unquoted top-level ',', at the ';' that ends a group, or where a
+// second <address> follows a complete one without a comma (the mailbox then
+// ends behind the first '>' and the comments right behind it). Without
+// stopAtComma each of these gives StrayComma, unless the ';' ending a group
+// is followed by white space alone. next, when given, receives the offset
+// where the text after the mailbox starts (the size of address when nothing
+// follows), so that a caller can read mailbox after mailbox.
+//
+// A group name ("Friends:" in "Friends: a@x.org;") is dropped, so that the
+// parts are those of the group's first member. Angle brackets with nothing in
+// them ("Mail Delivery System <>") give an empty address specification; only
+// without angle brackets does a lone display name move to the address.
 EmailParseResult parseAddressParts(QByteArrayView address, QByteArray &displayName,
-                                   QByteArray &addrSpec, QByteArray &comment, bool stopAtComma);
+                                   QByteArray &addrSpec, QByteArray &comment, bool stopAtComma,
+                                   qsizetype *next = nullptr);
+
+// Reads one entry of splitAddressList (UTF-8) mailbox after mailbox, so that
+// two angle addresses without a comma between them give two mailboxes, and
+// calls onMailbox(displayName, addrSpec, comment) with the parts of each one
+// that parses. A mailbox that does not parse is left out.
+template <typename OnMailbox>
+void forEachMailbox(QByteArrayView entry, OnMailbox &&onMailbox)
+{
+    QByteArray displayName, addrSpec, comment;
+    while (!entry.isEmpty()) {
+        qsizetype next = entry.size();
+        if (parseAddressParts(entry, displayName, addrSpec, comment, true, &next) == Valid)
+            onMailbox(displayName, addrSpec, comment);
+        entry = entry.sliced(next); // next > 0: every round reads at least one byte
+    }
+}
 
 // What splitAddressList left out at the end of a list.
 struct SplitRest {
@@ -29,8 +60,12 @@ struct SplitRest {
     qsizetype start = 0; // where the dropped text starts (the entry start)
 };
 
-// splitAddressList, also telling what it dropped.
-QStringList splitAddressList(QStringView text, SplitRest *rest);
+// Calls entry() with each entry of the list, in order and trimmed, as
+// splitAddressList lists them, without building the list: a long list costs
+// no memory beyond the entry at hand. entry() returns false to stop the scan.
+// Returns what the splitter dropped at the end (nothing when entry() stopped
+// the scan).
+SplitRest forEachListEntry(QStringView text, const std::function<bool(QStringView)> &entry);
 
 } // namespace VelEmailAddress
 

@@ -9,7 +9,10 @@
 //
 // The simple check is a regular expression for a bare "local@domain", with
 // Unicode letters allowed (\w under Unicode properties) and the domain either
-// a host name or a dotted-quad address literal (RFC 5321 section 4.1.3).
+// a host name or a dotted-quad address literal (RFC 5321 section 4.1.3). Its
+// four expressions are written so that no input makes them backtrack: each
+// repetition is possessive and the character that ends a part is checked by
+// a look-behind, so a check costs time linear in the address's length.
 
 #include "email/addressparser_p.h"
 
@@ -95,19 +98,53 @@ constexpr const char simpleErrorMessage[] =
 
 // Patterns of the simple check. Each local-part pattern ends with the '@'
 // that separates the two parts.
-constexpr char16_t quotedLocalPattern[] = u"\"[a-zA-Z@]*[\\w.@-]*[a-zA-Z0-9@]\"@";
+//
+// An unquoted local part is a run of the atext-like characters
+// [~|{}`\^?=/+*'&%$#!_\w.-] whose last character is one of them but not '.'
+// nor a non-ASCII letter or digit (the class of the look-behind). '@' is not
+// in the run's class, so the run that reaches the '@' is the longest one from
+// the start: taking it whole (possessively) loses no match. The same holds
+// for a quoted local part, whose run [\w.@-] ends before the closing quote
+// in an ASCII letter or digit or '@', and for the labels of a host name,
+// which end before a '.' or the end. A run of ASCII letters (and '@' in
+// quotes) is taken first, as the engine matches it faster than \w.
+constexpr char16_t quotedLocalPattern[] = u"\"[a-zA-Z@]*+[\\w.@-]*+(?<=[a-zA-Z0-9@])\"@";
 constexpr char16_t unquotedLocalPattern[] =
-    u"[a-zA-Z]*[~|{}`\\^?=/+*'&%$#!_\\w.-]*[~|{}`\\^?=/+*'&%$#!_a-zA-Z0-9-]@";
-constexpr char16_t addressLiteralPattern[] = u"\\[[0-9]{1,3}(\\.[0-9]{1,3}){3}\\]";
-constexpr char16_t hostNamePattern[] = u"[\\w#-]+(\\.[\\w#-]+)*";
-static_assert(std::size(quotedLocalPattern) - 1 == 33);
-static_assert(std::size(unquotedLocalPattern) - 1 == 67);
-static_assert(std::size(addressLiteralPattern) - 1 == 31);
-static_assert(std::size(hostNamePattern) - 1 == 19);
+    u"[a-zA-Z]*+[~|{}`\\^?=/+*'&%$#!_\\w.-]*+(?<=[~|{}`\\^?=/+*'&%$#!_a-zA-Z0-9-])@";
+constexpr char16_t addressLiteralPattern[] = u"\\[[0-9]{1,3}(?:\\.[0-9]{1,3}){3}\\]";
+constexpr char16_t hostNamePattern[] = u"[\\w#-]++(?:\\.[\\w#-]++)*+";
+
+// The four expressions, by quoted local part and address literal. Compiled
+// on first use under the thread-safe initialisation of a function-local
+// static; afterwards only read. Destroyed at exit.
+const QRegularExpression &simpleCheckExpression(bool quoted, bool literal)
+{
+    struct Expressions {
+        QRegularExpression byKind[2][2];
+    };
+    static const Expressions expressions = [] {
+        Expressions compiled;
+        for (int q = 0; q < 2; ++q) {
+            for (int l = 0; l < 2; ++l) {
+                const QString pattern =
+                    QString::fromUtf16(q ? quotedLocalPattern : unquotedLocalPattern)
+                    + QString::fromUtf16(l ? addressLiteralPattern : hostNamePattern);
+                QRegularExpression &e = compiled.byKind[q][l];
+                e.setPattern(QRegularExpression::anchoredPattern(pattern));
+                e.setPatternOptions(QRegularExpression::UseUnicodePropertiesOption);
+                e.optimize();
+            }
+        }
+        return compiled;
+    }();
+    return expressions.byKind[quoted][literal];
+}
 
 } // namespace
 
-EmailParseResult isValidAddress(const QString &address)
+namespace {
+
+EmailParseResult checkAddress(QStringView address)
 {
     if (address.isEmpty())
         return EmptyInput;
@@ -221,32 +258,40 @@ EmailParseResult isValidAddress(const QString &address)
     return Valid;
 }
 
+} // namespace
+
+EmailParseResult isValidAddress(const QString &address)
+{
+    return checkAddress(address);
+}
+
 EmailParseResult isValidAddressList(const QString &list, QString &badAddress)
 {
     if (list.isEmpty())
         return EmptyInput;
 
-    SplitRest rest;
-    const QStringList entries = splitAddressList(list, &rest);
-    for (const QString &entry : entries) {
+    // Entry by entry as the splitter finds them: the list is never built.
+    EmailParseResult result = Valid;
+    const SplitRest rest = forEachListEntry(list, [&](QStringView entry) {
         qCDebug(Tarsin::codecsLog) << " address" << entry;
-        const EmailParseResult result = isValidAddress(entry);
-        if (result != Valid) {
-            badAddress = entry;
-            return result;
-        }
-    }
+        result = checkAddress(entry);
+        if (result != Valid)
+            badAddress = entry.toString();
+        return result == Valid;
+    });
+    if (result != Valid)
+        return result;
 
     if (rest.reason != SplitRest::None) {
         // The splitter dropped the end of the list (an open quote or comment,
         // an unmatched ')'). That text is an entry too, and a bad one: report
         // what the full check finds in it, or else the splitter's reason.
-        const QString dropped = QStringView(list).sliced(rest.start).trimmed().toString();
+        const QStringView dropped = QStringView(list).sliced(rest.start).trimmed();
         qCDebug(Tarsin::codecsLog) << " address" << dropped;
-        EmailParseResult result = isValidAddress(dropped);
+        result = checkAddress(dropped);
         if (result == Valid)
             result = rest.reason == SplitRest::InQuote ? OpenQuote : OpenComment;
-        badAddress = dropped;
+        badAddress = dropped.toString();
         return result;
     }
     return Valid;
@@ -276,11 +321,7 @@ bool isValidSimpleAddress(const QString &address)
 
     const bool quoted = localPart.startsWith(u'"') || localPart.endsWith(u'"');
     const bool literal = domainPart.startsWith(u'[') || domainPart.endsWith(u']');
-    const QString pattern = QString::fromUtf16(quoted ? quotedLocalPattern : unquotedLocalPattern)
-                            + QString::fromUtf16(literal ? addressLiteralPattern : hostNamePattern);
-    const QRegularExpression expression(QRegularExpression::anchoredPattern(pattern),
-                                        QRegularExpression::UseUnicodePropertiesOption);
-    return expression.match(address).hasMatch();
+    return simpleCheckExpression(quoted, literal).match(address).hasMatch();
 }
 
 QString simpleEmailAddressErrorMsg()

@@ -71,21 +71,32 @@ ProbingState dxCharSetGroupProber::handleData(const char *data, unsigned int len
 
 ProbingState dxCharSetGroupProber::feedMembers(const char *data, unsigned int length)
 {
+    bool sureMember = false;
     for (int i = 0; i < mMemberCount; ++i) {
         if (!mIsActive[i])
             continue;
         const ProbingState st = mMembers[i]->handleData(data, length);
         if (st == Detected) {
-            mBestGuess = i;
-            mState = Detected;
-            break;
+            if (decidesAtOnce(i)) {
+                mBestGuess = i;
+                mState = Detected;
+                return mState;
+            }
+            sureMember = true;
         }
         if (st == Excluded) {
             mIsActive[i] = false;
             if (--mActiveCount <= 0) {
                 mState = Excluded;
-                break;
+                return mState;
             }
+        }
+    }
+    if (sureMember && mState == Undecided) {
+        const int decided = decideAfterRound();
+        if (decided >= 0) {
+            mBestGuess = decided;
+            mState = Detected;
         }
     }
     return mState;

@@ -19,7 +19,7 @@ public:
         FilterHighByteWords, // single-byte group; an empty result feeds nobody
     };
 
-    static constexpr int MaxMembers = 14;
+    static constexpr int MaxMembers = 40;
 
     ~dxCharSetGroupProber() override;
 
@@ -41,6 +41,14 @@ protected:
     // Appends a member, which the group then owns (null leaves an inactive
     // slot). Derived constructors add their members in order, then call reset().
     void addMember(dxCharSetProber *prober);
+
+    // A member that is sure decides the group in the round in which it says
+    // so, and the round stops there (the default). A group that weighs sure
+    // members against each other returns false for them: the round then goes
+    // on, and once it is over decideAfterRound() names the member that
+    // decides, or -1 to wait for more data.
+    virtual bool decidesAtOnce(int /*index*/) const { return true; }
+    virtual int decideAfterRound() { return -1; }
 
 private:
     dxCharSetGroupProber(const dxCharSetGroupProber &) = delete;

@@ -35,15 +35,24 @@ bool dxCharSetProber::keepAfterHighByte(const char *input, unsigned int length, 
         return false;
 
     // Without branches: every byte is written at the output cursor, which
-    // only moves on past the bytes that are kept (n never exceeds i).
+    // only moves on past the bytes that are kept (n never exceeds i: a byte
+    // kept before a high byte stands for one that was dropped).
     const auto *in = reinterpret_cast<const unsigned char *>(input);
     unsigned int n = 0;
     unsigned int keepNext = 1;
+    unsigned int digitKept = 0;   // the byte kept after the last high run is a digit
+    unsigned int droppedLast = 0; // the byte before this one was dropped
     for (unsigned int i = 0; i < length; ++i) {
         const unsigned char c = in[i];
         const unsigned int high = c >> 7;
+        const unsigned int bridge = high & digitKept & droppedLast;
+        out[n] = char(in[i - bridge]);
+        n += bridge;
         out[n] = char(c);
         n += high | keepNext;
+        const unsigned int digit = (unsigned int)(c - '0') <= 9u;
+        digitKept = (keepNext & (high ^ 1) & digit) | (digitKept & (keepNext ^ 1) & (high ^ 1));
+        droppedLast = (high | keepNext) ^ 1;
         keepNext = high;
     }
     *outputLength = n;
@@ -118,7 +127,9 @@ bool dxCharSetProber::filterOutsideTags(const char *input, unsigned int length, 
         }
         wordStart = i + 1;
     }
-    if (!inTag) {
+    // (An empty chunk may come with a null pointer, which memcpy must not
+    // see even for no bytes.)
+    if (!inTag && length > wordStart) {
         std::memcpy(out + n, in + wordStart, length - wordStart);
         n += length - wordStart;
     }

@@ -40,7 +40,11 @@ public:
 
     // Drops ASCII text but keeps every high byte (0x80 and above), the byte
     // after each run of high bytes and the chunk's first byte, so that
-    // multi-byte characters whose trail byte is ASCII stay whole.
+    // multi-byte characters whose trail byte is ASCII stay whole. Where that
+    // kept byte is a digit and bytes after it are dropped, the last dropped
+    // byte before the next high byte is kept too: a digit can be the second
+    // byte of a GB18030 four-byte form, which must not be completed by the
+    // next high bytes of the text (in "\xA32 and \xA31", two pound signs).
     static bool keepAfterHighByte(const char *input, unsigned int length, char **output,
                                   unsigned int *outputLength);
     // Keeps only the words (runs of ASCII letters and high bytes) that hold a

@@ -1,7 +1,11 @@
 // Universal detection. Each chunk is first classified as a whole, so the
 // chunk that brings the first escape or high byte reaches the new stage from
-// its first byte. The no-break space A0 counts as ASCII: it is common in
-// text that is otherwise plain ASCII, in windows-1252 and ISO-8859-1 alike.
+// its first byte. The no-break space A0 counts as ASCII for the stages: it is
+// common in text that is otherwise plain ASCII, in windows-1252 and
+// ISO-8859-1 alike. But A0 never begins a UTF-8 character (RFC 3629: it can
+// only continue one, after a high byte), so text whose only high bytes are
+// A0 is answered "windows-1252", not "UTF-8", and text that had an A0 before
+// its first other high byte is not taken for UTF-8 later.
 //
 // The HZ opening "~{" may straddle two chunks; the '~' that ended the
 // previous chunk is then given to the escape prober before the new chunk, as
@@ -38,6 +42,7 @@ constexpr unsigned char Esc = 0x1B;
 constexpr unsigned char NoBreakSpace = 0xA0;
 constexpr float MinimumConfidence = 0.2f; // below this, answer "UTF-8"
 constexpr const char *Utf8 = "UTF-8";
+constexpr const char *Windows1252 = "windows-1252"; // A0 as the no-break space
 } // namespace
 
 dxUniversalDetector::dxUniversalDetector()
@@ -61,7 +66,9 @@ void dxUniversalDetector::reset()
     mLastChar = 0;
     mInputKind = AsciiOnly;
     mValidUtf8 = false;
+    mNoBreakSpace = false;
     mUtf8Machine.reset();
+    mUtf16.reset();
     if (mEscCharSetProber)
         mEscCharSetProber->reset();
     for (dxCharSetProber *prober : mCharSetProbers) {
@@ -74,9 +81,20 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
 {
     if (mDone)
         return Detected;
+    // An empty chunk is no data: it must not record the pure-ASCII answer.
+    if (length == 0)
+        return Undecided;
+    mGotData = true;
 
-    if (length > 0)
-        mGotData = true;
+    // UTF-16 text without a mark reads as ASCII or as 8-bit text to the
+    // stages below (Cyrillic UTF-16LE is all bytes below 80); the screen
+    // sees the stream from its start.
+    if (mUtf16.verdict() == Utf16Screen::Undecided && length > 0
+        && mUtf16.feed(data, length) != Utf16Screen::NotUtf16 && mUtf16.name()) {
+        mDone = true;
+        mDetectedCharset = mUtf16.name();
+        return Detected;
+    }
 
     // Set when this chunk begins with the '{' of a "~{" whose '~' ended the
     // previous chunk: the escape prober must see that '~' too.
@@ -93,10 +111,11 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
                 tildeInPreviousChunk = b == '{' && i == 0;
             }
             mLastChar = b;
+            mNoBreakSpace |= b == NoBreakSpace;
         } else { // the first high byte
             mInputKind = HighBytes;
             mUtf8Machine.reset();
-            mValidUtf8 = true;
+            mValidUtf8 = !mNoBreakSpace;
             mDetectedCharset = nullptr; // the pure-ASCII "UTF-8" no longer holds
             delete mEscCharSetProber;
             mEscCharSetProber = nullptr;
@@ -153,7 +172,7 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
         return last;
     }
     case AsciiOnly:
-        mDetectedCharset = Utf8;
+        mDetectedCharset = mNoBreakSpace ? Windows1252 : Utf8;
         break;
     }
     return Undecided;

@@ -5,11 +5,14 @@
 // the Latin-1 prober run side by side: "UTF-8" while every high byte forms
 // valid UTF-8, else the most confident one answers).
 // It is Detected once a prober of the current stage is, and never Excluded.
+// Before the stages, the first bytes of the stream are screened for UTF-16
+// without a byte-order mark; a screen that recognises it decides at once.
 #ifndef TARSIN_ENCODINGPROBER_UNIVERSALDETECTOR_P_H
 #define TARSIN_ENCODINGPROBER_UNIVERSALDETECTOR_P_H
 
 #include "encodingprober/charsetprober_p.h"
 #include "encodingprober/codingstatemachine_p.h"
+#include "encodingprober/probers/utf16screen_p.h"
 
 namespace velencodingprober {
 
@@ -55,6 +58,10 @@ private:
     // Follows the chunks of the high-byte stage; mValidUtf8 until it fails.
     CodingStateMachine mUtf8Machine;
     bool mValidUtf8 = false;
+    // A no-break space A0 came before the high-byte stage: not UTF-8.
+    bool mNoBreakSpace = false;
+    // UTF-16 without a byte-order mark, from the first bytes of the stream.
+    Utf16Screen mUtf16;
 };
 
 } // namespace velencodingprober

@@ -96,7 +96,7 @@ dxCharSetProber *createProber(VelEncodingProber::ProberType type)
     case VelEncodingProber::Korean:
         return new dxMBCSGroupProber;
     case VelEncodingProber::Unicode:
-        return new UnicodeGroupProber;
+        return new UnicodeGroupProber(true);
     case VelEncodingProber::Disabled:
         break;
     }
@@ -175,7 +175,9 @@ void VelEncodingProber::reset()
 
 VelEncodingProber::ProberState VelEncodingProber::feed(QByteArrayView data)
 {
-    if (!d->prober || d->state != Searching)
+    // An empty chunk changes nothing, not even the byte-order-mark check,
+    // which waits for the first chunk with data.
+    if (!d->prober || d->state != Searching || data.isEmpty())
         return d->state;
 
     if (d->atStreamStart) {

@@ -15,12 +15,23 @@
 // value. Text outside the words is taken as UTF-8; if the result is not clean
 // UTF-8 (it holds U+FFFD), the whole value is read with the system charset.
 //
-// Each word is transfer-decoded with a streaming decoder of its codec, then
-// converted from its charset with a stateless QStringDecoder, so that an
-// incomplete character at the end of a word gives U+FFFD instead of vanishing.
+// Each word is transfer-decoded with a streaming decoder of its codec. RFC 2047
+// section 5 wants every word to hold whole characters, but many mailers cut a
+// UTF-8, Shift_JIS or GB2312 sequence at the end of a word and go on in the
+// next. So the bytes of adjacent words (only whitespace between them) in the
+// same charset are collected into one run, and the run is converted as a
+// whole with a stateless QStringDecoder when something else follows: a word
+// in another charset, other text, or the end. A character left incomplete at
+// the end of a run gives U+FFFD instead of vanishing.
+//
+// A value may hold millions of would-be words that name no codec ("=?=?..."):
+// a call logs the first few warnings of each kind and then how many it left
+// out.
 
+#include "codecs/registry_p.h"
 #include "common/bytescan_p.h"
 #include "common/utf8_p.h"
+#include "common/warninglimiter_p.h"
 #include "headerwords/charsetnamecache_p.h"
 #include "headerwords/rfc2047decoder_p.h"
 #include "headerwords/systemcharset_p.h"
@@ -30,6 +41,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace Tarsin {
 
@@ -43,8 +55,44 @@ inline bool isHeaderSpace(uchar c)
 
 constexpr char16_t replacementCharacter = 0xFFFD;
 
-// Decoded words up to this size need no heap buffer.
-constexpr qsizetype stackBufferSize = 512;
+// The run of adjacent words in one charset: their transfer-decoded bytes and
+// the converter that reads them. Each word's converter is made in one of two
+// slots; the run keeps the slot of its first word, and a word that starts a
+// new run takes the other one, so that no converter is ever moved or copied.
+// Made only for values that may hold a word.
+struct WordRun {
+    static constexpr qsizetype stackSize = 512; // runs up to this need no heap
+
+    bool open = false;
+    int slot = 0;
+    std::optional<QStringDecoder> converters[2]; // made on first use
+    char stack[stackSize];
+    QByteArray heap; // the bytes when they outgrow stack
+    char *data = stack;
+    qsizetype size = 0;
+    qsizetype capacity = stackSize;
+
+    QStringDecoder &converter() { return *converters[slot]; }
+    // The slot for the next word: any but the open run's.
+    std::optional<QStringDecoder> &nextSlot() { return converters[open ? 1 - slot : slot]; }
+
+    // Room for more bytes at the end; grows geometrically.
+    char *reserve(qsizetype more)
+    {
+        if (capacity - size < more) {
+            const qsizetype grownCapacity = qMax(size + more, 2 * capacity);
+            QByteArray grown(grownCapacity, Qt::Uninitialized);
+            memcpy(grown.data(), data, size_t(size));
+            heap = std::move(grown);
+            data = heap.data();
+            capacity = grownCapacity;
+        }
+        return data + size;
+    }
+};
+
+constexpr WarningKind unknownCodec = {defaultLog, "Unknown codec"};
+constexpr WarningKind truncatedWord = {defaultLog, "codec lies about its maxDecodedSizeFor()"};
 
 // A converter for a charset name taken from the input, which is not
 // NUL-terminated there.
@@ -64,13 +112,15 @@ class HeaderValueDecoder
 {
 public:
     HeaderValueDecoder(Rfc2047DecodePath path, QByteArrayView src, QByteArray *usedCharset,
-                       const QByteArray &defaultCharset, CharsetOption option)
+                       const QByteArray &defaultCharset, CharsetOption option,
+                       WarningLimiter *warnings)
         : m_path(path),
           m_begin(src.data()),
           m_end(src.data() + src.size()),
           m_usedCharset(usedCharset),
           m_defaultCharset(defaultCharset),
-          m_option(option)
+          m_option(option),
+          m_warnings(warnings ? *warnings : m_ownWarnings)
     {
     }
 
@@ -81,6 +131,7 @@ private:
     void scanPlain();
     bool decodeEncodedWord(const char *cursor, const char **wordEnd);
     const char *findClosingDelimiter(const char *textBegin);
+    void endWordRun();
     void appendConverted(QStringDecoder &converter, const char *data, qsizetype size);
     void appendLatin1(const char *data, qsizetype size);
     void ensureRoom(qsizetype size);
@@ -93,8 +144,13 @@ private:
     const QByteArray &m_defaultCharset;
     const CharsetOption m_option;
 
-    QByteArray m_out;     // UTF-8
-    QByteArray m_scratch; // decoded words too large for the stack buffer
+    QByteArray m_out; // UTF-8
+    WarningLimiter m_ownWarnings;
+    WarningLimiter &m_warnings; // m_ownWarnings or the caller's
+
+    // Every item that is not a word of the open run ends it (endWordRun)
+    // before it reaches the output.
+    WordRun *m_run = nullptr;
 
     // The last search for "?=": from where it looked and what it found (null:
     // none up to the end). A later search from a position in between has the
@@ -118,10 +174,14 @@ QString HeaderValueDecoder::run()
         }
     }
     m_out.reserve((m_end - m_begin) + (m_end - m_begin) / 2 + 16);
+    WordRun run;
+    m_run = &run;
     if (m_path == Rfc2047DecodePath::Fast)
         scanFast();
     else
         scanPlain();
+    endWordRun();
+    m_run = nullptr;
     return finalText(m_out);
 }
 
@@ -149,6 +209,7 @@ void HeaderValueDecoder::scanPlain()
             }
         }
         if (afterWord) {
+            endWordRun();
             m_out += heldBack;
             heldBack.clear();
         }
@@ -178,9 +239,11 @@ void HeaderValueDecoder::scanFast()
                     p = wordEnd; // the whitespace between the words is dropped
                     continue;
                 }
+                endWordRun();
                 m_out.append(p, q + 1 - p);
                 p = q + 1;
             } else {
+                endWordRun();
                 m_out.append(p, q - p);
                 p = q;
             }
@@ -226,9 +289,10 @@ const char *HeaderValueDecoder::findClosingDelimiter(const char *textBegin)
     return found;
 }
 
-// Parses, decodes and appends one word; cursor stands behind its "=". On
-// success *wordEnd is set behind the closing "?=". On failure nothing is
-// appended (the used charset may have been merged already).
+// Parses and decodes one word into the run; cursor stands behind its "=". A
+// word in another charset than the open run ends that run first. On success
+// *wordEnd is set behind the closing "?=". On failure nothing is added (the
+// used charset may have been merged already).
 bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **wordEnd)
 {
     // "=?" and at least one byte more.
@@ -255,23 +319,29 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
         charset = charset.first(star - charset.data()); // RFC 2231 section 5 language tag
     }
 
-    const Codec *const codec =
-        Codec::codecForName(QByteArrayView(encodingBegin, encodingEnd - encodingBegin));
-    if (!codec)
+    const QByteArrayView encoding(encodingBegin, encodingEnd - encodingBegin);
+    const Codec *const codec = findCodec(encoding);
+    if (!codec) {
+        if (m_warnings.admit(unknownCodec))
+            warnUnknownCodec(encoding);
         return false;
+    }
 
     // The word's own charset when Qt knows it, else the caller's default.
-    QStringDecoder converter;
+    std::optional<QStringDecoder> &slot = m_run->nextSlot();
     QByteArrayView takenName;
+    bool ownCharset = false;
     if (m_option != DefaultCharsetOnly && !charset.isEmpty()) {
-        converter = converterFor(charset);
-        if (converter.isValid())
+        slot = converterFor(charset);
+        ownCharset = slot->isValid();
+        if (ownCharset)
             takenName = charset;
     }
-    if (!converter.isValid()) {
-        converter = QStringDecoder(m_defaultCharset.constData(), QStringConverter::Flag::Stateless);
+    if (!ownCharset) {
+        slot = QStringDecoder(m_defaultCharset.constData(), QStringConverter::Flag::Stateless);
         takenName = m_defaultCharset;
     }
+    QStringDecoder &converter = *slot;
     // Qt 6.4 accepts its own pseudo-name for the system converter.
     QByteArray systemName;
     if (converter.isValid() && qstrcmp(converter.name(), "Locale") == 0) {
@@ -285,31 +355,48 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
     if (!converter.isValid())
         return false;
 
+    // The scanner ends the run at anything but whitespace, so an open run
+    // holds the words right before this one. Words belong to one run when one
+    // conversion reads them: Qt names its converters canonically.
+    WordRun &run = *m_run;
+    if (run.open && qstrcmp(run.converter().name(), converter.name()) != 0)
+        endWordRun();
+    if (!run.open) {
+        run.open = true;
+        run.slot = int(&slot - run.converters);
+    }
+
     const std::unique_ptr<Decoder> decoder(codec->makeDecoder(Codec::NewlineLF));
     const qsizetype textSize = textEnd - textBegin;
-    const qsizetype bound = codec->maxDecodedSizeFor(textSize, Codec::NewlineLF);
-    char stackBuffer[stackBufferSize];
-    char *buffer = stackBuffer;
-    if (bound > stackBufferSize) {
-        if (m_scratch.size() < bound)
-            m_scratch.resize(qMax(bound, 2 * m_scratch.size()));
-        buffer = m_scratch.data();
-    }
+    const qsizetype bound =
+        qMax<qsizetype>(codec->maxDecodedSizeFor(textSize, Codec::NewlineLF), 0);
     const char *source = textBegin;
+    char *const buffer = run.reserve(bound);
     char *dest = buffer;
-    char *const destEnd = buffer + qMax<qsizetype>(bound, 0);
+    char *const destEnd = buffer + bound;
     // decode() may stop early where its format says the data ends (base64
     // padding); finish() then writes what the decoder still holds, such as
     // the pieces of a broken "=" escape at the end of a Q word.
     const bool decoded = decoder->decode(source, textEnd, dest, destEnd);
     const bool finished = decoder->finish(dest, destEnd);
-    if ((!decoded || !finished) && dest == destEnd) {
+    if ((!decoded || !finished) && dest == destEnd && m_warnings.admit(truncatedWord)) {
         qWarning() << codec->name() << "codec lies about its maxDecodedSizeFor(" << textSize
                    << ")\nresult may be truncated";
     }
-    appendConverted(converter, buffer, dest - buffer);
+    run.size = dest - run.data;
     *wordEnd = textEnd + 2;
     return true;
+}
+
+// Converts the open run, if any, to the output.
+void HeaderValueDecoder::endWordRun()
+{
+    WordRun &run = *m_run;
+    if (!run.open)
+        return;
+    appendConverted(run.converter(), run.data, run.size);
+    run.size = 0;
+    run.open = false;
 }
 
 void HeaderValueDecoder::appendConverted(QStringDecoder &converter, const char *data,
@@ -380,11 +467,11 @@ QString HeaderValueDecoder::finalText(QByteArrayView bytes)
 
 QString decodeRFC2047StringWithPath(Rfc2047DecodePath path, QByteArrayView src,
                                     QByteArray *usedCharset, const QByteArray &defaultCharset,
-                                    CharsetOption option)
+                                    CharsetOption option, WarningLimiter *warnings)
 {
     if (usedCharset)
         usedCharset->clear();
-    return HeaderValueDecoder(path, src, usedCharset, defaultCharset, option).run();
+    return HeaderValueDecoder(path, src, usedCharset, defaultCharset, option, warnings).run();
 }
 
 QString decodeRFC2047String(QByteArrayView src, QByteArray *usedCharset,

@@ -1,5 +1,7 @@
-// Internal entry point of the RFC 2047 decoder, for tests that hold the fast
-// paths against the plain, byte-by-byte scanner.
+// Internal entry point of the RFC 2047 decoder: for tests that hold the fast
+// paths against the plain, byte-by-byte scanner, and for callers that decode
+// many header values in one call of their own and limit the warnings of all
+// of them together.
 #ifndef TARSIN_HEADERWORDS_RFC2047DECODER_P_H
 #define TARSIN_HEADERWORDS_RFC2047DECODER_P_H
 
@@ -7,14 +9,17 @@
 
 namespace Tarsin {
 
+class WarningLimiter;
+
 enum class Rfc2047DecodePath {
     Fast,  // memchr-driven scanning, direct UTF-8 and Latin-1 appends
     Plain, // every byte through the scanner, every word through QStringDecoder
 };
 
+// warnings limits the warnings of this call; null: a limiter of its own.
 QString decodeRFC2047StringWithPath(Rfc2047DecodePath path, QByteArrayView src,
                                     QByteArray *usedCharset, const QByteArray &defaultCharset,
-                                    CharsetOption option);
+                                    CharsetOption option, WarningLimiter *warnings = nullptr);
 
 } // namespace Tarsin
 

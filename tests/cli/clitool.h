@@ -28,12 +28,17 @@ struct ToolRun {
 
 // Runs the tool with args, writes input to its standard input and closes it,
 // and waits at most a minute. An empty environment means the tests' own.
+// With standardOutputFile, standard output goes to that file (or device)
+// and run.out stays empty.
 inline ToolRun runTool(const QStringList &args, const QByteArray &input = QByteArray(),
-                       const QProcessEnvironment &environment = QProcessEnvironment())
+                       const QProcessEnvironment &environment = QProcessEnvironment(),
+                       const QString &standardOutputFile = QString())
 {
     QProcess process;
     if (!environment.isEmpty())
         process.setProcessEnvironment(environment);
+    if (!standardOutputFile.isEmpty())
+        process.setStandardOutputFile(standardOutputFile);
     process.start(tarsinTool(), args);
     ToolRun run;
     if (!process.waitForStarted())

@@ -103,6 +103,36 @@ void tst_CliAddress::run_data()
     QTest::newRow("normalize --encode-idn")
         << QStringList{u"normalize"_s, u"--encode-idn"_s, u"J\u00f6rg <j@b\u00fccher.de>"_s}
         << QByteArray() << QByteArray("J\xc3\xb6rg <j@xn--bcher-kva.de>\n") << 0;
+    QTest::newRow("extract, null sender")
+        << QStringList{u"extract"_s, u"Mail Delivery System <>"_s} << QByteArray()
+        << QByteArray("\n") << 0;
+    // RFC 5322 section 2.2.3: a line that begins with white space continues
+    // the value before it.
+    QTest::newRow("normalize, folded standard input")
+        << QStringList{u"normalize"_s} << QByteArray("Joe\r\n <j@e.o>,\n\tAnn <a@b.c>\nx@y.z\n")
+        << QByteArray("Joe <j@e.o>, Ann <a@b.c>\nx@y.z\n") << 0;
+    QTest::newRow("compare, folded standard input")
+        << QStringList{u"compare"_s} << QByteArray("Joe\n <j@e.o>\nAnn\n\t<j@e.o>\n")
+        << QByteArray("same\n") << 0;
+    QTest::newRow("list")
+        << QStringList{u"list"_s, u"Joe <j@x.org>, \"Doe, Ann\" <a@y.org> (work), b@z.org"_s,
+                       u"Friends: Bob <bob@x.org> Bobby <bobby@x.org>;"_s}
+        << QByteArray()
+        << QByteArray("Joe\tj@x.org\nDoe, Ann\ta@y.org\n\tb@z.org\nBob\tbob@x.org\n"
+                      "Bobby\tbobby@x.org\n")
+        << 0;
+    QTest::newRow("list, folded standard input")
+        << QStringList{u"list"_s}
+        << QByteArray("Joe\r\n Bloggs <joe@x.org>,\r\n =?utf-8?b?0LTQvtGB0YLQsNCy0LvQ?=\r\n"
+                      " =?utf-8?b?tdC90L4=?= <d@xn--bcher-kva.de>\r\n"
+                      "undisclosed-recipients: ;\r\nMail Delivery System <>\r\n")
+        << QByteArray("Joe Bloggs\tjoe@x.org\n\xd0\xb4\xd0\xbe\xd1\x81\xd1\x82\xd0\xb0\xd0"
+                      "\xb2\xd0\xbb\xd0\xb5\xd0\xbd\xd0\xbe\td@b\xc3\xbc" "cher.de\n"
+                      "Mail Delivery System\t\n")
+        << 0;
+    QTest::newRow("list, tab and line break in a decoded name")
+        << QStringList{u"list"_s, u"=?utf-8?q?a=09b=0D=0Ac?= <x@y.org>"_s} << QByteArray()
+        << QByteArray("a b  c\tx@y.org\n") << 0;
     QTest::newRow("mailto encode")
         << QStringList{u"mailto"_s, u"encode"_s, u"J\u00f6rg <j@e.o>"_s} << QByteArray()
         << QByteArray("mailto:=%3Futf-8%3FB%3FSsO2cmc=%3F=%20%3Cj@e.o%3E\n") << 0;
@@ -127,21 +157,23 @@ void tst_CliAddress::run()
 void tst_CliAddress::badUse_data()
 {
     QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode"); // 2 for wrong use, 1 for input that is no mailto URL
 
-    QTest::newRow("no subcommand") << QStringList();
-    QTest::newRow("unknown subcommand") << QStringList{u"bogus"_s};
-    QTest::newRow("unknown option") << QStringList{u"split"_s, u"--bogus"_s, u"a@b.c"_s};
-    QTest::newRow("compare with one value") << QStringList{u"compare"_s, u"a@b.c"_s};
-    QTest::newRow("mailto without action") << QStringList{u"mailto"_s};
+    QTest::newRow("no subcommand") << QStringList() << 2;
+    QTest::newRow("unknown subcommand") << QStringList{u"bogus"_s} << 2;
+    QTest::newRow("unknown option") << QStringList{u"split"_s, u"--bogus"_s, u"a@b.c"_s} << 2;
+    QTest::newRow("compare with one value") << QStringList{u"compare"_s, u"a@b.c"_s} << 2;
+    QTest::newRow("mailto without action") << QStringList{u"mailto"_s} << 2;
     QTest::newRow("mailto decode of another scheme")
-        << QStringList{u"mailto"_s, u"decode"_s, u"http://example.org/"_s};
+        << QStringList{u"mailto"_s, u"decode"_s, u"http://example.org/"_s} << 1;
 }
 
 void tst_CliAddress::badUse()
 {
     QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
     const Result result = runAddress(args, QByteArray());
-    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.exitCode, exitCode);
     QCOMPARE(result.out, QByteArray());
     QVERIFY(result.err.startsWith("tarsin: "));
     QCOMPARE(result.err.count('\n'), 1);

@@ -157,52 +157,66 @@ void tst_CliCodecs::listCodecs()
 {
     const Result result = runTool({QStringLiteral("codecs")});
     QCOMPARE(result.exitCode, 0);
-    QCOMPARE(result.out, QByteArray("b\nbase64\nq\nquoted-printable\nx-mesk-rfc2231\nx-uuencode\n"));
+    QCOMPARE(result.out, QByteArray("b\nbase64\nq\nquoted-printable\nx-mesk-rfc2231\nx-uuencode\nx-yencode\n"));
 }
 
 void tst_CliCodecs::badUse_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<int>("exitCode"); // 1 for a failure on the data, 2 for wrong use
 
     const QString missing = QStringLiteral("/nonexistent/input.txt");
     QTest::newRow("unknown codec")
         << QStringList{QStringLiteral("encode"), QStringLiteral("base65")}
         << QByteArray("tarsin: unknown codec 'base65'; known codecs: b, base64, q, "
-                      "quoted-printable, x-mesk-rfc2231, x-uuencode\n");
+                      "quoted-printable, x-mesk-rfc2231, x-uuencode, x-yencode\n") << 2;
     QTest::newRow("unknown codec, decode")
         << QStringList{QStringLiteral("decode"), QStringLiteral("yenc")}
         << QByteArray("tarsin: unknown codec 'yenc'; known codecs: b, base64, q, "
-                      "quoted-printable, x-mesk-rfc2231, x-uuencode\n");
+                      "quoted-printable, x-mesk-rfc2231, x-uuencode, x-yencode\n") << 2;
     QTest::newRow("unreadable file")
         << QStringList{QStringLiteral("decode"), QStringLiteral("base64"), missing}
-        << QByteArray("tarsin: cannot read /nonexistent/input.txt: No such file or directory\n");
+        << QByteArray("tarsin: cannot read /nonexistent/input.txt: No such file or directory\n") << 1;
     QTest::newRow("unreadable file, base45")
         << QStringList{QStringLiteral("base45-decode"), missing}
-        << QByteArray("tarsin: cannot read /nonexistent/input.txt: No such file or directory\n");
+        << QByteArray("tarsin: cannot read /nonexistent/input.txt: No such file or directory\n") << 1;
     QTest::newRow("uuencode cannot encode")
         << QStringList{QStringLiteral("encode"), QStringLiteral("x-uuencode")}
-        << QByteArray("tarsin: the codec x-uuencode cannot encode, only decode\n");
+        << QByteArray("tarsin: the codec x-uuencode cannot encode, only decode\n") << 2;
     QTest::newRow("no codec") << QStringList{QStringLiteral("encode")}
                               << QByteArray("tarsin: missing codec name: expected CODEC [FILE] "
-                                            "(see 'tarsin encode --help')\n");
-    QTest::newRow("too many arguments")
+                                            "(see 'tarsin encode --help')\n") << 2;
+    QTest::newRow("two input files")
         << QStringList{QStringLiteral("decode"), QStringLiteral("q"), QStringLiteral("a"),
                        QStringLiteral("b")}
-        << QByteArray("tarsin: too many arguments: expected CODEC [FILE] "
-                      "(see 'tarsin decode --help')\n");
+        << QByteArray("tarsin: too many input files (2): tarsin decode reads one file or "
+                      "standard input (see 'tarsin decode --help')\n") << 2;
+    QTest::newRow("two input files, base45")
+        << QStringList{QStringLiteral("base45-decode"), QStringLiteral("a"), QStringLiteral("b")}
+        << QByteArray("tarsin: too many input files (2): tarsin base45-decode reads one file or "
+                      "standard input (see 'tarsin base45-decode --help')\n") << 2;
+    QTest::newRow("x-yencode from standard input without a name")
+        << QStringList{QStringLiteral("encode"), QStringLiteral("x-yencode")}
+        << QByteArray("tarsin: x-yencode needs --name NAME for standard input "
+                      "(see 'tarsin encode --help')\n") << 2;
+    QTest::newRow("--name for another codec")
+        << QStringList{QStringLiteral("encode"), QStringLiteral("base64"), QStringLiteral("--name"),
+                       QStringLiteral("x")}
+        << QByteArray("tarsin: --name is only for x-yencode (see 'tarsin encode --help')\n") << 2;
     QTest::newRow("--crlf on decode")
         << QStringList{QStringLiteral("decode"), QStringLiteral("--crlf"), QStringLiteral("q")}
-        << QByteArray("tarsin: Unknown option 'crlf'. (see 'tarsin decode --help')\n");
+        << QByteArray("tarsin: Unknown option 'crlf'. (see 'tarsin decode --help')\n") << 2;
 }
 
 void tst_CliCodecs::badUse()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, message);
+    QFETCH(int, exitCode);
 
     const Result result = runTool(arguments, "abc");
-    QCOMPARE(result.exitCode, 2);
+    QCOMPARE(result.exitCode, exitCode);
     QCOMPARE(result.err, message);
     QCOMPARE(result.out, QByteArray());
 }

@@ -40,6 +40,14 @@ void tst_CliHeader::output_data()
     QTest::newRow("decode standard input, CR LF lines")
         << words("header decode") << QByteArray("=?UTF-8?Q?a?=\r\nplain\n")
         << QByteArray("a\nplain\n");
+    // RFC 5322 section 2.2.3: a line that begins with white space continues
+    // the value, so a folded Subject is one value and one line of output.
+    QTest::newRow("decode folded values on standard input")
+        << words("header decode")
+        << QByteArray("=?utf-8?b?0LTQvtGB0YLQsNCy0LvQ?=\r\n =?utf-8?b?tdC90L4=?=\r\n"
+                      "Re: a\n\tlong subject\nnext\n")
+        << QByteArray("\xd0\xb4\xd0\xbe\xd1\x81\xd1\x82\xd0\xb0\xd0\xb2\xd0\xbb\xd0\xb5"
+                      "\xd0\xbd\xd0\xbe\nRe: a\tlong subject\nnext\n");
     // Standard input is read as bytes, not as UTF-8 text.
     QTest::newRow("decode raw latin-1 word on standard input")
         << words("header decode --show-charset") << QByteArray("=?ISO-8859-1?Q?\xe9?=\n")
@@ -66,6 +74,28 @@ void tst_CliHeader::output_data()
     QTest::newRow("encode falls back to UTF-8")
         << (words("header encode --charset ISO-8859-1") << QStringLiteral("€"))
         << QByteArray() << QByteArray("=?UTF-8?B?4oKs?=\n");
+
+    // Whole values, folded at 78 with the header name counted.
+    const QString subject = QStringLiteral("Grüße aus Köln, und viele weitere Grüße aus der "
+                                           "schönen Stadt am Rhein");
+    QTest::newRow("encode --fold")
+        << (words("header encode --fold --name Subject") << subject) << QByteArray()
+        << QByteArray("=?UTF-8?B?R3LDvMOfZQ==?= aus =?UTF-8?B?S8O2bG4s?= und viele weitere\n"
+                      " =?UTF-8?B?R3LDvMOfZQ==?= aus der =?UTF-8?Q?sch=C3=B6nen?= Stadt am Rhein\n");
+    QTest::newRow("encode --fold --crlf")
+        << (words("header encode --fold --crlf --name Subject") << subject) << QByteArray()
+        << QByteArray("=?UTF-8?B?R3LDvMOfZQ==?= aus =?UTF-8?B?S8O2bG4s?= und viele weitere\r\n"
+                      " =?UTF-8?B?R3LDvMOfZQ==?= aus der =?UTF-8?Q?sch=C3=B6nen?= Stadt am Rhein\r\n");
+    QTest::newRow("encode --fold --addresses")
+        << (words("header encode --fold --addresses --name To")
+            << QStringLiteral("Jörg Müller <joerg@example.com>, Doe. J <j@example.com>"))
+        << QByteArray()
+        << QByteArray("=?UTF-8?B?SsO2cmcgTcO8bGxlcg==?= <joerg@example.com>, \"Doe. J\"\n"
+                      " <j@example.com>\n");
+    QTest::newRow("encode --fold, plain ASCII only folded")
+        << (words("header encode --fold") << QStringLiteral("word ").repeated(16).trimmed())
+        << QByteArray()
+        << (QStringLiteral("word ").repeated(15).trimmed().toLatin1() + "\n word\n");
 }
 
 void tst_CliHeader::output()
@@ -93,6 +123,8 @@ void tst_CliHeader::badUse_data()
     QTest::newRow("unknown encode charset") << words("header encode --charset x-none abc")
                                             << QByteArray("unknown charset 'x-none'");
     QTest::newRow("encode without text") << words("header encode") << QByteArray("no TEXT");
+    QTest::newRow("--name without --fold") << words("header encode --name Subject x")
+                                           << QByteArray("--name is only for --fold");
 }
 
 void tst_CliHeader::badUse()

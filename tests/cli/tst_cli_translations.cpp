@@ -32,9 +32,35 @@ void CliTranslationsTest::translatedOutput_data()
         << "L'adresse électronique saisie n'est pas valable car elle ne contient pas de partie domaine.";
     QTest::newRow("German descriptions") << "de_AT.UTF-8" << describe << "Andere ( IBM874 )";
     QTest::newRow("French descriptions") << "fr_FR.UTF-8" << describe << "Arabe ( ISO 8859-6 )";
+    // Kind names are listed untranslated and translated, and --kind takes
+    // both in any letter case.
     const QStringList kinds{QStringLiteral("detect"), QStringLiteral("--list-kinds")};
-    QTest::newRow("German prober kinds") << "de_DE.UTF-8" << kinds << "Deaktiviert";
-    QTest::newRow("French prober kinds") << "fr_BE.UTF-8" << kinds << "Désactivé";
+    QTest::newRow("German prober kinds") << "de_DE.UTF-8" << kinds << "Disabled\tDeaktiviert";
+    QTest::newRow("French prober kinds") << "fr_BE.UTF-8" << kinds << "Disabled\tDésactivé";
+    const QString sample = QDir::cleanPath(QStringLiteral(TARSIN_TEST_DATA "/../../encodingprober/data/sbcs-ru.koi8-r.txt"));
+    for (const char *kind : {"Cyrillic", "cyrillic", "Kyrillisch", "KYRILLISCH"}) {
+        QTest::addRow("German, --kind %s", kind)
+            << "de_DE.UTF-8" << QStringList{QStringLiteral("detect"), QStringLiteral("--kind"), QLatin1String(kind), sample}
+            << sample + QStringLiteral(": KOI8-R");
+    }
+
+    // The tool's own texts: answers, verdicts, help and errors (the first
+    // line of standard output, or else of standard error).
+    QTest::newRow("German answer") << "de_DE.UTF-8"
+        << QStringList{QStringLiteral("address"), QStringLiteral("compare"), QStringLiteral("a@b.c"), QStringLiteral("a@b.c")}
+        << "gleich";
+    QTest::newRow("French answer") << "fr_FR.UTF-8"
+        << QStringList{QStringLiteral("address"), QStringLiteral("simple"), QStringLiteral("joe@example.com")}
+        << "valable";
+    QTest::newRow("German verdict") << "de_DE.UTF-8"
+        << QStringList{QStringLiteral("detect"), QStringLiteral("--verbose"), sample}
+        << sample + QStringLiteral(": KOI8-R (Konfidenz 0.99, Gefunden)");
+    QTest::newRow("French help") << "fr_FR.UTF-8" << QStringList{QStringLiteral("help"), QStringLiteral("header")}
+        << "Mots encodés RFC 2047 dans les valeurs d’en-tête de courrier et de news.";
+    QTest::newRow("German error") << "de_DE.UTF-8" << QStringList{QStringLiteral("header")}
+        << "tarsin: Aktion fehlt; möglich sind decode, encode (siehe 'tarsin header --help')";
+    QTest::newRow("French error") << "fr_FR.UTF-8" << QStringList{QStringLiteral("codecs"), QStringLiteral("x")}
+        << "tarsin: trop d’arguments (voir 'tarsin codecs --help')";
 }
 
 void CliTranslationsTest::translatedOutput()
@@ -50,8 +76,13 @@ void CliTranslationsTest::translatedOutput()
     env.insert(QStringLiteral("XDG_DATA_DIRS"), QStringLiteral(TARSIN_DATA_DIR));
     const ToolRun run = runTool(arguments, QByteArray(), env);
     QVERIFY(run.exitCode >= 0);
-    const QString out = QString::fromUtf8(run.out);
-    QCOMPARE(out.section(QLatin1Char('\n'), 0, 0), firstLine);
+    const QString out = QString::fromUtf8(run.out) + QString::fromUtf8(run.err);
+    // Help texts have the usage line before.
+    const QStringList lines = out.split(QLatin1Char('\n'));
+    if (arguments.constFirst() == QLatin1String("help"))
+        QVERIFY2(lines.contains(firstLine), qPrintable(out));
+    else
+        QCOMPARE(lines.constFirst(), firstLine);
 }
 
 QTEST_GUILESS_MAIN(CliTranslationsTest)

@@ -3,6 +3,8 @@
 
 #include <tarsin/codecs.h>
 
+#include "../messagelog.h"
+
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QRegularExpression>
 #include <QtTest/QTest>
@@ -16,6 +18,8 @@ private Q_SLOTS:
     void decode();
     void warningsCanBeDisabled();
     void warningsInInputOrder();
+    void warningFloodIsLimited_data();
+    void warningFloodIsLimited();
 };
 
 void tst_Base45::decode_data()
@@ -98,20 +102,74 @@ void tst_Base45::warningsInInputOrder()
 {
     // One warning per invalid character, in the order of the input, also
     // within one group (QTest::ignoreMessage does not check the order).
-    static QStringList seen;
-    seen.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext &context, const QString &message) {
-            if (qstrcmp(context.category, "lumo.codecs") == 0)
-                seen.append(message);
-        });
-    QCOMPARE(Tarsin::base45Decode("a~bc!"), QByteArray(3, '\0'));
-    qInstallMessageHandler(previous);
+    QStringList seen;
+    {
+        const MessageLog log(QtWarningMsg, "lumo.codecs");
+        QCOMPARE(Tarsin::base45Decode("a~bc!"), QByteArray(3, '\0'));
+        seen = log.messages();
+    }
     QCOMPARE(seen, (QStringList{QStringLiteral("invalid base45 character: a"),
                                 QStringLiteral("invalid base45 character: ~"),
                                 QStringLiteral("invalid base45 character: b"),
                                 QStringLiteral("invalid base45 character: c"),
                                 QStringLiteral("invalid base45 character: !")}));
+}
+
+void tst_Base45::warningFloodIsLimited_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("invalid");    // invalid characters in the input
+    QTest::addColumn<int>("outOfRange"); // groups out of range
+    QTest::newRow("3000 invalid characters") << QByteArray(3000, '~') << 3000 << 0;
+    QTest::newRow("1000 groups out of range") << QByteArray(":::").repeated(1000) << 0 << 1000;
+    QTest::newRow("both, interleaved") << QByteArray("~~~:::").repeated(500) << 1500 << 500;
+    // [~~~] [:::] [~~:] [:::] [:::] [::]: the last pair is out of range as a byte
+    QTest::newRow("five of each") << QByteArray("~~~:::~~").append(":::::::::") << 5 << 5;
+    QTest::newRow("six invalid") << QByteArray("~~~~~~") << 6 << 0;
+}
+
+// Per call, the first five warnings of each kind in full, then one line with
+// the number left out; the result is what it would be without the limit.
+void tst_Base45::warningFloodIsLimited()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(int, invalid);
+    QFETCH(int, outOfRange);
+    QStringList firstCall, secondCall;
+    {
+        MessageLog log(QtWarningMsg, "lumo.codecs");
+        const QByteArray once = Tarsin::base45Decode(input);
+        firstCall = log.messages();
+        log.clear();
+        QCOMPARE(Tarsin::base45Decode(input), once);
+        secondCall = log.messages();
+    }
+    QCOMPARE(secondCall, firstCall); // every call has its own limit
+
+    const struct {
+        int count;
+        QString prefix;
+    } kinds[] = {{invalid, QStringLiteral("invalid base45 character: ")},
+                 {outOfRange, QStringLiteral("base45 group out of range: ")}};
+    int lines = 0;
+    for (const auto &kind : kinds) {
+        const QString summary =
+            kind.prefix + QStringLiteral("... %1 more left out").arg(kind.count - 5);
+        int full = 0;
+        int summaries = 0;
+        for (const QString &message : firstCall) {
+            if (message == summary)
+                ++summaries;
+            else if (message.startsWith(kind.prefix))
+                ++full;
+        }
+        QCOMPARE(full, qMin(kind.count, 5));
+        QCOMPARE(summaries, kind.count > 5 ? 1 : 0);
+        lines += full + summaries;
+    }
+    QCOMPARE(firstCall.size(), lines);
+    if (!firstCall.isEmpty() && (invalid > 5 || outOfRange > 5))
+        QVERIFY(firstCall.constLast().contains(QLatin1String("more left out")));
 }
 
 QTEST_APPLESS_MAIN(tst_Base45)

@@ -1,12 +1,13 @@
 // The codec registry: lookup by name without regard to case, the warning for
 // unknown names, one instance per codec also when the first lookups race,
-// and the one-shot functions on top of it.
+// the one-shot functions on top of it, and the size bounds of every codec.
 
 #include <tarsin/codecs.h>
 
 #include <QtTest/QTest>
 
 #include <atomic>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -27,6 +28,8 @@ private Q_SLOTS:
     void oneShotFunctions();
     void referenceForms_data();
     void referenceForms();
+    void sizeBounds_data();
+    void sizeBounds();
 };
 
 void tst_Registry::concurrentFirstLookup()
@@ -180,6 +183,96 @@ void tst_Registry::referenceForms()
     out = old;
     uudecode(input, out);
     QCOMPARE(out, uudecode(input));
+}
+
+namespace {
+
+constexpr qsizetype maxSize = std::numeric_limits<qsizetype>::max();
+constexpr qsizetype minSize = std::numeric_limits<qsizetype>::min();
+
+// Every codec the registry holds.
+const char *const codecNames[] = {"b", "base64", "q", "quoted-printable", "x-mesk-rfc2231",
+                                  "x-uuencode"};
+
+// Twice as wide as qsizetype, so that the bounds' formulas never overflow.
+#ifdef __SIZEOF_INT128__
+using Wide = __int128;
+#else
+using Wide = qint64;
+#endif
+static_assert(sizeof(Wide) >= 2 * sizeof(qsizetype));
+
+// The bound each codec documents, for n >= 0; -1 for a codec without one here.
+Wide documentedBound(const QByteArray &name, bool encoding, Codec::NewlineType newline, Wide n)
+{
+    const Wide crlf = newline == Codec::NewlineCRLF;
+    if (name == "base64")
+        return encoding ? 4 * ((n + 2) / 3) + ((n + 2) / 57 + 1) * (1 + crlf)
+                        : ((n + 3) / 4) * 3 * (1 + crlf);
+    if (name == "b")
+        return encoding ? 4 * ((n + 2) / 3) : ((n + 3) / 4) * 3;
+    if (name == "quoted-printable")
+        return encoding ? 3 * n + (n / 25) * (2 + crlf) : (1 + crlf) * n + 2;
+    if (name == "q" || name == "x-mesk-rfc2231")
+        return encoding ? 3 * n : (1 + crlf) * n + 2;
+    if (name == "x-uuencode")
+        return encoding ? n : ((n + 3) / 4) * 3 * (1 + crlf);
+    return -1;
+}
+
+} // namespace
+
+void tst_Registry::sizeBounds_data()
+{
+    // Where qsizetype has 64 bits, "max >> 2" is just below 2^61 and "max" is
+    // 2^63 - 1; with 32 bits (ARMv7) the same rows sit just below 2^29 and 2^31.
+    QTest::addColumn<qsizetype>("size");
+    for (qsizetype n : {0, 1, 2, 3, 4, 5, 24, 25, 56, 57, 58, 1000})
+        QTest::newRow(qPrintable(QString::number(n))) << n;
+    QTest::newRow("max >> 3") << (maxSize >> 3);
+    QTest::newRow("max >> 2") << (maxSize >> 2);
+    QTest::newRow("(max >> 2) + 1") << (maxSize >> 2) + 1;
+    QTest::newRow("max / 3") << maxSize / 3;
+    QTest::newRow("max / 3 + 1") << maxSize / 3 + 1;
+    QTest::newRow("max >> 1") << (maxSize >> 1);
+    QTest::newRow("(max >> 1) + 1") << (maxSize >> 1) + 1;
+    QTest::newRow("max - 57") << maxSize - 57;
+    QTest::newRow("max - 1") << maxSize - 1;
+    QTest::newRow("max") << maxSize;
+    QTest::newRow("-1") << qsizetype(-1);
+    QTest::newRow("-3") << qsizetype(-3);
+    QTest::newRow("-57") << qsizetype(-57);
+    QTest::newRow("min + 1") << minSize + 1;
+    QTest::newRow("min") << minSize;
+}
+
+// Every codec's bounds: its formula where the result fits, the largest
+// qsizetype where it does not, and 0 for a negative size.
+void tst_Registry::sizeBounds()
+{
+    QFETCH(qsizetype, size);
+    for (const char *name : codecNames) {
+        const Codec *codec = Codec::codecForName(name);
+        QVERIFY2(codec, name);
+        for (auto newline : {Codec::NewlineLF, Codec::NewlineCRLF}) {
+            for (bool encoding : {true, false}) {
+                const Wide exact =
+                    documentedBound(name, encoding, newline, size < 0 ? 0 : size);
+                QVERIFY2(exact >= 0, name); // a new codec needs its bound above
+                const qsizetype expected =
+                    size < 0 ? 0 : exact > maxSize ? maxSize : qsizetype(exact);
+                const qsizetype bound = encoding ? codec->maxEncodedSizeFor(size, newline)
+                                                 : codec->maxDecodedSizeFor(size, newline);
+                QVERIFY2(bound == expected,
+                         qPrintable(QStringLiteral("%1 %2 %3: %4, expected %5")
+                                        .arg(QLatin1String(name),
+                                             QLatin1String(encoding ? "encoding" : "decoding"),
+                                             QLatin1String(newline ? "CRLF" : "LF"))
+                                        .arg(bound)
+                                        .arg(expected)));
+            }
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(tst_Registry)

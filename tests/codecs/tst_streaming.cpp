@@ -236,7 +236,7 @@ void collectMessages(QtMsgType, const QMessageLogContext &, const QString &messa
 const QList<QByteArray> &registryNames()
 {
     static const QList<QByteArray> names{"b", "base64", "q", "quoted-printable", "x-mesk-rfc2231",
-                                         "x-uuencode"};
+                                         "x-uuencode", "x-yencode"};
     return names;
 }
 
@@ -342,7 +342,7 @@ void tst_Streaming::roundTrip_data()
 {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<int>("newline");
-    for (const char *name : {"base64", "b", "quoted-printable", "q", "x-mesk-rfc2231"}) {
+    for (const char *name : {"base64", "b", "quoted-printable", "q", "x-mesk-rfc2231", "x-yencode"}) {
         QTest::addRow("%s, LF", name) << QByteArray(name) << int(Codec::NewlineLF);
         QTest::addRow("%s, CRLF", name) << QByteArray(name) << int(Codec::NewlineCRLF);
     }

@@ -68,6 +68,18 @@ void tst_AddressExtraction::extract_data()
     QTest::newRow("white space only") << u"  "_s << QString() << int(NoActualAddress) << QString()
                                       << int(NoActualAddress);
     QTest::newRow("empty") << QString() << QString() << -1 << QString() << -1;
+
+    // Mail as it comes: bounces, groups, a missing comma
+    QTest::newRow("null sender") << u"Mail Delivery System <>"_s << QString() << int(Valid)
+                                 << QString() << int(Valid);
+    QTest::newRow("group member") << u"Friends: a@x.org;"_s << u"a@x.org"_s << int(Valid)
+                                  << u"a@x.org"_s << int(Valid);
+    QTest::newRow("empty group") << u"undisclosed-recipients: ;"_s << QString()
+                                 << int(NoActualAddress) << QString() << int(NoActualAddress);
+    QTest::newRow("group of two") << u"g: a@x.org, b@y.org;"_s << QString() << int(StrayComma)
+                                  << u"a@x.org"_s << int(Valid);
+    QTest::newRow("missing comma") << u"Bob <bob@x.org> Bobby <bobby@x.org>"_s << QString()
+                                   << int(StrayComma) << u"bob@x.org"_s << int(Valid);
 }
 
 void tst_AddressExtraction::extract()
@@ -171,6 +183,9 @@ void tst_AddressExtraction::extractEmailAddressAndName_data()
     QTest::newRow("nothing before @") << u"Joe <@e.o>"_s << false << QString() << u"Joe"_s;
     QTest::newRow("code units above U+00FF are ordinary")
         << u"Jo\u013Ce <j@e.o\u013E>"_s << true << u"j@e.o\u013E"_s << u"Jo\u013Ce"_s;
+    QTest::newRow("group name is no part of the name or address")
+        << u"Friends: Ann <a@x.org>; Bob <b@y.org>"_s << true << u"a@x.org"_s << u"Ann"_s;
+    QTest::newRow("bare group member") << u"g: a@x.org;"_s << false << u"a@x.org"_s << QString();
 
     // No separating '@': split at the first '<'
     QTest::newRow("no @") << u"Joe Doe <joe>"_s << true << u"joe"_s << u"Joe Doe"_s;
@@ -206,6 +221,7 @@ void tst_AddressExtraction::compareEmail_data()
                                                  << false;
     QTest::newRow("bare and bracketed") << u"j@e.o"_s << u"<j@e.o>"_s << true << true;
     QTest::newRow("different addresses") << u"a@b.c"_s << u"a@b.d"_s << false << false;
+    QTest::newRow("group member and bare address") << u"g: a@b.c;"_s << u"a@b.c"_s << true << true;
 }
 
 void tst_AddressExtraction::compareEmail()

@@ -4,6 +4,8 @@
 #include <tarsin/codecs.h>
 #include <tarsin/velemailaddress.h>
 
+#include "../messagelog.h"
+
 #include <QtTest/QTest>
 
 #include <thread>
@@ -26,6 +28,7 @@ private Q_SLOTS:
     void idn();
     void normalizeLists_data();
     void normalizeLists();
+    void normalizeWarningFlood();
     void mailtoRoundTrip_data();
     void mailtoRoundTrip();
     void decodeMailtoUrl_data();
@@ -198,6 +201,20 @@ void tst_AddressNormalization::normalizeLists_data()
     QTest::newRow("name and comment")
         << u"\"Doe, Joe\" (work) <j@e.o>"_s << u"\"Doe, Joe\" (work) <j@e.o>"_s
         << u"\"Doe, Joe\" (work) <j@e.o>"_s;
+    // Mail as it comes
+    QTest::newRow("character split across words in the name")
+        << u"=?utf-8?b?0LTQvtGB0YLQsNCy0LvQ?= =?utf-8?b?tdC90L4=?= <x@y.org>"_s
+        << u"\u0434\u043e\u0441\u0442\u0430\u0432\u043b\u0435\u043d\u043e <x@y.org>"_s
+        << u"\"=?utf-8?b?0LTQvtGB0YLQsNCy0LvQ?= =?utf-8?b?tdC90L4=?=\" <x@y.org>"_s;
+    QTest::newRow("null sender keeps its brackets")
+        << u"Mail Delivery System <>"_s << u"Mail Delivery System <>"_s
+        << u"Mail Delivery System <>"_s;
+    QTest::newRow("groups give their members")
+        << u"undisclosed-recipients: ;, Friends: a@x.org, \"B, C\" <b@y.org>;, d@z.org"_s
+        << u"a@x.org, \"B, C\" <b@y.org>, d@z.org"_s << u"a@x.org, \"B, C\" <b@y.org>, d@z.org"_s;
+    QTest::newRow("missing comma gives two addresses")
+        << u"Bob <bob@x.org> Bobby <bobby@x.org>"_s << u"Bob <bob@x.org>, Bobby <bobby@x.org>"_s
+        << u"Bob <bob@x.org>, Bobby <bobby@x.org>"_s;
 }
 
 void tst_AddressNormalization::normalizeLists()
@@ -207,6 +224,25 @@ void tst_AddressNormalization::normalizeLists()
     QFETCH(QString, encoded);
     QCOMPARE(normalizeAddressesAndDecodeIdn(list), decoded);
     QCOMPARE(normalizeAddressesAndEncodeIdn(list), encoded);
+}
+
+// Many entries whose names hold a word with an unknown codec: one call of
+// the normalisation logs five warnings and the number left out, as a single
+// header value would.
+void tst_AddressNormalization::normalizeWarningFlood()
+{
+    const QString list = u"=?UTF-8?zz?Joe?= <j@e.o>, "_s.repeated(300);
+    QString normalized;
+    QStringList seen;
+    {
+        const MessageLog log(QtWarningMsg);
+        normalized = normalizeAddressesAndDecodeIdn(list);
+        seen = log.messages();
+    }
+    QCOMPARE(normalized, QStringList(300, u"\"=?UTF-8?zz?Joe?=\" <j@e.o>"_s).join(u", "_s));
+    QStringList expected(5, u"Unknown codec \" \"zz\" \" requested!"_s);
+    expected.append(u"Unknown codec ... 295 more left out"_s);
+    QCOMPARE(seen, expected);
 }
 
 void tst_AddressNormalization::mailtoRoundTrip_data()

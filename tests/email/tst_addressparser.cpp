@@ -21,6 +21,8 @@ private Q_SLOTS:
     void splitRest();
     void parseAddressParts_data();
     void parseAddressParts();
+    void mailboxAfterMailbox_data();
+    void mailboxAfterMailbox();
     void splitAddressText();
 };
 
@@ -59,6 +61,31 @@ void tst_AddressParser::splitAddressList_data()
         << u"a@b.c, \"d, e@f.g"_s << QStringList{u"a@b.c"_s};
     QTest::newRow("open comment drops the last entry")
         << u"a@b.c, d@e.f (x, y"_s << QStringList{u"a@b.c"_s};
+    // RFC 5322 section 3.4 groups: the members, never the group name
+    QTest::newRow("empty group") << u"undisclosed-recipients: ;"_s << QStringList();
+    QTest::newRow("empty group, no space") << u"undisclosed-recipients:;"_s << QStringList();
+    QTest::newRow("group among addresses")
+        << u"Friends: a@x.org, \"B, C\" <b@y.org>;, d@z.org"_s
+        << QStringList{u"a@x.org"_s, u"\"B, C\" <b@y.org>"_s, u"d@z.org"_s};
+    QTest::newRow("two groups")
+        << u"A: a@x.org; B: b@y.org, c@y.org;"_s
+        << QStringList{u"a@x.org"_s, u"b@y.org"_s, u"c@y.org"_s};
+    QTest::newRow("address behind a group without comma")
+        << u"g: a@x.org; d@z.org"_s << QStringList{u"a@x.org"_s, u"d@z.org"_s};
+    QTest::newRow("blank member before the group's end")
+        << u"g: a@x.org, ; d@z.org"_s << QStringList{u"a@x.org"_s, u"d@z.org"_s};
+    QTest::newRow("blank member inside a group is kept")
+        << u"g: a@x.org, , b@x.org;"_s << QStringList{u"a@x.org"_s, QString(), u"b@x.org"_s};
+    QTest::newRow("group not closed") << u"g: a@x.org"_s << QStringList{u"a@x.org"_s};
+    QTest::newRow("':' inside a group is ordinary")
+        << u"g: h: a@x.org;"_s << QStringList{u"h: a@x.org"_s};
+    QTest::newRow("':' behind '@' starts no group")
+        << u"a@x.org: b, c@y.org"_s << QStringList{u"a@x.org: b"_s, u"c@y.org"_s};
+    QTest::newRow("':' behind '<' starts no group")
+        << u"<@r:a@x.org>"_s << QStringList{u"<@r:a@x.org>"_s};
+    QTest::newRow("':' in quotes or a comment starts no group")
+        << u"\"a: b\" <a@x.org>, (c: d) e@y.org"_s
+        << QStringList{u"\"a: b\" <a@x.org>"_s, u"(c: d) e@y.org"_s};
     // U+012C, U+0122, U+0128, U+0129 share their low byte with , " ( )
     QTest::newRow("code units above U+00FF are ordinary")
         << u"a\u012Cb\u0122\u0128@c.d, x\u0129@y.z"_s
@@ -82,6 +109,8 @@ void tst_AddressParser::splitRest_data()
     QTest::newRow("unmatched )") << u"a@b.c, d@e.f) g"_s << SplitRest::ClosingParen << qsizetype(6);
     QTest::newRow("open quote") << u"a@b.c,\"d"_s << SplitRest::InQuote << qsizetype(6);
     QTest::newRow("open comment") << u"(a"_s << SplitRest::InComment << qsizetype(0);
+    QTest::newRow("open quote in a group") << u"g: a@b.c, \"x"_s << SplitRest::InQuote
+                                           << qsizetype(9);
 }
 
 void tst_AddressParser::splitRest()
@@ -89,11 +118,24 @@ void tst_AddressParser::splitRest()
     QFETCH(QString, text);
     QFETCH(SplitRest::Reason, reason);
     QFETCH(qsizetype, start);
-    SplitRest rest;
-    const QStringList entries = VelEmailAddress::splitAddressList(QStringView(text), &rest);
+    QStringList entries;
+    const SplitRest rest = VelEmailAddress::forEachListEntry(text, [&](QStringView entry) {
+        entries.append(entry.toString());
+        return true;
+    });
     QCOMPARE(entries, VelEmailAddress::splitAddressList(text));
     QCOMPARE(rest.reason, reason);
     QCOMPARE(rest.start, start);
+
+    // An entry that asks to stop ends the scan there, with nothing dropped.
+    int seen = 0;
+    const SplitRest stopped = VelEmailAddress::forEachListEntry(text, [&](QStringView) {
+        ++seen;
+        return false;
+    });
+    QCOMPARE(seen, entries.isEmpty() ? 0 : 1);
+    if (!entries.isEmpty())
+        QCOMPARE(stopped.reason, SplitRest::None);
 }
 
 void tst_AddressParser::parseAddressParts_data()
@@ -127,9 +169,57 @@ void tst_AddressParser::parseAddressParts_data()
     QTest::newRow("> and ) in a name are ordinary")
         << QByteArray("a>b)c") << false << Valid << QByteArray() << QByteArray("a>b)c")
         << QByteArray();
-    QTest::newRow("empty brackets: the name becomes the address")
-        << QByteArray("Joe <>") << false << Valid << QByteArray() << QByteArray("Joe")
+    // Angle brackets written with nothing in them are an empty address (the
+    // null sender of bounces, RFC 5321 section 4.5.5); the name stays a name.
+    QTest::newRow("empty brackets keep the name")
+        << QByteArray("Mail Delivery System <>") << false << Valid
+        << QByteArray("Mail Delivery System") << QByteArray() << QByteArray();
+    QTest::newRow("blank brackets keep the name")
+        << QByteArray("Joe < \t>") << false << Valid << QByteArray("Joe") << QByteArray()
         << QByteArray();
+    QTest::newRow("empty brackets alone")
+        << QByteArray("<>") << false << NoActualAddress << QByteArray() << QByteArray()
+        << QByteArray();
+
+    // RFC 5322 section 3.4 groups: the group name is dropped
+    QTest::newRow("group of one")
+        << QByteArray("Friends: a@x.org;") << false << Valid << QByteArray()
+        << QByteArray("a@x.org") << QByteArray();
+    QTest::newRow("group name with a comment")
+        << QByteArray("Team (eng): Ann <a@x.org> ; ") << false << Valid << QByteArray("Ann")
+        << QByteArray("a@x.org") << QByteArray();
+    QTest::newRow("empty group")
+        << QByteArray("undisclosed-recipients: ;") << false << NoActualAddress << QByteArray()
+        << QByteArray() << QByteArray();
+    QTest::newRow("group of two where one is expected")
+        << QByteArray("g: a@x.org, b@y.org;") << false << StrayComma << QByteArray(" a@x.org")
+        << QByteArray() << QByteArray();
+    QTest::newRow("first member of a group")
+        << QByteArray("g: a@x.org, b@y.org;") << true << Valid << QByteArray()
+        << QByteArray("a@x.org") << QByteArray();
+    QTest::newRow("address behind a group where one is expected")
+        << QByteArray("g: a@x.org; b@y.org") << false << StrayComma << QByteArray(" a@x.org")
+        << QByteArray() << QByteArray();
+    QTest::newRow("':' behind '@' is no group")
+        << QByteArray("a@b.c:d") << false << Valid << QByteArray() << QByteArray("a@b.c:d")
+        << QByteArray();
+    QTest::newRow("':' in quotes is no group")
+        << QByteArray("\"a: b\" <a@b.c>") << false << Valid << QByteArray("\"a: b\"")
+        << QByteArray("a@b.c") << QByteArray();
+    QTest::newRow("';' outside a group is ordinary")
+        << QByteArray("a;b@c.d") << false << Valid << QByteArray() << QByteArray("a;b@c.d")
+        << QByteArray();
+
+    // A comma missing between two angle addresses: never one address of two
+    QTest::newRow("missing comma where one address is expected")
+        << QByteArray("Bob <bob@x.org> Bobby <bobby@x.org>") << false << StrayComma
+        << QByteArray("Bob  Bobby ") << QByteArray("bob@x.org") << QByteArray();
+    QTest::newRow("missing comma, first mailbox")
+        << QByteArray("Bob <bob@x.org> Bobby <bobby@x.org>") << true << Valid << QByteArray("Bob")
+        << QByteArray("bob@x.org") << QByteArray();
+    QTest::newRow("missing comma, comments behind the first address are its own")
+        << QByteArray("Bob <bob@x.org> (home) (2) Bobby (work) <bobby@x.org>") << true << Valid
+        << QByteArray("Bob") << QByteArray("bob@x.org") << QByteArray("home 2");
 
     // Quoted strings and quoted-pairs stay as written
     QTest::newRow("quoted name keeps its quotes")
@@ -222,6 +312,41 @@ void tst_AddressParser::parseAddressParts()
     QCOMPARE(name2, displayName);
     QCOMPARE(spec2, addrSpec);
     QCOMPARE(text2, comment);
+}
+
+// The parser with stopAtComma, restarted where each mailbox ended.
+void tst_AddressParser::mailboxAfterMailbox_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QList<QByteArray>>("mailboxes"); // "name|address|comment"
+
+    QTest::newRow("one") << QByteArray("Joe <j@x.org>") << QList<QByteArray>{"Joe|j@x.org|"};
+    QTest::newRow("commas") << QByteArray("a@x.org, \"B, C\" <b@y.org>,c@z.org")
+                            << QList<QByteArray>{"|a@x.org|", "\"B, C\"|b@y.org|", "|c@z.org|"};
+    QTest::newRow("missing comma")
+        << QByteArray("Bob <bob@x.org> Bobby <bobby@x.org>")
+        << QList<QByteArray>{"Bob|bob@x.org|", "Bobby|bobby@x.org|"};
+    QTest::newRow("missing commas and comments")
+        << QByteArray("Bob <bob@x.org> (home) Bobby (work) <bobby@x.org> <c@z.org>, d@z.org")
+        << QList<QByteArray>{"Bob|bob@x.org|home", "Bobby|bobby@x.org|work", "|c@z.org|",
+                             "|d@z.org|"};
+}
+
+void tst_AddressParser::mailboxAfterMailbox()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QList<QByteArray>, mailboxes);
+    QList<QByteArray> got;
+    QByteArrayView rest(text);
+    while (!rest.isEmpty()) {
+        QByteArray name, spec, comment;
+        qsizetype next = -1;
+        QCOMPARE(VelEmailAddress::parseAddressParts(rest, name, spec, comment, true, &next), Valid);
+        QVERIFY(next > 0 && next <= rest.size());
+        got.append(name + '|' + spec + '|' + comment);
+        rest = rest.sliced(next);
+    }
+    QCOMPARE(got, mailboxes);
 }
 
 void tst_AddressParser::splitAddressText()

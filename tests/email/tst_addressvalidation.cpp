@@ -1,9 +1,12 @@
 // The full check of one address, the list check with its bad entry and debug
-// messages, the messages with their translation, and the simple check.
+// messages, the messages with their translation, and the simple check, also
+// against the plain backtracking expressions it must agree with.
 #include <tarsin/velemailaddress.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTranslator>
 #include <QtTest/QTest>
 
@@ -28,6 +31,80 @@ public:
     bool isEmpty() const override { return false; }
 };
 
+// The simple check in its first, plainly written form: the same local-part
+// and domain classes with greedy repetitions that backtrack, compiled on
+// every call. Quadratic on a failing local part, but the definition of what
+// the check accepts.
+bool referenceSimpleCheck(const QString &address)
+{
+    // The parts around the last '@' choose the patterns; without an '@'
+    // each part is the whole text. Empty parts fail.
+    const qsizetype at = address.lastIndexOf(u'@');
+    const QString local = at < 0 ? address : address.left(at);
+    const QString domain = at < 0 ? address : address.mid(at + 1);
+    if (local.isEmpty() || domain.isEmpty())
+        return false;
+    const QString localPattern = local.front() == u'"' || local.back() == u'"'
+        ? u"\"[a-zA-Z@]*[\\w.@-]*[a-zA-Z0-9@]\"@"_s
+        : u"[a-zA-Z]*[~|{}`\\^?=/+*'&%$#!_\\w.-]*[~|{}`\\^?=/+*'&%$#!_a-zA-Z0-9-]@"_s;
+    const QString domainPattern = domain.front() == u'[' || domain.back() == u']'
+        ? u"\\[[0-9]{1,3}(\\.[0-9]{1,3}){3}\\]"_s
+        : u"[\\w#-]+(\\.[\\w#-]+)*"_s;
+    return QRegularExpression(QRegularExpression::anchoredPattern(localPattern + domainPattern),
+                              QRegularExpression::UseUnicodePropertiesOption)
+        .match(address)
+        .hasMatch();
+}
+
+// Characters that steer the simple check: ASCII letters and digits, every
+// class boundary, Unicode letters, digits and marks inside and outside \w,
+// a character outside the BMP and a lone surrogate.
+const char16_t *const simpleCheckAlphabet[] = {
+    u"a", u"Z", u"0", u"9", u".", u"-", u"_", u"@", u"\"", u"[", u"]", u"#", u"~", u"!",
+    u"^", u"`", u"{", u"|", u"}", u"+", u"*", u"/", u"=", u"?", u"'", u"&", u"%", u"$",
+    u" ", u"\\", u"(", u",", u"\u00e9", u"\u4e2d", u"\u0661", u"\u0301", u"\u203f",
+    u"\u00a0", u"\U0001d49c", u"\xd800",
+};
+
+// A random string that often has the shape of an address: optional quotes
+// around the local part, one or more '@', a host name or an address literal.
+QString randomAddressLike(QRandomGenerator &random)
+{
+    auto pickFrom = [&](QStringView chars) {
+        return QString(chars.at(random.bounded(int(chars.size()))));
+    };
+    auto any = [&] {
+        return QString::fromUtf16(
+            simpleCheckAlphabet[random.bounded(int(std::size(simpleCheckAlphabet)))]);
+    };
+    auto run = [&](QStringView chars, int maxLength) {
+        QString out;
+        for (int n = random.bounded(maxLength + 1); n > 0; --n)
+            out += random.bounded(8) == 0 ? any() : pickFrom(chars);
+        return out;
+    };
+    if (random.bounded(6) == 0)
+        return run(u"a0.@\"[]", 24);
+    QString s;
+    const bool quoted = random.bounded(3) == 0;
+    if (quoted && random.bounded(8) != 0)
+        s += u'"';
+    s += run(quoted ? u"aZ09.@-_" : u"aZ09.-_~!^{}", 12);
+    if (quoted && random.bounded(8) != 0)
+        s += u'"';
+    for (int n = random.bounded(8) == 0 ? 2 : 1; n > 0; --n)
+        s += u'@';
+    if (random.bounded(3) == 0) {
+        s += u'[';
+        s += run(u"0123456789.", 16);
+        if (random.bounded(8) != 0)
+            s += u']';
+    } else {
+        s += run(u"aZ09#-_.", 16);
+    }
+    return s;
+}
+
 } // namespace
 
 class tst_AddressValidation : public QObject
@@ -45,6 +122,9 @@ private Q_SLOTS:
     void translatedMessages();
     void isValidSimpleAddress_data();
     void isValidSimpleAddress();
+    void simpleCheckAgreesWithReference_data();
+    void simpleCheckAgreesWithReference();
+    void simpleCheckAgreesOnRandomText();
 };
 
 void tst_AddressValidation::isValidAddress_data()
@@ -111,6 +191,11 @@ void tst_AddressValidation::isValidAddressList_data()
     QTest::newRow("first bad entry, trimmed")
         << u"a@b.c,  joe@example , x"_s << NoDot << u"joe@example"_s;
     QTest::newRow("white space entry") << u"a@b.c, ,d@e.f"_s << EmptyInput << u""_s;
+    // RFC 5322 section 3.4 groups: the members are checked, not the name
+    QTest::newRow("empty group") << u"undisclosed-recipients: ;"_s << Valid << untouched;
+    QTest::newRow("group among addresses")
+        << u"Friends: a@x.org, \"B, C\" <b@y.org>;, d@z.org"_s << Valid << untouched;
+    QTest::newRow("bad group member") << u"g: a@x.org, b@y;"_s << NoDot << u"b@y"_s;
 
     // Text the splitter drops is checked as an entry of its own.
     QTest::newRow("open quote")
@@ -242,6 +327,54 @@ void tst_AddressValidation::isValidSimpleAddress()
     QFETCH(QString, address);
     QFETCH(bool, valid);
     QCOMPARE(VelEmailAddress::isValidSimpleAddress(address), valid);
+}
+
+void tst_AddressValidation::simpleCheckAgreesWithReference_data()
+{
+    // The rows of the simple check's table, and more; the second column,
+    // the expected answer there, is not used here.
+    isValidSimpleAddress_data();
+
+    // Inputs on which the plain expressions backtrack the most.
+    for (int n : {64, 300, 1000}) {
+        const QString letters(n, u'a');
+        const QString dots(n, u'.');
+        QTest::addRow("letters, dot, @: %d", n) << letters + u".@e.org"_s << true;
+        QTest::addRow("letters and dots, @: %d", n) << letters + dots + u"@e.org"_s << true;
+        QTest::addRow("letters and dots, no @: %d", n) << letters + dots << true;
+        QTest::addRow("quoted, ends in dot: %d", n) << u'"' + letters + u".\"@e.org"_s << true;
+        QTest::addRow("quoted with @s: %d", n) << u'"' + QString(n, u'@') + u"\"@e.org"_s
+                                              << true;
+        QTest::addRow("host labels, ends in dot: %d", n)
+            << u"joe@"_s + QString(u"ab."_s).repeated(n / 3) << true;
+        QTest::addRow("host labels, ends in space: %d", n)
+            << u"joe@"_s + QString(u"a-b."_s).repeated(n / 4) + u"c "_s << true;
+        QTest::addRow("two @s: %d", n) << letters + u'@' + letters + u"@e.org"_s << true;
+        QTest::addRow("valid: %d", n) << letters + u"x@e."_s + letters << true;
+    }
+}
+
+// The simple check accepts exactly what the plain expressions accept: on the
+// table of the simple check and on inputs made to backtrack.
+void tst_AddressValidation::simpleCheckAgreesWithReference()
+{
+    QFETCH(QString, address);
+    QCOMPARE(VelEmailAddress::isValidSimpleAddress(address), referenceSimpleCheck(address));
+}
+
+// ...and on random address-like text.
+void tst_AddressValidation::simpleCheckAgreesOnRandomText()
+{
+    QRandomGenerator random(20417);
+    int accepted = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const QString s = randomAddressLike(random);
+        const bool expected = referenceSimpleCheck(s);
+        accepted += expected;
+        QVERIFY2(VelEmailAddress::isValidSimpleAddress(s) == expected, qPrintable(s));
+    }
+    // The generator must reach both answers often enough to mean something.
+    QVERIFY2(accepted > 1000 && accepted < 19000, qPrintable(QString::number(accepted)));
 }
 
 QTEST_APPLESS_MAIN(tst_AddressValidation)

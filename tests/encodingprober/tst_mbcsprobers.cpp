@@ -22,8 +22,8 @@ enum Kind { Big5, EUCKR, GB18030, SJIS, EUCJP };
 struct Outcome {
     ProbingState state;
     float confidence;
-    quint32 totalChars;
-    quint32 frequentChars;
+    quint64 totalChars;
+    quint64 frequentChars;
     quint32 pairs; // hiragana pairs, Japanese probers only
 
     bool operator==(const Outcome &o) const
@@ -337,7 +337,7 @@ void tst_MbcsProbers::enoughCharacters()
     QVERIFY2(encoder.isValid(), codec.constData()); // Qt with ICU converters
     const QByteArray bytes = repeated(encoder.encode(character), count);
     const Outcome outcome = run(kind, bytes, int(bytes.size()));
-    QCOMPARE(outcome.frequentChars, quint32(count)); // the character is frequent
+    QCOMPARE(outcome.frequentChars, quint64(count)); // the character is frequent
     QCOMPARE(outcome.confidence, 0.99f);
     QCOMPARE(int(outcome.state), state);
 }
@@ -385,7 +385,7 @@ void tst_MbcsProbers::emptyChunkAndReset()
     dxEUCKRProber prober;
     const QByteArray text = fixture("mbcs-ko.euc-kr.txt");
     QCOMPARE(prober.handleData(text.constData(), unsigned(text.size())), Detected);
-    const quint32 total = prober.distributionAnalysis().totalChars();
+    const quint64 total = prober.distributionAnalysis().totalChars();
     QCOMPARE(prober.handleData("", 0), Detected);
     QCOMPARE(prober.distributionAnalysis().totalChars(), total);
 

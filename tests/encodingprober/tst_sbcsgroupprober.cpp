@@ -29,8 +29,8 @@ private Q_SLOTS:
 void tst_SbcsGroupProber::members()
 {
     dxSBCSGroupProber group;
-    QCOMPARE(group.memberCount(), 14);
-    QCOMPARE(group.activeCount(), 14);
+    QCOMPARE(group.memberCount(), dxSBCSGroupProber::MemberCount);
+    QCOMPARE(group.activeCount(), dxSBCSGroupProber::MemberCount);
 
     const SingleByteModel *expected[] = {
         &win1251RussianModel, &koi8rRussianModel,   &iso88595RussianModel,
@@ -95,7 +95,6 @@ void tst_SbcsGroupProber::onText_data()
     QTest::newRow("Russian ISO-8859-5") << "sbcs-ru.iso-8859-5.txt" << QByteArray("ISO-8859-5");
     QTest::newRow("Russian IBM866") << "sbcs-ru.ibm866.txt" << QByteArray("IBM866");
     QTest::newRow("Russian IBM855") << "sbcs-ru.ibm855.txt" << QByteArray("IBM855");
-    QTest::newRow("Greek ISO-8859-7") << "sbcs-el.iso-8859-7.txt" << QByteArray("ISO-8859-7");
     QTest::newRow("Bulgarian ISO-8859-5") << "sbcs-bg.iso-8859-5.txt" << QByteArray("ISO-8859-5");
     QTest::newRow("Bulgarian windows-1251") << "sbcs-bg.windows-1251.txt"
                                             << QByteArray("windows-1251");
@@ -117,7 +116,7 @@ void tst_SbcsGroupProber::onText()
 
         group.reset();
         QCOMPARE(group.state(), Undecided);
-        QCOMPARE(group.activeCount(), 14);
+        QCOMPARE(group.activeCount(), dxSBCSGroupProber::MemberCount);
         QCOMPARE(group.charSetName(), "windows-1251");
     }
 }

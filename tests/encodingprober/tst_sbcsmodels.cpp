@@ -43,6 +43,46 @@ const ModelInfo models[] = {
      "sbcs-bg.windows-1251.txt"},
     {"Hebrew windows-1255", &win1255HebrewModel, "he", QChar::Script_Hebrew,
      "sbcs-he.windows-1255.txt"},
+    // Text that reads the same in two code pages serves both.
+    {"Central European ISO-8859-2", &iso88592CentralEuropeanModel, "ce", QChar::Script_Latin,
+     "sbcs-pl.iso-8859-2.txt"},
+    {"Central European windows-1250", &win1250CentralEuropeanModel, "ce", QChar::Script_Latin,
+     "sbcs-pl.windows-1250.txt"},
+    {"Turkish ISO-8859-9", &iso88599TurkishModel, "tr", QChar::Script_Latin,
+     "sbcs-tr.iso-8859-9.txt"},
+    {"Turkish windows-1254", &win1254TurkishModel, "tr", QChar::Script_Latin,
+     "sbcs-tr.iso-8859-9.txt"},
+    {"Baltic ISO-8859-13", &iso885913BalticModel, "baltic", QChar::Script_Latin,
+     "sbcs-lt.iso-8859-13.txt"},
+    {"Baltic windows-1257", &win1257BalticModel, "baltic", QChar::Script_Latin,
+     "sbcs-lt.windows-1257.txt"},
+    {"Baltic ISO-8859-4", &iso88594BalticModel, "baltic", QChar::Script_Latin,
+     "sbcs-lv.iso-8859-4.txt"},
+    {"Estonian ISO-8859-13", &iso885913EstonianModel, "et", QChar::Script_Latin,
+     "sbcs-et.iso-8859-13.txt"},
+    {"Estonian windows-1257", &win1257EstonianModel, "et", QChar::Script_Latin,
+     "sbcs-et.iso-8859-13.txt"},
+    {"Estonian ISO-8859-4", &iso88594EstonianModel, "et", QChar::Script_Latin,
+     "sbcs-et.iso-8859-4.txt"},
+    {"Ukrainian KOI8-U", &koi8uUkrainianModel, "uk", QChar::Script_Cyrillic,
+     "sbcs-uk.koi8-u.txt"},
+    {"Ukrainian windows-1251", &win1251UkrainianModel, "uk", QChar::Script_Cyrillic,
+     "sbcs-uk.windows-1251.txt"},
+    {"Belarusian windows-1251", &win1251BelarusianModel, "be", QChar::Script_Cyrillic,
+     "sbcs-be.windows-1251.txt"},
+    {"Arabic windows-1256", &win1256ArabicModel, "ar", QChar::Script_Arabic,
+     "sbcs-ar.windows-1256.txt"},
+    {"Arabic ISO-8859-6", &iso88596ArabicModel, "ar", QChar::Script_Arabic,
+     "sbcs-ar.iso-8859-6.txt"},
+    {"Persian windows-1256", &win1256PersianModel, "fa", QChar::Script_Arabic,
+     "sbcs-fa.windows-1256.txt"},
+    {"Thai TIS-620", &tis620ThaiModel, "th", QChar::Script_Thai, "sbcs-th.tis-620.txt"},
+    {"Vietnamese windows-1258", &win1258VietnameseModel, "vi", QChar::Script_Latin,
+     "sbcs-vi.windows-1258.txt"},
+    {"Western European windows-1252", &win1252WesternEuropeanModel, "western",
+     QChar::Script_Latin, "sbcs-fr.windows-1252.txt"},
+    {"Western European ISO-8859-15", &iso885915WesternEuropeanModel, "western",
+     QChar::Script_Latin, "sbcs-fr.windows-1252.txt"},
 };
 
 bool isAsciiPunctuation(int b)
@@ -115,17 +155,25 @@ void tst_SbcsModels::orderMap()
             QVERIFY2(order == 255, where);
         } else if (isAsciiPunctuation(b)) {
             QVERIFY2(order == 253, where);
-        } else if (b < 0x80) { // ASCII letters: another script
-            QVERIFY2(order >= 64 && order < 250, where);
+        } else if (b < 0x80) { // ASCII letters: another script, or the Latin models' own
+            QVERIFY2(order < 250 && (order >= 64 || info.script == QChar::Script_Latin), where);
         } else {
             const QChar c = decodeByte(info.model->name, b);
             // No character of the code page: a C1 control or a byte it leaves
             // undefined (Qt's ICU tables map some of those to the Latin-1
             // character of the same value).
             const bool noCharacter = c.isNull() || c == QChar::ReplacementCharacter
-                || c.category() == QChar::Other_Control || c.unicode() == b;
+                || c.category() == QChar::Other_Control || c.category() == QChar::Other_PrivateUse
+                || c.unicode() == b;
             if (order < FrequentOrders) {
-                QVERIFY2(c.isLetter() && c.script() == info.script, where);
+                // Thai vowel signs and tone marks, the Vietnamese tone marks
+                // (combining, of no script of their own) and the Arabic
+                // tatweel (common to the Arabic-script languages) count too.
+                const QChar::Script script = c.script();
+                QVERIFY2((c.isLetter() || c.isMark())
+                             && (script == info.script || script == QChar::Script_Common
+                                 || script == QChar::Script_Inherited),
+                         where);
             } else if (order < NonCharacterOrders) {
                 // Other letters, marks, symbols and punctuation count as
                 // characters, and so do bytes that text in this code page
@@ -190,7 +238,10 @@ void tst_SbcsModels::sameLetterSameOrder()
                 known.insert(order, c);
         }
     }
-    QCOMPARE(letterOfOrder.size(), 4);
+    QSet<QByteArray> languages;
+    for (const ModelInfo &info : models)
+        languages.insert(info.language);
+    QCOMPARE(letterOfOrder.size(), languages.size());
 }
 
 void tst_SbcsModels::frequentLettersOfHeldOutText_data()
@@ -231,8 +282,13 @@ void tst_SbcsModels::frequentLettersOfHeldOutText()
     }
     // Text not used to make the tables: its letters are nearly all among
     // the frequent ones, and its commonest letter is among the first five.
-    QVERIFY2(frequent >= letters * 0.99, qPrintable(QString::number(double(frequent) / letters)));
-    QVERIFY2(orderOf(top) <= 5, qPrintable(QString(top)));
+    // Latin alphabets with their letters beyond ASCII have more than 63, so
+    // some capitals are not among the frequent ones, and their commonest
+    // letters are close in count (and counted in the words with a high byte).
+    const bool latin = info.script == QChar::Script_Latin;
+    QVERIFY2(frequent >= letters * (latin ? 0.98 : 0.99),
+             qPrintable(QString::number(double(frequent) / letters)));
+    QVERIFY2(orderOf(top) <= (latin ? 10 : 5), qPrintable(QString(top)));
 }
 
 QTEST_APPLESS_MAIN(tst_SbcsModels)

@@ -59,6 +59,7 @@ private Q_SLOTS:
     void namesBeforeData();
     void kindNames();
     void arbitraryBytes();
+    void emptyChunks();
     void translatedKindNames();
 };
 
@@ -229,6 +230,38 @@ void tst_VelEncodingProber::kindNames()
         QCOMPARE(VelEncodingProber::proberTypeForName(name), kind);
     }
     QCOMPARE(named, 16);
+}
+
+// An empty or null chunk changes nothing for any kind: not the answers, not
+// the byte-order-mark check that waits for the first chunk with data.
+void tst_VelEncodingProber::emptyChunks()
+{
+    const QByteArray text = fixture("universal-el.iso-8859-7");
+    for (int kind = 0; kind <= 18; ++kind) {
+        const auto type = VelEncodingProber::ProberType(kind);
+        VelEncodingProber plain(type);
+        VelEncodingProber withEmpty(type);
+        QCOMPARE(withEmpty.feed(QByteArrayView()), VelEncodingProber::Searching);
+        for (qsizetype at = 0; at < text.size(); at += 700) {
+            const QByteArrayView chunk =
+                QByteArrayView(text).sliced(at, qMin(qsizetype(700), text.size() - at));
+            QCOMPARE(withEmpty.feed(chunk), plain.feed(chunk));
+            QCOMPARE(withEmpty.feed(QByteArrayView()), plain.state());
+            QCOMPARE(withEmpty.feed(chunk.first(0)), plain.state());
+            QCOMPARE(withEmpty.confidence(), plain.confidence());
+            QCOMPARE(withEmpty.encoding(), plain.encoding());
+        }
+
+        VelEncodingProber late(type);
+        late.feed(QByteArrayView());
+        late.feed(QByteArrayView(""));
+        QCOMPARE(late.feed("\xEF\xBB\xBF" "abc"), kind == 0 ? VelEncodingProber::Searching
+                                                           : VelEncodingProber::Found);
+    }
+
+    VelEncodingProber latin1(VelEncodingProber::Universal);
+    latin1.feed("\xE9");
+    QCOMPARE(latin1.feed(QByteArrayView()), latin1.state());
 }
 
 // Random bytes in random chunks, through every kind and after reset(): no

@@ -4,6 +4,8 @@
 
 #include <tarsin/codecs.h>
 
+#include "../messagelog.h"
+
 #include <QtCore/QRegularExpression>
 #include <QtTest/QtTest>
 
@@ -18,6 +20,7 @@ private slots:
     void decode();
     void unknownEncodingIsCopied_data();
     void unknownEncodingIsCopied();
+    void warningFloodIsLimited();
     void usedCharsetIsClearedFirst();
     void stringForm_data();
     void stringForm();
@@ -100,6 +103,44 @@ void tst_Rfc2047Decoder::decode_data()
     QTest::newRow("data after base64 padding") << QByteArray("=?UTF-8?B?YQ==YQ==?=") << utf8
                                                << wordFirst << QStringLiteral("a") << utf8;
 
+    // A character cut at the end of one word and continued in the next, as
+    // many mailers write it (RFC 2047 section 5 forbids it): adjacent words in
+    // one charset are converted as one run of bytes.
+    QTest::newRow("utf-8 split across B words")
+        << QByteArray("=?utf-8?b?0LTQvtGB0YLQsNCy0LvQ?= =?utf-8?b?tdC90L4=?=") << utf8 << wordFirst
+        << QStringLiteral("доставлено") << utf8;
+    QTest::newRow("utf-8 split across Q words, folded")
+        << QByteArray("=?UTF-8?Q?caf=C3?=\r\n =?UTF-8?Q?=A9?=") << utf8 << wordFirst
+        << QStringLiteral("café") << utf8;
+    QTest::newRow("split across touching words") << QByteArray("=?UTF-8?Q?=E2=82?==?UTF-8?Q?=AC?=")
+                                                 << utf8 << wordFirst << QStringLiteral("\u20ac")
+                                                 << utf8;
+    QTest::newRow("split across three words")
+        << QByteArray("=?UTF-8?Q?=F0?= =?UTF-8?Q?=9F=98?= =?UTF-8?Q?=80!?=") << utf8 << wordFirst
+        << QStringLiteral("\U0001F600!") << utf8;
+    QTest::newRow("split across two spellings of one charset")
+        << QByteArray("=?utf-8?Q?=C3?= =?UTF-8?Q?=A9?=") << latin1 << wordFirst
+        << QStringLiteral("é") << utf8;
+    QTest::newRow("shift_jis split across words")
+        << QByteArray("=?Shift_JIS?B?gg==?= =?Shift_JIS?B?oIKi?=") << utf8 << wordFirst
+        << QStringLiteral("あい") << QByteArray("SHIFT_JIS");
+    QTest::newRow("words in other charsets stay apart")
+        << QByteArray("=?UTF-8?Q?=C3?= =?ISO-8859-1?Q?=A9?=") << utf8 << wordFirst
+        << QStringLiteral("\ufffd©") << utf8;
+    QTest::newRow("words separated by text stay apart")
+        << QByteArray("=?UTF-8?Q?=C3?= x =?UTF-8?Q?=A9?=") << utf8 << wordFirst
+        << QStringLiteral("\ufffd x \ufffd") << utf8;
+    QTest::newRow("an '=' that starts no word ends the run")
+        << QByteArray("=?UTF-8?Q?=C3?= =x =?UTF-8?Q?=A9?=") << utf8 << wordFirst
+        << QStringLiteral("\ufffd =x \ufffd") << utf8;
+    // The charset that converts the bytes decides, not the name written.
+    QTest::newRow("default charset only joins every word")
+        << QByteArray("=?ISO-8859-1?Q?=C3?= =?KOI8-R?Q?=A9?=") << utf8 << defaultOnly
+        << QStringLiteral("é") << utf8;
+    QTest::newRow("unknown charset joins words in the default")
+        << QByteArray("=?x-unknown?Q?=C3?= =?UTF-8?Q?=A9?=") << utf8 << wordFirst
+        << QStringLiteral("é") << utf8;
+
     // Charsets and the used-charset result
     QTest::newRow("latin-1 Q word") << QByteArray("=?ISO-8859-1?Q?caf=E9?=") << utf8 << wordFirst
                                     << QStringLiteral("café") << latin1;
@@ -158,6 +199,9 @@ void tst_Rfc2047Decoder::decode()
     QCOMPARE(Tarsin::decodeRFC2047String(input, nullptr, defaultCharset,
                                          Tarsin::CharsetOption(option)),
              expected);
+    // With the defaults, the call takes the bytes alone.
+    if (defaultCharset == "UTF-8" && option == Tarsin::WordCharsetFirst)
+        QCOMPARE(Tarsin::decodeRFC2047String(input), expected);
 }
 
 void tst_Rfc2047Decoder::unknownEncodingIsCopied_data()
@@ -175,6 +219,33 @@ void tst_Rfc2047Decoder::unknownEncodingIsCopied()
     QByteArray used;
     QCOMPARE(Tarsin::decodeRFC2047String(input, &used), QString::fromUtf8(input));
     QVERIFY(used.isEmpty());
+}
+
+// A value full of words with unknown codecs logs the first five warnings
+// and one line with the number left out, per call.
+void tst_Rfc2047Decoder::warningFloodIsLimited()
+{
+    MessageLog log(QtWarningMsg);
+    const QByteArray words = QByteArray("=?UTF-8?zz?abc?= ").repeated(1000);
+    QByteArray used;
+    const QString decoded = Tarsin::decodeRFC2047String(words, &used);
+    QStringList expected(5, QStringLiteral("Unknown codec \" \"zz\" \" requested!"));
+    expected.append(QStringLiteral("Unknown codec ... 995 more left out"));
+    const QStringList firstCall = log.messages();
+
+    // "=?" over and over, through the string form: a would-be word at each,
+    // none with a codec.
+    log.clear();
+    const QByteArray starts = QByteArray("=?").repeated(100000);
+    const QString copied = Tarsin::decodeRFC2047String(QString::fromLatin1(starts));
+    const QStringList seen = log.messages();
+
+    QCOMPARE(decoded, QString::fromLatin1(words));
+    QCOMPARE(firstCall, expected);
+    QCOMPARE(copied, QString::fromLatin1(starts));
+    QCOMPARE(seen.size(), 6);
+    QVERIFY2(seen.constLast().startsWith(QLatin1String("Unknown codec ... ")),
+             qPrintable(seen.constLast()));
 }
 
 void tst_Rfc2047Decoder::usedCharsetIsClearedFirst()
@@ -197,6 +268,9 @@ void tst_Rfc2047Decoder::stringForm_data()
                                                   << QStringLiteral("é é ü");
     QTest::newRow("unknown charset reads as utf-8") << QStringLiteral("=?x-none?Q?=C3=A9?=")
                                                     << QStringLiteral("é");
+    QTest::newRow("utf-8 split across words")
+        << QStringLiteral("=?utf-8?b?0LTQvtGB0YLQsNCy0LvQ?= =?utf-8?b?tdC90L4=?=")
+        << QStringLiteral("доставлено");
 }
 
 void tst_Rfc2047Decoder::stringForm()

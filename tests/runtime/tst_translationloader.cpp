@@ -6,6 +6,7 @@
 // directory that holds catalogues for some locale names, with a fake system
 // locale.
 
+#include "runtime/assetpath_p.h"
 #include "runtime/translationloader_p.h"
 
 #include <QtCore/QCoreApplication>
@@ -70,6 +71,7 @@ private slots:
     void firstInstalledWins();
     void languageChange();
     void startUpOffTheApplicationThread();
+    void installationDataDirectory();
 
 private:
     // Puts the compiled test catalogue for each name where the loader looks.
@@ -209,6 +211,33 @@ void TranslationLoaderTest::startUpOffTheApplicationThread()
     QCoreApplication::processEvents();
     QCOMPARE(translated("catalogue"), QStringLiteral("de"));
     QCOMPARE(translatorCount(), 1);
+}
+
+// After the data directories the share/ directory of the library's own
+// installation is searched, found from the file that holds the library code:
+// here the test program, which links the library statically.
+void TranslationLoaderTest::installationDataDirectory()
+{
+    const QString relative = QStringLiteral("locale/de/LC_MESSAGES/tarsin6_qt.qm");
+    const QString assetPath = QStringLiteral("assets:/share/") + relative;
+    const QString shareDir = QDir::cleanPath(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath()
+                                             + QStringLiteral("/" TARSIN_LIBDIR_TO_DATADIR));
+    if (QDir(shareDir).exists())
+        QSKIP("the test program's own share/ directory exists; not touching it");
+    const QString installed = shareDir + u'/' + relative;
+    QVERIFY(QDir().mkpath(QFileInfo(installed).path()));
+    const auto removeShareDir = qScopeGuard([&] { QDir(shareDir).removeRecursively(); });
+    QVERIFY(QFile::copy(QStringLiteral(TEST_CATALOGUES "/fr_FR.qm"), installed));
+
+    QCOMPARE(Tarsin::resolveAssetPath(assetPath), installed);
+    // The data directories come first.
+    installCatalogues({QStringLiteral("de")});
+    QCOMPARE(Tarsin::resolveAssetPath(assetPath), m_dataDir->filePath(relative));
+    QVERIFY(QFile::remove(m_dataDir->filePath(relative)));
+
+    // And the loader installs what it finds there.
+    startApplication(QStringLiteral("de_CH"));
+    QCOMPARE(translated("catalogue"), QStringLiteral("fr_FR"));
 }
 
 QTEST_APPLESS_MAIN(TranslationLoaderTest)

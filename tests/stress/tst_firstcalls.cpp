@@ -1,7 +1,7 @@
 // Many threads at once make the very first calls into the library's lazily
 // created process-wide state: the codec registry, the shared charset
-// catalogue and its by-script cache, the compiled name-quoting pattern, the
-// "lumo.codecs" logging category, and the charset-name cache of the header
+// catalogue and its by-script cache, the compiled name-quoting pattern and
+// simple-check expressions, the "lumo.codecs" logging category, and the charset-name cache of the header
 // word decoder. Every thread must see the same, fully built objects and the
 // same results. CI also runs this test under ThreadSanitizer.
 //
@@ -27,6 +27,13 @@ namespace {
 
 constexpr int threadCount = 16;
 constexpr int rounds = 50;
+
+// One address for each of the simple check's expressions, and a bad one.
+const QString simpleAddresses[] = {
+    QStringLiteral("joe@example.org"), QStringLiteral("\"joe\"@example.org"),
+    QStringLiteral("joe@[192.0.2.1]"), QStringLiteral("\"joe\"@[192.0.2.1]"),
+    QStringLiteral("joe.@example.org"),
+};
 
 constexpr const char *codecNames[] = {"b", "base64", "q", "quoted-printable", "x-mesk-rfc2231", "x-uuencode"};
 
@@ -76,6 +83,7 @@ struct Observed {
     VelCharsets *charsets = nullptr;
     QList<QStringList> byScript;
     QString quoted;
+    QList<bool> simple;
     QByteArray base45;
     QStringList decoded;
     QByteArrayList used;
@@ -120,6 +128,8 @@ void FirstCallsTest::concurrentFirstCalls()
             seen.charsets = VelCharsets::charsets();
             seen.byScript = seen.charsets->encodingsByScript();
             seen.quoted = VelEmailAddress::quoteNameIfNecessary(QStringLiteral("Smith, Joe"));
+            for (const QString &address : simpleAddresses)
+                seen.simple.append(VelEmailAddress::isValidSimpleAddress(address));
             seen.base45 = Tarsin::base45Decode("~~~"); // three warnings on lumo.codecs
             for (int round = 0; round < rounds; ++round) {
                 for (size_t w = 0; w < words.size(); ++w) {
@@ -159,6 +169,7 @@ void FirstCallsTest::concurrentFirstCalls()
         QCOMPARE(seen.charsets, VelCharsets::charsets());
         QCOMPARE(seen.byScript, byScript);
         QCOMPARE(seen.quoted, QStringLiteral("\"Smith, Joe\""));
+        QCOMPARE(seen.simple, (QList<bool>{true, true, true, true, false}));
         QCOMPARE(seen.base45, Tarsin::base45Decode("000"));
         for (size_t w = 0; w < words.size(); ++w) {
             const Word &word = words[(w + size_t(t)) % words.size()];

@@ -26,8 +26,10 @@ every machine, in every run and for every language: the same help page is
 held out for Japanese and for Korean.  Statistics are built from the training
 part only; the held-out part is for measuring detection accuracy.
 
-Languages (``LANGUAGES``): ja, zh-cn, zh-tw, ko, ru, el (help and
-catalogues), bg, he (catalogues only).  Missing packages give no documents.
+Languages (``LANGUAGES``): ja, zh-cn, zh-tw, ko, ru, el, pl, cs, sk, hu, sl,
+tr, et, vi (help and catalogues); bg, he, hr, ro, lt, lv, uk, be, ar, fa, th
+and the Western European fr, de, es, it, pt, nl, sv, da, nb, fi (catalogues
+only).  Missing packages give no documents.
 
 Usage as a module (``sys.path`` must hold ``tools/langstats``)::
 
@@ -74,6 +76,38 @@ LANGUAGES = {
     "el": ("el", "el"),
     "bg": (None, "bg"),
     "he": (None, "he"),
+    # Central European
+    "pl": ("pl", "pl"),
+    "cs": ("cs", "cs"),
+    "sk": ("sk", "sk"),
+    "hu": ("hu", "hu"),
+    "sl": ("sl", "sl"),
+    "hr": (None, "hr"),
+    "ro": (None, "ro"),
+    # Turkish, Baltic
+    "tr": ("tr", "tr"),
+    "lt": (None, "lt"),
+    "lv": (None, "lv"),
+    "et": ("et", "et"),
+    # Cyrillic besides Russian and Bulgarian
+    "uk": (None, "uk"),
+    "be": (None, "be"),
+    # Arabic script, Thai, Vietnamese
+    "ar": (None, "ar"),
+    "fa": (None, "fa"),
+    "th": (None, "th"),
+    "vi": ("vi", "vi"),
+    # Western European
+    "fr": (None, "fr"),
+    "de": (None, "de"),
+    "es": (None, "es"),
+    "it": (None, "it"),
+    "pt": (None, "pt"),
+    "nl": (None, "nl"),
+    "sv": (None, "sv"),
+    "da": (None, "da"),
+    "nb": (None, "nb"),
+    "fi": (None, "fi"),
 }
 
 # Fraction of documents held out for accuracy measurements.
@@ -83,6 +117,21 @@ HELDOUT_FRACTION = 0.1
 MO_BLOCK = 200
 
 Document = namedtuple("Document", "key path text")
+
+
+# How text is written in the legacy code pages that lack some of its
+# letters, as mail software converts it: Romanian comma-below letters as the
+# cedilla forms (ISO-8859-2, windows-1250), Farsi yeh as Arabic yeh
+# (windows-1256).
+LEGACY_FORMS = {
+    "cedilla": str.maketrans("\u0218\u0219\u021a\u021b", "\u015e\u015f\u0162\u0163"),
+    "persian": str.maketrans("\u06cc", "\u064a"),
+}
+
+
+def legacy_forms(text, rule):
+    """text with the replacements of LEGACY_FORMS[rule]."""
+    return text.translate(LEGACY_FORMS[rule])
 
 
 def is_heldout(key, fraction=HELDOUT_FRACTION):

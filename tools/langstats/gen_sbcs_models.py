@@ -6,11 +6,13 @@ frequency order of every byte of one code page (charToOrder) and a 64 x 64
 matrix of letter-pair categories shared by all code pages of the language.
 This script derives both from real running text: the training part of the
 LibreOffice help pages and user-interface translations (see corpus.py; it
-needs the Debian packages libreoffice-help-{ru,el}, libreoffice-l10n-{ru,el,
-bg,he}).
+needs the libreoffice-help and libreoffice-l10n packages of every language in
+LANGUAGES, listed in scripts/packages-dev.txt).  Languages that share a model
+(Central European, Baltic, Western European) give it equal parts of text.
 
 Letters.  The letters of a language are the characters of its script
-(Cyrillic, Greek, Hebrew) of Unicode category L that occur in the corpus
+(Cyrillic, Greek, Hebrew, Latin, Arabic, Thai) of Unicode category L, and
+for Thai and Vietnamese its combining marks too, that occur in the corpus
 and that every code page of the language can encode.  They are counted in
 the corpus, case-sensitively, and ranked by count (ties by code point); the
 63 most frequent take the orders 1 to 63.  Every other letter or mark that
@@ -59,7 +61,10 @@ pairs (Bulgarian and Hebrew in this corpus) still gets exactly 512 entries
 of category 2: the missing ones are placed on cells of orders that no byte
 of any of the language's code pages has (unused orders above the last
 letter), scanning rows from order 63 downwards; no byte sequence can reach
-those cells, so the probers' counts are unchanged.  Row 0 and column 0 stay
+those cells, so the probers' counts are unchanged.  Where all 63 orders
+have letters (Vietnamese), the rest go on unseen pairs of the rarest
+letters, again from order 63 downwards: the confidence counts category 3
+only, so no result changes.  Row 0 and column 0 stay
 0, since no byte has order 0.
 
 Each generated file also has the compiler derive, from the two tables, the
@@ -85,7 +90,9 @@ corpus and runs all such checks.
 
 import argparse
 import collections
+import math
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -143,7 +150,116 @@ LANGUAGES = [
             ("windows-1255", "cp1255", "win1255HebrewModel"),
         ],
     },
+    # The languages below are counted as the probers see them: only the
+    # words that hold a character beyond ASCII (see high_byte_words), and
+    # their typical ratio is the share of category-3 pairs measured there.
+    {
+        "lang": "ce", "name": "Central European", "script": "LATIN",
+        "corpus": ("pl", "cs", "sk", "hu", "sl", "hr", "ro"),
+        "file": "langcentraleuropeanmodel.cpp", "matrix": "centralEuropeanPairCategory",
+        "prepare": "cedilla",
+        "pages": [
+            ("ISO-8859-2", "iso8859_2", "iso88592CentralEuropeanModel"),
+            ("windows-1250", "cp1250", "win1250CentralEuropeanModel"),
+        ],
+    },
+    {
+        "lang": "tr", "name": "Turkish", "script": "LATIN",
+        "file": "langturkishmodel.cpp", "matrix": "turkishPairCategory",
+        "pages": [
+            ("ISO-8859-9", "iso8859_9", "iso88599TurkishModel"),
+            ("windows-1254", "cp1254", "win1254TurkishModel"),
+        ],
+    },
+    {
+        "lang": "baltic", "name": "Baltic", "script": "LATIN",
+        "corpus": ("lt", "lv"),
+        "file": "langbalticmodel.cpp", "matrix": "balticPairCategory",
+        "pages": [
+            ("ISO-8859-13", "iso8859_13", "iso885913BalticModel"),
+            ("windows-1257", "cp1257", "win1257BalticModel"),
+            ("ISO-8859-4", "iso8859_4", "iso88594BalticModel"),
+        ],
+    },
+    {
+        # Estonian has a model of its own: its letters beyond ASCII are
+        # mostly those of Finnish and German, whose pairs it does not share.
+        "lang": "et", "name": "Estonian", "script": "LATIN",
+        "file": "langestonianmodel.cpp", "matrix": "estonianPairCategory",
+        "pages": [
+            ("ISO-8859-13", "iso8859_13", "iso885913EstonianModel"),
+            ("windows-1257", "cp1257", "win1257EstonianModel"),
+            ("ISO-8859-4", "iso8859_4", "iso88594EstonianModel"),
+        ],
+    },
+    {
+        "lang": "uk", "name": "Ukrainian", "script": "CYRILLIC",
+        "file": "langukrainianmodel.cpp", "matrix": "ukrainianPairCategory",
+        "pages": [
+            ("KOI8-U", "koi8_u", "koi8uUkrainianModel"),
+            ("windows-1251", "cp1251", "win1251UkrainianModel"),
+        ],
+    },
+    {
+        "lang": "be", "name": "Belarusian", "script": "CYRILLIC",
+        "file": "langbelarusianmodel.cpp", "matrix": "belarusianPairCategory",
+        "pages": [
+            ("windows-1251", "cp1251", "win1251BelarusianModel"),
+        ],
+    },
+    {
+        "lang": "ar", "name": "Arabic", "script": "ARABIC",
+        "file": "langarabicmodel.cpp", "matrix": "arabicPairCategory",
+        "pages": [
+            ("windows-1256", "cp1256", "win1256ArabicModel"),
+            ("ISO-8859-6", "iso8859_6", "iso88596ArabicModel"),
+        ],
+    },
+    {
+        "lang": "fa", "name": "Persian", "script": "ARABIC",
+        "file": "langpersianmodel.cpp", "matrix": "persianPairCategory",
+        "prepare": "persian",
+        "pages": [
+            ("windows-1256", "cp1256", "win1256PersianModel"),
+        ],
+    },
+    {
+        "lang": "th", "name": "Thai", "script": "THAI", "marks": True,
+        "file": "langthaimodel.cpp", "matrix": "thaiPairCategory",
+        # Qt's TIS-620 is the Windows form (code page 874): the Thai letters
+        # of TIS 620-2533 and the punctuation of 80-9F.
+        "pages": [
+            ("TIS-620", "cp874", "tis620ThaiModel"),
+        ],
+    },
+    {
+        "lang": "vi", "name": "Vietnamese", "script": "LATIN", "marks": True,
+        "file": "langvietnamesemodel.cpp", "matrix": "vietnamesePairCategory",
+        "prepare": "cp1258",
+        "pages": [
+            ("windows-1258", "cp1258", "win1258VietnameseModel"),
+        ],
+    },
+    {
+        "lang": "western", "name": "Western European", "script": "LATIN",
+        "corpus": ("fr", "de", "es", "it", "pt", "nl", "sv", "da", "nb", "fi"),
+        "file": "langwesterneuropeanmodel.cpp", "matrix": "westernEuropeanPairCategory",
+        "pages": [
+            ("windows-1252", "cp1252", "win1252WesternEuropeanModel"),
+            ("ISO-8859-15", "iso8859_15", "iso885915WesternEuropeanModel"),
+        ],
+    },
 ]
+
+# The costs of the high bytes, in sixteenths of a bit: -log2 of the share
+# the byte's character has among the characters beyond ASCII of the corpus
+# (half a count added, so an unseen character is rare, not impossible).
+# A byte that is no character of the code page (a C1 control or undefined)
+# costs as much as a character seen once in ten thousand times the corpus; a
+# space or format character costs as much as one in a thousand characters.
+COST_SCALE = 16
+UNDEFINED_SHARE = 0.0001
+NEUTRAL_SHARE = 0.001
 
 ASCII_PUNCTUATION = (set(range(0x20, 0x30)) | set(range(0x3A, 0x41))
                      | set(range(0x5B, 0x61)) | set(range(0x7B, 0x80)))
@@ -166,17 +282,25 @@ def is_symbol(ch):
     return ord(ch) >= 0x80 and unicodedata.category(ch)[0] in "SNP"
 
 
+def is_frequent_candidate(language, ch):
+    """Letters of the language's script; with "marks", its combining marks
+    too (Thai vowel signs and tone marks, the Vietnamese tone marks that
+    windows-1258 writes as combining characters)."""
+    category = unicodedata.category(ch)[0]
+    if category == "M" and language.get("marks"):
+        return True
+    return category == "L" and unicodedata.name(ch, "").startswith(language["script"] + " ")
+
+
 def rank_characters(language, counts):
     """Returns {character: order} for the letters and marks of the language."""
-    script = language["script"]
     pages = [[decode_byte(codec, b) for b in range(256)]
              for _, codec, _ in language["pages"]]
     repertoires = [set(ch for ch in page if ch and len(ch) == 1) for page in pages]
     common = set.intersection(*repertoires)
     union = set.union(*repertoires)
     letters = [ch for ch in common
-               if counts.get(ch, 0) > 0 and unicodedata.category(ch)[0] == "L"
-               and unicodedata.name(ch, "").startswith(script + " ")]
+               if counts.get(ch, 0) > 0 and is_frequent_candidate(language, ch)]
     key = lambda ch: (-counts.get(ch, 0), ord(ch))  # noqa: E731
     letters.sort(key=key)
     frequent = letters[:FREQUENT]
@@ -213,6 +337,67 @@ def char_to_order(codec, orders):
     return table
 
 
+def to_cp1258(text):
+    """Vietnamese as windows-1258 writes it, as iconv converts it: a letter
+    the code page lacks becomes its longest precomposed base that the code
+    page has, followed by the remaining combining marks (U+1EBF, e with
+    circumflex and acute, becomes U+00EA U+0301)."""
+    out = []
+    for ch in text:
+        try:
+            ch.encode("cp1258")
+            out.append(ch)
+            continue
+        except UnicodeEncodeError:
+            pass
+        parts = unicodedata.normalize("NFD", ch)
+        base, marks = parts[0], list(parts[1:])
+        while marks:
+            joined = unicodedata.normalize("NFC", base + marks[0])
+            try:
+                if len(joined) != 1:
+                    break
+                joined.encode("cp1258")
+            except UnicodeEncodeError:
+                break
+            base = joined
+            marks.pop(0)
+        out.append(base + "".join(marks))
+    return "".join(out)
+
+
+# How a language's text is brought to what its code pages can write.
+PREPARE = {
+    "cedilla": lambda text: corpus.legacy_forms(text, "cedilla"),
+    "persian": lambda text: corpus.legacy_forms(text, "persian"),
+    "cp1258": to_cp1258,
+}
+
+
+def high_byte_words(text):
+    """The words that the single-byte group's filter keeps, one space after
+    each: runs of ASCII letters and characters beyond ASCII that hold at
+    least one of the latter (every other ASCII character ends a word)."""
+    words = re.findall("[A-Za-z\u0080-\U0010ffff]+", text)
+    return " ".join(w for w in words if not w.isascii())
+
+
+def high_byte_costs(codec, counts, orders):
+    """The cost of each byte 80-FF in the code page (see COST_SCALE)."""
+    total = sum(n for ch, n in counts.items() if ord(ch) >= 0x80) + 1
+    costs = []
+    for b in range(0x80, 0x100):
+        ch = decode_byte(codec, b)
+        if ch is None or len(ch) != 1 or unicodedata.category(ch) in ("Cc", "Cn"):
+            share = UNDEFINED_SHARE / total
+        elif ch not in orders:  # spaces and format characters
+            share = NEUTRAL_SHARE
+        else:
+            share = (counts.get(ch, 0) + 0.5) / total
+        costs.append(int(round(-math.log2(share) * COST_SCALE)))
+    return costs
+
+
 def pair_matrix(text, orders, frequent_count):
     counts = collections.Counter()
     previous = 255
@@ -238,8 +423,16 @@ def pair_matrix(text, orders, frequent_count):
                 if (a > frequent_count or b > frequent_count) and matrix[a * 64 + b] == 0:
                     matrix[a * 64 + b] = 2
                     filled += 1
-        if filled != missing:
-            raise SystemExit("not enough unreachable cells for the category-2 entries")
+        # Where every order has a letter, unseen pairs of the rarest letters:
+        # the probers' confidence rests on category 3 alone, so a category-2
+        # entry on a pair the text never has changes no result.
+        for a in range(63, 0, -1):
+            for b in range(63, 0, -1):
+                if filled == missing:
+                    break
+                if matrix[a * 64 + b] == 0:
+                    matrix[a * 64 + b] = 2
+                    filled += 1
     if missing > 0 and len(ranked) < POSITIVE:
         raise SystemExit("fewer than 512 distinct pairs in the corpus")
     return matrix, total, positive, len(ranked), max(missing, 0)
@@ -260,6 +453,14 @@ def format_order_map(codec, table):
     return "\n".join(lines)
 
 
+def format_costs(costs):
+    lines = []
+    for row in range(8):
+        cells = ", ".join("%3d" % v for v in costs[row * 16:row * 16 + 16])
+        lines.append("    %s, // %X0" % (cells, row + 8))
+    return "\n".join(lines)
+
+
 def format_matrix(matrix, letter_of):
     lines = []
     for a in range(64):
@@ -271,14 +472,35 @@ def format_matrix(matrix, letter_of):
     return "\n".join(lines)
 
 
+def training_text(language):
+    """The language's training text, brought to its code pages' repertoire,
+    and the text its statistics are counted on (for the languages without a
+    fixed typical ratio, only the words the group's filter keeps)."""
+    langs = language.get("corpus", (language["lang"],))
+    missing = [lang for lang in langs if not corpus.available(lang)]
+    if missing:
+        raise SystemExit("no training text for %s (%s): install the corpus packages"
+                         % (language["name"], ", ".join(missing)))
+    # Languages that share a model weigh alike: each gives as much text as
+    # the one with the least (whole documents, in corpus order).
+    texts = [corpus.text(lang, "train") for lang in langs]
+    share = min(len(text) for text in texts)
+    train = "\n\n".join(text[:text.rfind("\n\n", 0, share + 1)] if len(text) > share
+                         else text for text in texts)
+    prepare = PREPARE.get(language.get("prepare"))
+    if prepare:
+        train = prepare(train)
+    counted = high_byte_words(train) if "ratio" not in language else train
+    return train, counted
+
+
 def generate(language, output):
-    train = corpus.text(language["lang"], "train")
-    if not train:
-        raise SystemExit("no training text for %s: install the corpus packages"
-                         % language["name"])
-    counts = collections.Counter(train)
+    train, counted = training_text(language)
+    counts = collections.Counter(counted)
     orders, frequent_count = rank_characters(language, counts)
-    matrix, total, positive, seen, filled = pair_matrix(train, orders, frequent_count)
+    matrix, total, positive, seen, filled = pair_matrix(counted, orders, frequent_count)
+    ratio = language.get("ratio") or "%.6ff" % (positive / total)
+    unigrams = collections.Counter(train)
     letter_of = {o: "U+%04X %s" % (ord(ch), ch) for ch, o in orders.items() if o < 64}
 
     name = language["name"]
@@ -310,14 +532,27 @@ def generate(language, output):
     out.extend("// " + line for line in textwrap.wrap(legend, 76))
     out.extend("// " + line for line in textwrap.wrap(pairs, 76))
     out.append("//")
+    costs = ("Costs of the bytes 80-FF, in sixteenths of a bit: -log2 of the share of"
+             " the byte's character among the corpus's characters beyond ASCII; a byte"
+             " that is no character of the code page costs %d times more than a"
+             " character seen once, a space or format character as one in %d. The"
+             " group compares the summed costs of code pages of one language, which"
+             " differ only on the bytes they read differently."
+             % (round(1 / UNDEFINED_SHARE), round(1 / NEUTRAL_SHARE)))
+    out.extend("// " + line for line in textwrap.wrap(costs, 76))
+    out.append("//")
     out.append("// Corpus: the training part (tools/langstats/corpus.py) of the LibreOffice")
     out.append("// help pages and user-interface translations in the Debian packages")
-    for line in package_versions(language["lang"]):
-        out.append("//     " + line)
+    for lang in language.get("corpus", (language["lang"],)):
+        for line in package_versions(lang):
+            out.append("//     " + line)
+    if "ratio" not in language:
+        out.append("// counted in the words that hold a character beyond ASCII, as the")
+        out.append("// single-byte group's filter passes them.")
     out.append("// %d letter pairs counted, %d distinct; the 512 of category 3 make up"
                % (total, seen))
     out.append("// %.4f of them (typical ratio used by the probers: %s)."
-               % (positive / total, language["ratio"].rstrip("f")))
+               % (positive / total, ratio.rstrip("f")))
     out.append("")
     out.append('#include "encodingprober/models/sbcsmodels_p.h"')
     out.append("")
@@ -332,6 +567,9 @@ def generate(language, output):
         out.append("constexpr quint8 %sOrders[256] = {" % ident)
         out.append(format_order_map(codec, table))
         out.append("};")
+        out.append("constexpr quint16 %sCosts[128] = {" % ident)
+        out.append(format_costs(high_byte_costs(codec, unigrams, orders)))
+        out.append("};")
     out.append("")
     out.append("")
     out.append("// Row: order of the previous letter; column: order of the current one.")
@@ -344,7 +582,7 @@ def generate(language, output):
     out.append("// Tables of the counting loop, derived at compile time.")
     for page_name, codec, ident in language["pages"]:
         out.append("constexpr SingleByteCounting %sCounting =" % ident)
-        out.append("    deriveCounting(%sOrders);" % ident)
+        out.append("    deriveCounting(%sOrders, %sCosts);" % (ident, ident))
     out.append("constexpr PairLanes %s = derivePairLanes(%s, false);"
                % (lanes, language["matrix"]))
     out.append("constexpr PairLanes %s = derivePairLanes(%s, true);"
@@ -355,8 +593,9 @@ def generate(language, output):
     for page_name, codec, ident in language["pages"]:
         out.append("const SingleByteModel %s = {" % ident)
         out.append("    %sOrders, %s, %s, \"%s\"," % (ident, language["matrix"],
-                                                  language["ratio"], page_name))
-        out.append("    &%sCounting, &%s, &%s};" % (ident, lanes, reversed_lanes))
+                                                  ratio, page_name))
+        out.append("    %sCosts, &%sCounting, &%s, &%s};" % (ident, ident, lanes,
+                                                        reversed_lanes))
     out.append("")
     out.append("} // namespace velencodingprober")
     path = os.path.join(output, language["file"])
@@ -374,7 +613,8 @@ def check(languages, committed):
     with tempfile.TemporaryDirectory() as scratch:
         names = []
         for language in languages:
-            packages = generatedcheck.corpus_missing([language["lang"]])
+            packages = generatedcheck.corpus_missing(
+                list(language.get("corpus", (language["lang"],))))
             if packages:
                 missing[language["name"]] = packages
                 continue
@@ -395,7 +635,8 @@ def main(argv=None):
                     help="compare the data of the files in --output with what would be "
                          "written, write nothing")
     ap.add_argument("languages", nargs="*", metavar="LANG",
-                    help="ru, el, bg, he (default all)")
+                    help="ru, el, bg, he, ce, tr, baltic, et, uk, be, ar, fa, th, vi,"
+                         " western (default all)")
     args = ap.parse_args(argv)
     if args.check:
         return check([language for language in LANGUAGES

@@ -2,16 +2,18 @@
 // headers.
 //
 //   tarsin address split|parse|validate|validate-list|simple|extract|first|
-//                  name|compare|normalize|mailto [OPTIONS] [ARGUMENTS]
+//                  name|compare|normalize|list|mailto [OPTIONS] [ARGUMENTS]
 //
 // Each subcommand takes its inputs as arguments or, with none, one input per
-// line of standard input, and writes UTF-8. Where the answer is yes or no
-// (validation, comparison, a failed parse) the exit status is 0 for yes and
-// 1 for no.
+// line of standard input, where a line that begins with a space or tab
+// continues the input before it (a folded header, RFC 5322 section 2.2.3).
+// Output is UTF-8. Where the answer is yes or no (validation, comparison, a
+// failed parse) the exit status is 0 for yes and 1 for no.
 
 #include "cliutil.h"
 #include "command.h"
 
+#include <tarsin/codecs.h>
 #include <tarsin/velemailaddress.h>
 
 #include <QtCore/QUrl>
@@ -21,6 +23,23 @@ namespace TarsinCli {
 namespace {
 
 using namespace VelEmailAddress;
+
+// The help texts' note on folded values (RFC 5322 section 2.2.3).
+QString foldedLinesNote()
+{
+    return Tool::tr("On standard input a line that begins with a space or tab continues the "
+                    "value before it (a folded header).");
+}
+
+// The positional arguments, or else the lines of standard input with folded
+// values unfolded, so that a folded To or Subject is one input.
+QStringList inputValues(const QStringList &positional)
+{
+    const QStringList lines = argumentsOrInputLines(positional);
+    if (!positional.isEmpty() || lines.isEmpty())
+        return lines;
+    return Tarsin::unfoldHeaderValue(lines.join(u'\n')).split(u'\n');
+}
 
 // Parses the options of one subcommand and collects its inputs.
 struct Invocation {
@@ -32,12 +51,12 @@ struct Invocation {
     {
         parser.setApplicationDescription(description);
         parser.addPositionalArgument(inputName,
-                                     QStringLiteral("Inputs; with none, one per line of standard "
-                                                    "input."),
+                                     Tool::tr("Inputs; with none, one per line of standard input.")
+                                         + u' ' + foldedLinesNote(),
                                      QStringLiteral("[%1...]").arg(inputName));
         if (!parseArguments(parser, args, &exitCode))
             return false;
-        inputs = argumentsOrInputLines(parser.positionalArguments());
+        inputs = inputValues(parser.positionalArguments());
         return true;
     }
 };
@@ -45,8 +64,8 @@ struct Invocation {
 int runSplit(const QStringList &args)
 {
     Invocation call;
-    if (!call.parse(args, QStringLiteral("Splits address lists at ',' and ';' outside quotes and "
-                                         "comments, one entry a line."),
+    if (!call.parse(args, Tool::tr("Splits address lists at ',' and ';' outside quotes and "
+                                   "comments, one entry a line."),
                     QStringLiteral("LIST")))
         return call.exitCode;
     for (const QString &list : std::as_const(call.inputs)) {
@@ -61,8 +80,8 @@ int runSplit(const QStringList &args)
 int runParse(const QStringList &args)
 {
     Invocation call;
-    if (!call.parse(args, QStringLiteral("Splits each address into display name, address and "
-                                         "comment, or prints why it cannot."),
+    if (!call.parse(args, Tool::tr("Splits each address into display name, address and "
+                                   "comment, or prints why it cannot."),
                     QStringLiteral("ADDRESS")))
         return call.exitCode;
     int status = ExitOk;
@@ -71,9 +90,9 @@ int runParse(const QStringList &args)
         const EmailParseResult result = splitAddress(address, displayName, addrSpec, comment);
         bool written;
         if (result == Valid) {
-            written = writeLine(QStringLiteral("Display name: ") + displayName)
-                      && writeLine(QStringLiteral("Address: ") + addrSpec)
-                      && writeLine(QStringLiteral("Comment: ") + comment);
+            written = writeLine(Tool::tr("Display name: ") + displayName)
+                      && writeLine(Tool::tr("Address: ") + addrSpec)
+                      && writeLine(Tool::tr("Comment: ") + comment);
         } else {
             written = writeLine(emailParseResultToString(result));
             status = ExitNegative;
@@ -87,8 +106,8 @@ int runParse(const QStringList &args)
 int runValidate(const QStringList &args)
 {
     Invocation call;
-    if (!call.parse(args, QStringLiteral("Checks each address and prints the finding. Exit "
-                                         "status 1 when one is not valid."),
+    if (!call.parse(args, Tool::tr("Checks each address and prints the finding. Exit "
+                                   "status 1 when one is not valid."),
                     QStringLiteral("ADDRESS")))
         return call.exitCode;
     int status = ExitOk;
@@ -105,9 +124,9 @@ int runValidate(const QStringList &args)
 int runValidateList(const QStringList &args)
 {
     Invocation call;
-    if (!call.parse(args, QStringLiteral("Checks each address list and prints the finding and "
-                                         "the first bad entry. Exit status 1 when one is not "
-                                         "valid."),
+    if (!call.parse(args, Tool::tr("Checks each address list and prints the finding and "
+                                   "the first bad entry. Exit status 1 when one is not "
+                                   "valid."),
                     QStringLiteral("LIST")))
         return call.exitCode;
     int status = ExitOk;
@@ -118,7 +137,7 @@ int runValidateList(const QStringList &args)
         if (result != Valid) {
             status = ExitNegative;
             if (!badAddress.isNull())
-                written = written && writeLine(QStringLiteral("Bad entry: ") + badAddress);
+                written = written && writeLine(Tool::tr("Bad entry: ") + badAddress);
         }
         if (!written)
             return ExitFailure;
@@ -129,9 +148,9 @@ int runValidateList(const QStringList &args)
 int runSimple(const QStringList &args)
 {
     Invocation call;
-    if (!call.parse(args, QStringLiteral("Checks each bare address (local@domain) with the "
-                                         "simple pattern. Exit status 1 when one does not "
-                                         "match."),
+    if (!call.parse(args, Tool::tr("Checks each bare address (local@domain) with the "
+                                   "simple pattern. Exit status 1 when one does not "
+                                   "match."),
                     QStringLiteral("ADDRESS")))
         return call.exitCode;
     int status = ExitOk;
@@ -139,7 +158,7 @@ int runSimple(const QStringList &args)
         const bool valid = isValidSimpleAddress(address);
         if (!valid)
             status = ExitNegative;
-        if (!writeLine(valid ? QStringLiteral("valid") : simpleEmailAddressErrorMsg()))
+        if (!writeLine(valid ? Tool::tr("valid") : simpleEmailAddressErrorMsg()))
             return ExitFailure;
     }
     return status;
@@ -150,9 +169,9 @@ int runExtract(const QStringList &args, bool firstOnly)
 {
     Invocation call;
     const QString description =
-        firstOnly ? QStringLiteral("Prints the address of the first entry of each list.")
-                  : QStringLiteral("Prints the address of each single address.");
-    if (!call.parse(args, description + QStringLiteral(" Exit status 1 when one fails."),
+        firstOnly ? Tool::tr("Prints the address of the first entry of each list.")
+                  : Tool::tr("Prints the address of each single address.");
+    if (!call.parse(args, description + Tool::tr(" Exit status 1 when one fails."),
                     firstOnly ? QStringLiteral("LIST") : QStringLiteral("ADDRESS")))
         return call.exitCode;
     int status = ExitOk;
@@ -161,9 +180,10 @@ int runExtract(const QStringList &args, bool firstOnly)
         const QString address = firstOnly ? firstEmailAddress(input, errorMessage)
                                           : extractEmailAddress(input, errorMessage);
         QString line = address;
-        if (address.isEmpty()) {
+        // Empty input leaves the message alone; "Name <>" is a valid, empty
+        // address and clears it.
+        if (address.isEmpty() && (!errorMessage.isNull() || input.isEmpty())) {
             status = ExitNegative;
-            // Empty input leaves the message alone.
             line = errorMessage.isNull() ? emailParseResultToString(EmptyInput) : errorMessage;
         }
         if (!writeLine(line))
@@ -175,9 +195,9 @@ int runExtract(const QStringList &args, bool firstOnly)
 int runName(const QStringList &args)
 {
     Invocation call;
-    if (!call.parse(args, QStringLiteral("Prints the address and the readable name (display name "
-                                         "and comments) of each header value. Exit status 1 when "
-                                         "one lacks either."),
+    if (!call.parse(args, Tool::tr("Prints the address and the readable name (display name "
+                                   "and comments) of each header value. Exit status 1 when "
+                                   "one lacks either."),
                     QStringLiteral("VALUE")))
         return call.exitCode;
     int status = ExitOk;
@@ -185,8 +205,8 @@ int runName(const QStringList &args)
         QString mail, name;
         if (!extractEmailAddressAndName(input, mail, name))
             status = ExitNegative;
-        if (!writeLine(QStringLiteral("Address: ") + mail)
-            || !writeLine(QStringLiteral("Name: ") + name))
+        if (!writeLine(Tool::tr("Address: ") + mail)
+            || !writeLine(Tool::tr("Name: ") + name))
             return ExitFailure;
     }
     return status;
@@ -195,27 +215,24 @@ int runName(const QStringList &args)
 int runCompare(const QStringList &args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(Tool::tr(
         "Compares the addresses of two header values, exactly. Prints \"same\" or \"different\"; "
         "exit status 1 when different. With no arguments, reads the two values from the first "
         "two lines of standard input."));
     const QCommandLineOption matchName(QStringLiteral("match-name"),
-                                       QStringLiteral("The names must be equal too."));
+                                       Tool::tr("The names must be equal too."));
     parser.addOption(matchName);
-    parser.addPositionalArgument(QStringLiteral("FIRST"), QStringLiteral("First header value."));
-    parser.addPositionalArgument(QStringLiteral("SECOND"), QStringLiteral("Second header value."));
+    parser.addPositionalArgument(QStringLiteral("FIRST"), Tool::tr("First header value."));
+    parser.addPositionalArgument(QStringLiteral("SECOND"), Tool::tr("Second header value."));
     int exitCode = ExitOk;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
-    const QStringList values = argumentsOrInputLines(parser.positionalArguments());
-    if (values.size() != 2) {
-        printError(QStringLiteral("compare needs two values, got %1 (see '%2 --help')")
-                       .arg(values.size())
-                       .arg(args.value(0)));
-        return ExitFailure;
-    }
+    const QStringList values = inputValues(parser.positionalArguments());
+    if (values.size() != 2)
+        return usageError(Tool::tr("compare needs two values, got %1").arg(values.size())
+                          + seeHelp(args.value(0)));
     const bool same = compareEmail(values.at(0), values.at(1), parser.isSet(matchName));
-    if (!writeLine(same ? QStringLiteral("same") : QStringLiteral("different")))
+    if (!writeLine(same ? Tool::tr("same") : Tool::tr("different")))
         return ExitFailure;
     return same ? ExitOk : ExitNegative;
 }
@@ -225,12 +242,12 @@ int runNormalize(const QStringList &args)
     Invocation call;
     const QCommandLineOption encodeIdn(
         QStringLiteral("encode-idn"),
-        QStringLiteral("Convert domains to ACE (xn--) and leave encoded words alone, instead of "
-                       "decoding both."));
+        Tool::tr("Convert domains to ACE (xn--) and leave encoded words alone, instead of "
+                 "decoding both."));
     call.parser.addOption(encodeIdn);
-    if (!call.parse(args, QStringLiteral("Writes each address list in canonical form: "
-                                         "\"name <address>\" joined with \", \", encoded words "
-                                         "in names and comments decoded, domains in Unicode."),
+    if (!call.parse(args, Tool::tr("Writes each address list in canonical form: "
+                                   "\"name <address>\" joined with \", \", encoded words "
+                                   "in names and comments decoded, domains in Unicode."),
                     QStringLiteral("LIST")))
         return call.exitCode;
     const bool toAce = call.parser.isSet(encodeIdn);
@@ -243,32 +260,40 @@ int runNormalize(const QStringList &args)
     return ExitOk;
 }
 
-int runMailto(const QStringList &args)
+// One line per mailbox: the name, a tab, the address. Tabs and line breaks
+// that encoded words can carry become spaces, so that the columns hold.
+int runList(const QStringList &args)
 {
-    const QString action = args.value(1);
-    const QString usage = QStringLiteral("Usage: %1 encode|decode [ARGUMENTS]\n\n"
-                                         "  encode MAILBOX...  mailto URL for each mailbox\n"
-                                         "  decode URL...      mailbox of each mailto URL\n")
-                              .arg(args.value(0));
-    if (action == QLatin1String("--help") || action == QLatin1String("-h")) {
-        writeOutput(usage.toUtf8());
-        return ExitOk;
-    }
-    const bool encode = action == QLatin1String("encode");
-    if (!encode && action != QLatin1String("decode")) {
-        printError(action.isEmpty()
-                       ? QStringLiteral("%1 needs encode or decode").arg(args.value(0))
-                       : QStringLiteral("unknown mailto action '%1' (see '%2 --help')")
-                             .arg(action, args.value(0)));
-        return ExitFailure;
-    }
-    QStringList subArgs = args.mid(2);
-    subArgs.prepend(args.value(0) + u' ' + action);
-
     Invocation call;
-    if (!call.parse(subArgs,
-                    encode ? QStringLiteral("Builds a mailto URL for each mailbox.")
-                           : QStringLiteral("Prints the mailbox of each mailto URL."),
+    if (!call.parse(args, Tool::tr("Prints the mailboxes of each address header value "
+                                   "(From, To, Cc, ...), one a line: the display name "
+                                   "(encoded words decoded, quotes and comments removed), "
+                                   "a tab, and the address. Groups give their members."),
+                    QStringLiteral("VALUE")))
+        return call.exitCode;
+    const auto cell = [](QString text) {
+        for (QChar &c : text) {
+            if (c == u'\t' || c == u'\n' || c == u'\r')
+                c = u' ';
+        }
+        return text;
+    };
+    for (const QString &value : std::as_const(call.inputs)) {
+        for (const Mailbox &mailbox : parseAddressHeader(value)) {
+            if (!writeLine(cell(mailbox.displayName) + u'\t' + cell(mailbox.address)))
+                return ExitFailure;
+        }
+    }
+    return ExitOk;
+}
+
+// mailto encode and mailto decode.
+int runMailtoAction(const QStringList &args, bool encode)
+{
+    Invocation call;
+    if (!call.parse(args,
+                    encode ? Tool::tr("Builds a mailto URL for each mailbox.")
+                           : Tool::tr("Prints the mailbox of each mailto URL."),
                     encode ? QStringLiteral("MAILBOX") : QStringLiteral("URL")))
         return call.exitCode;
     for (const QString &input : std::as_const(call.inputs)) {
@@ -277,10 +302,8 @@ int runMailto(const QStringList &args)
             line = QString::fromLatin1(encodeMailtoUrl(input).toEncoded());
         } else {
             const QUrl url(input, QUrl::StrictMode);
-            if (!url.isValid() || url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive)) {
-                printError(QStringLiteral("not a mailto URL: %1").arg(input));
-                return ExitFailure;
-            }
+            if (!url.isValid() || url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive))
+                return failure(Tool::tr("not a mailto URL: %1").arg(input));
             line = decodeMailtoUrl(url);
         }
         if (!writeLine(line))
@@ -289,63 +312,46 @@ int runMailto(const QStringList &args)
     return ExitOk;
 }
 
-struct Subcommand {
-    const char *name;
-    const char *summary;
-    int (*run)(const QStringList &args);
-};
+int runMailto(const QStringList &args)
+{
+    return runActions(args, Tool::tr("mailto URLs of mailboxes."),
+                      {
+                          {"encode", QT_TRANSLATE_NOOP("tarsin", "mailto URL for each mailbox"),
+                           [](const QStringList &a) { return runMailtoAction(a, true); }},
+                          {"decode", QT_TRANSLATE_NOOP("tarsin", "mailbox of each mailto URL"),
+                           [](const QStringList &a) { return runMailtoAction(a, false); }},
+                      });
+}
 
-const Subcommand subcommands[] = {
-    {"split", "split address lists, one entry a line", runSplit},
-    {"parse", "display name, address and comment of an address", runParse},
-    {"validate", "check single addresses", runValidate},
-    {"validate-list", "check address lists", runValidateList},
-    {"simple", "check bare addresses with the simple pattern", runSimple},
-    {"extract", "the address of a single address", [](const QStringList &a) { return runExtract(a, false); }},
-    {"first", "the address of the first entry of a list", [](const QStringList &a) { return runExtract(a, true); }},
-    {"name", "address and readable name of a header value", runName},
-    {"compare", "compare two header values by address", runCompare},
-    {"normalize", "canonical form of address lists [--encode-idn]", runNormalize},
-    {"mailto", "encode|decode mailto URLs", runMailto},
+const QList<Command> subcommands = {
+    {"split", QT_TRANSLATE_NOOP("tarsin", "split address lists, one entry a line"), runSplit},
+    {"parse", QT_TRANSLATE_NOOP("tarsin", "display name, address and comment of an address"), runParse},
+    {"validate", QT_TRANSLATE_NOOP("tarsin", "check single addresses"), runValidate},
+    {"validate-list", QT_TRANSLATE_NOOP("tarsin", "check address lists"), runValidateList},
+    {"simple", QT_TRANSLATE_NOOP("tarsin", "check bare addresses with the simple pattern"), runSimple},
+    {"extract", QT_TRANSLATE_NOOP("tarsin", "the address of a single address"), [](const QStringList &a) { return runExtract(a, false); }},
+    {"first", QT_TRANSLATE_NOOP("tarsin", "the address of the first entry of a list"), [](const QStringList &a) { return runExtract(a, true); }},
+    {"name", QT_TRANSLATE_NOOP("tarsin", "address and readable name of a header value"), runName},
+    {"compare", QT_TRANSLATE_NOOP("tarsin", "compare two header values by address"), runCompare},
+    {"normalize", QT_TRANSLATE_NOOP("tarsin", "canonical form of address lists [--encode-idn]"), runNormalize},
+    {"list", QT_TRANSLATE_NOOP("tarsin", "mailboxes of address header values: name, tab, address"), runList},
+    {"mailto", QT_TRANSLATE_NOOP("tarsin", "encode or decode mailto URLs"), runMailto},
 };
 
 int runAddress(const QStringList &args)
 {
-    const QString name = args.value(1);
-    if (name.isEmpty() || name == QLatin1String("--help") || name == QLatin1String("-h")) {
-        QString text = QStringLiteral("Usage: %1 SUBCOMMAND [OPTIONS] [ARGUMENTS]\n\n"
-                                      "E-mail addresses and address lists. Inputs are arguments "
-                                      "or, with none, one per line of standard input.\n\n"
-                                      "Subcommands:\n")
-                           .arg(args.value(0));
-        for (const Subcommand &sub : subcommands)
-            text += QStringLiteral("  %1%2\n")
-                        .arg(QString::fromLatin1(sub.name), -16)
-                        .arg(QString::fromLatin1(sub.summary));
-        text += QStringLiteral("\nRun '%1 SUBCOMMAND --help' for its options.\n").arg(args.value(0));
-        if (name.isEmpty()) {
-            printError(QStringLiteral("%1 needs a subcommand (see '%1 --help')").arg(args.value(0)));
-            return ExitFailure;
-        }
-        writeOutput(text.toUtf8());
-        return ExitOk;
-    }
-    for (const Subcommand &sub : subcommands) {
-        if (name == QLatin1String(sub.name)) {
-            QStringList subArgs = args.mid(2);
-            subArgs.prepend(args.value(0) + u' ' + name);
-            return sub.run(subArgs);
-        }
-    }
-    printError(QStringLiteral("unknown subcommand '%1' (see '%2 --help')").arg(name, args.value(0)));
-    return ExitFailure;
+    return runActions(args,
+                      Tool::tr("E-mail addresses and address lists. Inputs are arguments or, with "
+                               "none, one per line of standard input.")
+                          + u' ' + foldedLinesNote(),
+                      subcommands);
 }
 
 } // namespace
 
 QList<Command> addressCommands()
 {
-    return {{"address", "split, parse, validate, extract, compare and normalise e-mail addresses",
+    return {{"address", QT_TRANSLATE_NOOP("tarsin", "split, parse, validate, extract, compare and normalise e-mail addresses"),
              runAddress}};
 }
 

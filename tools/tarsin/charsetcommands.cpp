@@ -17,43 +17,19 @@ namespace TarsinCli {
 
 namespace {
 
-const QString entitiesUsage = QStringLiteral(
-    "Usage: tarsin entities ACTION [OPTIONS] [ARGUMENTS]\n"
-    "\n"
-    "HTML and SGML character entities.\n"
-    "\n"
-    "Actions:\n"
-    "  resolve [TEXT...]        replace the entities in each text (\"&amp;\", \"&#233;\",\n"
-    "                           \"&#xE9;\") by their characters\n"
-    "  from [--prefix] [--code] [ENTITY...]\n"
-    "                           the character of each entity (\"eacute\", \"#233\", \"&#xE9\")\n"
-    "  to [TEXT...]             each text as hexadecimal character references\n"
-    "\n"
-    "Without arguments each line of standard input is one.\n"
-    "Run 'tarsin entities ACTION --help' for the options of an action.\n");
-
 QString codePointName(char32_t code)
 {
     return QStringLiteral("U+%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
 }
 
-// The parser for "tarsin entities ACTION": the action becomes part of the
-// program name that errors and --help show.
-QStringList actionArguments(const QStringList &args)
-{
-    QStringList actionArgs = args.mid(2);
-    actionArgs.prepend(args.at(0) + u' ' + args.at(1));
-    return actionArgs;
-}
-
 int resolveAction(const QStringList &args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(Tool::tr(
         "Replaces every entity in each TEXT by its character: named ones (\"&amp;\"),\n"
         "decimal (\"&#233;\") and hexadecimal ones (\"&#xE9;\"). Anything else stays as it is."));
     parser.addPositionalArgument(QStringLiteral("TEXT"),
-                                 QStringLiteral("Texts to resolve; default: lines of standard input."),
+                                 Tool::tr("Texts to resolve; default: lines of standard input."),
                                  QStringLiteral("[TEXT...]"));
     int exitCode = ExitOk;
     if (!parseArguments(parser, args, &exitCode))
@@ -68,20 +44,20 @@ int resolveAction(const QStringList &args)
 int fromAction(const QStringList &args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(Tool::tr(
         "Writes the character of each ENTITY on a line of its own: a bare name\n"
         "(\"eacute\") or a number (\"#233\", \"#xE9\", \"&#xE9\"). A text that is no entity,\n"
         "or names a character beyond U+FFFF, gives an empty line, a message and exit\n"
         "status 1."));
     parser.addPositionalArgument(QStringLiteral("ENTITY"),
-                                 QStringLiteral("Entities; default: lines of standard input."),
+                                 Tool::tr("Entities; default: lines of standard input."),
                                  QStringLiteral("[ENTITY...]"));
     const QCommandLineOption prefix(
         QStringLiteral("prefix"),
-        QStringLiteral("Take the longest entity of at most 8 characters at the start of each "
-                       "text, and write the prefix limit that matched after a tab."));
+        Tool::tr("Take the longest entity of at most 8 characters at the start of each "
+                 "text, and write the prefix limit that matched after a tab."));
     const QCommandLineOption code(QStringLiteral("code"),
-                                  QStringLiteral("Write the code point (\"U+00E9\") instead of the character."));
+                                  Tool::tr("Write the code point (\"U+00E9\") instead of the character."));
     parser.addOption(prefix);
     parser.addOption(code);
     int exitCode = ExitOk;
@@ -95,7 +71,7 @@ int fromAction(const QStringList &args)
                                               : VelCharsets::fromEntity(entity);
         QString line;
         if (ch.isNull()) {
-            printError(QStringLiteral("not an entity: '%1'").arg(entity));
+            printError(Tool::tr("not an entity: '%1'").arg(entity));
             status = ExitNegative;
         } else {
             line = parser.isSet(code) ? codePointName(ch.unicode()) : QString(ch);
@@ -111,11 +87,11 @@ int fromAction(const QStringList &args)
 int toAction(const QStringList &args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(Tool::tr(
         "Writes each TEXT with every character as a hexadecimal character reference\n"
         "(\"A\" gives \"&#x41;\")."));
     parser.addPositionalArgument(QStringLiteral("TEXT"),
-                                 QStringLiteral("Texts to convert; default: lines of standard input."),
+                                 Tool::tr("Texts to convert; default: lines of standard input."),
                                  QStringLiteral("[TEXT...]"));
     int exitCode = ExitOk;
     if (!parseArguments(parser, args, &exitCode))
@@ -143,48 +119,37 @@ int toAction(const QStringList &args)
 
 int runEntities(const QStringList &args)
 {
-    const QString action = args.value(1);
-    if (action == QLatin1String("--help") || action == QLatin1String("-h")) {
-        writeOutput(entitiesUsage.toUtf8());
-        return ExitOk;
-    }
-    int (*run)(const QStringList &) = nullptr;
-    if (action == QLatin1String("resolve"))
-        run = resolveAction;
-    else if (action == QLatin1String("from"))
-        run = fromAction;
-    else if (action == QLatin1String("to"))
-        run = toAction;
-    if (!run) {
-        printError((action.isEmpty() ? QStringLiteral("missing action")
-                                     : QStringLiteral("unknown action '%1'").arg(action))
-                   + QStringLiteral("; use resolve, from or to (see 'tarsin entities --help')"));
-        return ExitFailure;
-    }
-    return run(actionArguments(args));
+    return runActions(
+        args,
+        Tool::tr("HTML and SGML character entities. Without arguments each line of standard "
+                 "input is one."),
+        {
+            {"resolve", QT_TRANSLATE_NOOP("tarsin", "replace the entities in each text (\"&amp;\", \"&#233;\", \"&#xE9;\") by their characters"), resolveAction},
+            {"from", QT_TRANSLATE_NOOP("tarsin", "the character of each entity (\"eacute\", \"#233\", \"&#xE9\")"), fromAction},
+            {"to", QT_TRANSLATE_NOOP("tarsin", "each text as hexadecimal character references"), toAction},
+        });
 }
 
 int runCharsets(const QStringList &args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(Tool::tr(
         "Lists the encodings offered in encoding menus, one per line, sorted."));
     const QCommandLineOption descriptive(
         QStringLiteral("descriptive"),
-        QStringLiteral("Write descriptive names, \"Western European ( ISO 8859-1 )\"."));
+        Tool::tr("Write descriptive names, \"Western European ( ISO 8859-1 )\"."));
     const QCommandLineOption byScript(
         QStringLiteral("by-script"),
-        QStringLiteral("Group by script in catalogue order: the script on a line, then its "
-                       "encodings indented by two spaces."));
+        Tool::tr("Group by script in catalogue order: the script on a line, then its "
+                 "encodings indented by two spaces."));
     parser.addOption(descriptive);
     parser.addOption(byScript);
     int exitCode = ExitOk;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
     if (!parser.positionalArguments().isEmpty()) {
-        printError(QStringLiteral("unexpected argument '%1' (see '%2 --help')")
-                       .arg(parser.positionalArguments().constFirst(), args.at(0)));
-        return ExitFailure;
+        return usageError(Tool::tr("unexpected argument '%1'").arg(parser.positionalArguments().constFirst())
+                          + seeHelp(args.at(0)));
     }
 
     const VelCharsets *charsets = VelCharsets::charsets();
@@ -214,8 +179,8 @@ int runCharsets(const QStringList &args)
 QList<Command> charsetCommands()
 {
     return {
-        {"entities", "resolve, read or write HTML character entities", runEntities},
-        {"charsets", "list the encodings for encoding menus, by script or described", runCharsets},
+        {"entities", QT_TRANSLATE_NOOP("tarsin", "resolve, read or write HTML character entities"), runEntities},
+        {"charsets", QT_TRANSLATE_NOOP("tarsin", "list the encodings for encoding menus, by script or described"), runCharsets},
     };
 }
 

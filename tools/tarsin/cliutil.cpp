@@ -1,12 +1,84 @@
 #include "cliutil.h"
 
-#include "command.h"
+#include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
 
-#include <QtCore/QCoreApplication>
-
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace TarsinCli {
+
+namespace {
+
+// Where writeOutput() sends its bytes, and what went wrong so far.
+struct Output {
+    // The --output file; null for standard output. A QSaveFile for a regular
+    // file (or a new one), so that the file changes only on commit; a plain
+    // QFile for a device or pipe, which cannot be replaced by a rename.
+    std::unique_ptr<QFileDevice> file;
+    QString fileName;
+    bool failed = false;      // failure() was reported: the --output file is dropped
+    bool writeFailed = false; // "write error" was printed
+};
+
+Output &output()
+{
+    static Output state;
+    return state;
+}
+
+const QString outputOptionName = QStringLiteral("output");
+
+void reportWriteError(const QString &reason)
+{
+    Output &out = output();
+    if (out.writeFailed)
+        return;
+    out.writeFailed = true;
+    failure(out.file ? Tool::tr("write error: %1: %2").arg(out.fileName, reason)
+                     : Tool::tr("write error: %1").arg(reason));
+}
+
+// Sends the rest of the output to fileName. false after the failure message.
+bool openOutput(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    std::unique_ptr<QFileDevice> file;
+    bool opened;
+    if (info.exists() && !info.isFile()) {
+        // /dev/null, /dev/stdout, a FIFO: written in place.
+        file = std::make_unique<QFile>(fileName);
+        opened = file->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    } else {
+        // A symbolic link stays one: its target is what gets replaced.
+        QString target = fileName;
+        if (info.isSymLink()) {
+            target = info.canonicalFilePath();
+            if (target.isEmpty()) // a link to a file yet to be made
+                target = info.symLinkTarget();
+        }
+        file = std::make_unique<QSaveFile>(target);
+        opened = file->open(QIODevice::WriteOnly);
+    }
+    if (!opened) {
+        failure(Tool::tr("cannot write %1: %2").arg(fileName, file->errorString()));
+        return false;
+    }
+    Output &out = output();
+    out.file = std::move(file);
+    out.fileName = fileName;
+    return true;
+}
+
+} // namespace
+
+QString parserUsage()
+{
+    // Not a literal, so that lupdate leaves Qt's own text to Qt's catalogue.
+    static const char context[] = "QCommandLineParser";
+    return QCoreApplication::translate(context, "Usage: %1");
+}
 
 void printError(const QString &message)
 {
@@ -15,38 +87,118 @@ void printError(const QString &message)
     std::fflush(stderr);
 }
 
+int failure(const QString &message)
+{
+    output().failed = true;
+    printError(message);
+    return ExitFailure;
+}
+
+int usageError(const QString &message)
+{
+    printError(message);
+    return ExitUsage;
+}
+
+QString seeHelp(const QString &command)
+{
+    return Tool::tr(" (see '%1 --help')").arg(command);
+}
+
+void addOutputOption(QCommandLineParser &parser)
+{
+    parser.addOption(QCommandLineOption(
+        QStringList{QStringLiteral("o"), outputOptionName},
+        Tool::tr("Write the output to FILE instead of standard output. FILE is replaced only "
+                 "when the command succeeds."),
+        QStringLiteral("FILE")));
+}
+
 bool parseArguments(QCommandLineParser &parser, const QStringList &args, int *exitCode)
 {
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Displays help on this command."));
+                                  Tool::tr("Displays help on this command."));
     parser.addOption(help);
     if (!parser.parse(args)) {
-        printError(parser.errorText() + QStringLiteral(" (see '") + args.value(0)
-                   + QStringLiteral(" --help')"));
-        *exitCode = ExitFailure;
+        *exitCode = usageError(parser.errorText() + seeHelp(args.value(0)));
         return false;
     }
     if (parser.isSet(help)) {
         // helpText() names the program as it was started; name the subcommand.
         QString text = parser.helpText();
-        const QString started = QStringLiteral("Usage: ") + QCoreApplication::arguments().value(0);
+        const QString usage = parserUsage();
+        const QString started = usage.arg(QCoreApplication::arguments().value(0));
         if (text.startsWith(started))
-            text.replace(0, started.size(), QStringLiteral("Usage: ") + args.value(0));
+            text.replace(0, started.size(), usage.arg(args.value(0)));
         writeOutput(text.toUtf8());
         *exitCode = ExitOk;
+        return false;
+    }
+    // optionNames() lists the options as given, "o" or "output"; both names
+    // belong to addOutputOption().
+    const QStringList given = parser.optionNames();
+    if ((given.contains(outputOptionName) || given.contains(QLatin1String("o")))
+        && !openOutput(parser.value(outputOptionName))) {
+        *exitCode = ExitFailure;
         return false;
     }
     return true;
 }
 
-namespace {
+bool oneInputFile(const QStringList &files, const QString &command, QString *fileName)
+{
+    if (files.size() > 1) {
+        usageError(Tool::tr("too many input files (%1): %2 reads one file or standard input")
+                       .arg(files.size())
+                       .arg(command)
+                   + seeHelp(command));
+        return false;
+    }
+    *fileName = files.value(0);
+    return true;
+}
+
+int runActions(const QStringList &args, const QString &description, const QList<Command> &actions)
+{
+    const QString command = args.value(0);
+    const QString name = args.value(1);
+    if (name == QLatin1String("--help") || name == QLatin1String("-h")
+        || name == QLatin1String("help")) {
+        QString text = parserUsage()
+                           .arg(command + Tool::tr(" ACTION [OPTIONS] [ARGUMENTS]"))
+                       + u'\n' + description + QStringLiteral("\n\n") + Tool::tr("Actions:")
+                       + u'\n';
+        for (const Command &action : actions)
+            text += QStringLiteral("  %1%2\n")
+                        .arg(QString::fromLatin1(action.name), -16)
+                        .arg(Tool::tr(action.summary));
+        text += u'\n'
+                + Tool::tr("Run '%1 ACTION --help' for the options of an action.").arg(command)
+                + u'\n';
+        writeOutput(text.toUtf8());
+        return ExitOk;
+    }
+    for (const Command &action : actions) {
+        if (name == QLatin1String(action.name)) {
+            QStringList actionArgs = args.mid(2);
+            actionArgs.prepend(command + u' ' + name);
+            return action.run(actionArgs);
+        }
+    }
+    QStringList names;
+    for (const Command &action : actions)
+        names << QLatin1String(action.name);
+    const QString known = names.join(QLatin1String(", "));
+    return usageError((name.isEmpty() ? Tool::tr("missing action; use %1").arg(known)
+                                      : Tool::tr("unknown action '%1'; use %2").arg(name, known))
+                      + seeHelp(command));
+}
 
 QString inputName(const QString &fileName)
 {
-    return fileName.isEmpty() ? QStringLiteral("standard input") : fileName;
+    return fileName.isEmpty() || fileName == QLatin1String("-") ? Tool::tr("standard input")
+                                                                : fileName;
 }
-
-} // namespace
 
 std::unique_ptr<QFile> openInput(const QString &fileName)
 {
@@ -59,7 +211,7 @@ std::unique_ptr<QFile> openInput(const QString &fileName)
         ok = file->open(QIODevice::ReadOnly);
     }
     if (!ok) {
-        printError(QStringLiteral("cannot read %1: %2").arg(inputName(fileName), file->errorString()));
+        failure(Tool::tr("cannot read %1: %2").arg(inputName(fileName), file->errorString()));
         return nullptr;
     }
     return file;
@@ -69,7 +221,7 @@ qint64 readChunk(QFile &input, const QString &fileName, char *buffer, qint64 siz
 {
     const qint64 n = input.read(buffer, size);
     if (n < 0)
-        printError(QStringLiteral("cannot read %1: %2").arg(inputName(fileName), input.errorString()));
+        failure(Tool::tr("cannot read %1: %2").arg(inputName(fileName), input.errorString()));
     return n;
 }
 
@@ -109,8 +261,20 @@ QStringList argumentsOrInputLines(const QStringList &positional)
 
 bool writeOutput(const char *data, qsizetype size)
 {
-    if (size > 0 && std::fwrite(data, 1, size_t(size), stdout) != size_t(size)) {
-        printError(QStringLiteral("cannot write to standard output"));
+    Output &out = output();
+    if (out.writeFailed)
+        return false;
+    if (size <= 0)
+        return true;
+    if (out.file) {
+        if (out.file->write(data, size) != size) {
+            reportWriteError(out.file->errorString());
+            return false;
+        }
+        return true;
+    }
+    if (std::fwrite(data, 1, size_t(size), stdout) != size_t(size)) {
+        reportWriteError(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     return true;
@@ -120,6 +284,30 @@ bool writeLine(const QString &text)
 {
     const QByteArray bytes = text.toUtf8() + '\n';
     return writeOutput(bytes);
+}
+
+int finishOutput(int status)
+{
+    Output &out = output();
+    if (out.file) {
+        const bool keep = status != ExitUsage && !out.failed && !out.writeFailed;
+        if (auto *save = qobject_cast<QSaveFile *>(out.file.get())) {
+            if (!keep)
+                save->cancelWriting();
+            if (!save->commit() && keep)
+                reportWriteError(save->errorString());
+        } else if (!out.file->flush() && !out.writeFailed) {
+            reportWriteError(out.file->errorString());
+        }
+        out.file.reset();
+    }
+    // Help and --version texts, and anything a command wrote, may still sit
+    // in stdio's buffer.
+    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && !out.writeFailed)
+        reportWriteError(QString::fromLocal8Bit(std::strerror(errno)));
+    // A failure reported on the way (one of several files unreadable) is the
+    // exit status even where the command went on.
+    return out.writeFailed || (out.failed && status == ExitOk) ? int(ExitFailure) : status;
 }
 
 } // namespace TarsinCli

@@ -1,15 +1,21 @@
 // tarsin encode, decode, base45-decode and codecs: the transfer codecs on the
 // command line.
 //
-// Input is read in fixed-size chunks and run through the codec's streaming
-// encoder or decoder into a fixed-size output buffer, so a file of any size
-// takes constant memory; the output is byte for byte what the one-shot
-// functions give for the whole input.
+// Input is read in fixed-size chunks and run through a ChunkEncoder or
+// ChunkDecoder, so a file of any size takes constant memory; the output is
+// byte for byte what the one-shot functions give for the whole input.
+//
+// yEnc posts carry a file name and their size in their first line: encode
+// takes the name from --name (or the file) and the size from the file, and
+// reads any other input whole to learn its size. decode checks the size and
+// CRC-32 that the post gives and exits with status 1 when they do not match.
 
 #include "cliutil.h"
 #include "command.h"
 
 #include <tarsin/codecs.h>
+
+#include <QtCore/QFileInfo>
 
 #include <memory>
 
@@ -21,7 +27,7 @@ constexpr qsizetype chunkSize = 64 * 1024;
 
 // The registry's names, in its order.
 const char *const codecNames[] = {"b", "base64", "q", "quoted-printable", "x-mesk-rfc2231",
-                                  "x-uuencode"};
+                                  "x-uuencode", "x-yencode"};
 
 QString knownCodecs()
 {
@@ -31,7 +37,7 @@ QString knownCodecs()
     return names.join(QLatin1String(", "));
 }
 
-// The codec for a name in any letter case, or null after an error message.
+// The codec for a name in any letter case, or null after a usage error.
 // Unknown names are caught here, so that the library's warning for them does
 // not show.
 const Tarsin::Codec *findCodec(const QString &name)
@@ -40,64 +46,90 @@ const Tarsin::Codec *findCodec(const QString &name)
         if (name.compare(QLatin1String(known), Qt::CaseInsensitive) == 0)
             return Tarsin::Codec::codecForName(known);
     }
-    printError(QStringLiteral("unknown codec '%1'; known codecs: %2").arg(name, knownCodecs()));
+    // The context spelt out: lupdate takes a function of this return type
+    // for a member of a class Tarsin and would file Tool::tr() under "Tool".
+    usageError(QCoreApplication::translate("tarsin", "unknown codec '%1'; known codecs: %2")
+                   .arg(name, knownCodecs()));
     return nullptr;
 }
 
-// Reads the positional arguments CODEC [FILE].
+// Reads the positional arguments CODEC [FILE]; false after a usage error.
 bool codecAndFile(const QCommandLineParser &parser, const QString &command, QString *codec,
                   QString *file)
 {
     const QStringList positional = parser.positionalArguments();
-    if (positional.isEmpty() || positional.size() > 2) {
-        printError(QStringLiteral("%1: expected CODEC [FILE] (see '%2 --help')")
-                       .arg(positional.isEmpty() ? QStringLiteral("missing codec name")
-                                                 : QStringLiteral("too many arguments"),
-                            command));
+    if (positional.isEmpty()) {
+        usageError(Tool::tr("missing codec name: expected CODEC [FILE]") + seeHelp(command));
         return false;
     }
     *codec = positional.at(0);
-    *file = positional.value(1);
-    return true;
+    return oneInputFile(positional.mid(1), command, file);
 }
 
-// Feeds the input through step() chunk by chunk, then calls finish() until
-// it reports that nothing is pending. step() and finish() follow the cursor
-// contract of Tarsin::Encoder and Tarsin::Decoder.
-template<typename Streamer, typename Step>
-int stream(Streamer &streamer, Step step, const QString &fileName)
+// Reads the input in chunks of chunkSize and hands each to consume(data,
+// size), which returns false after a write error.
+template<typename Consume>
+int forEachChunk(const QString &fileName, Consume consume)
 {
     const std::unique_ptr<QFile> input = openInput(fileName);
     if (!input)
         return ExitFailure;
-
     const auto in = std::make_unique<char[]>(chunkSize);
-    const auto out = std::make_unique<char[]>(chunkSize);
-    const char *const outEnd = out.get() + chunkSize;
-    bool ended = false; // a decoder saw the end of its data (base64 padding, uuencode "end")
-
     for (;;) {
         const qint64 n = readChunk(*input, fileName, in.get(), chunkSize);
         if (n < 0)
             return ExitFailure;
         if (n == 0)
-            break;
-        const char *s = in.get();
-        const char *const send = s + n;
-        while (!ended) {
-            char *d = out.get();
-            const bool done = (streamer.*step)(s, send, d, outEnd);
-            if (!writeOutput(out.get(), d - out.get()))
-                return ExitFailure;
-            if (done) {
-                // Input left over after true: the rest is not data any more,
-                // as for the one-shot functions.
-                ended = s != send;
-                break;
-            }
-        }
+            return ExitOk;
+        if (!consume(in.get(), n))
+            return ExitFailure;
     }
+}
 
+// Feeds the input chunk by chunk through streamer (a ChunkEncoder or
+// ChunkDecoder) and writes what comes out, then what finish() gives.
+template<typename Streamer>
+int stream(Streamer &streamer, const QString &fileName)
+{
+    const int status = forEachChunk(fileName, [&streamer](const char *data, qint64 size) {
+        return writeOutput(streamer.feed(QByteArrayView(data, size)));
+    });
+    if (status != ExitOk)
+        return status;
+    return writeOutput(streamer.finish()) ? ExitOk : ExitFailure;
+}
+
+bool isYenc(const Tarsin::Codec *codec)
+{
+    return qstrcmp(codec->name(), "x-yencode") == 0;
+}
+
+// Feeds the input through an Encoder or Decoder (step is its encode() or
+// decode()) in fixed-size buffers, then calls finish() until nothing is
+// pending; *bytesRead, if given, receives the size of the input. For the
+// yEnc objects, whose fields and checks a ChunkEncoder or ChunkDecoder
+// would hide.
+template<typename Streamer, typename Step>
+int streamCursors(Streamer &streamer, Step step, const QString &fileName,
+                  qint64 *bytesRead = nullptr)
+{
+    const auto out = std::make_unique<char[]>(chunkSize);
+    const char *const outEnd = out.get() + chunkSize;
+    const int status = forEachChunk(fileName, [&](const char *data, qint64 size) {
+        if (bytesRead)
+            *bytesRead += size;
+        const char *s = data;
+        for (;;) {
+            char *d = out.get();
+            const bool done = (streamer.*step)(s, data + size, d, outEnd);
+            if (!writeOutput(out.get(), d - out.get()))
+                return false;
+            if (done)
+                return true;
+        }
+    });
+    if (status != ExitOk)
+        return status;
     for (;;) {
         char *d = out.get();
         const bool done = streamer.finish(d, outEnd);
@@ -108,88 +140,180 @@ int stream(Streamer &streamer, Step step, const QString &fileName)
     }
 }
 
+// A yEnc post of the input, named name. A regular file is streamed, its
+// size taken beforehand; any other input is read whole to learn its size.
+int encodeYenc(const QString &fileName, const QString &name, Tarsin::Codec::NewlineType newline)
+{
+    Tarsin::YencInfo fields;
+    fields.name = name.toUtf8();
+    const QFileInfo file(fileName);
+    if (fileName.isEmpty() || fileName == QLatin1String("-") || !file.isFile()) {
+        QByteArray data;
+        if (!readInput(fileName, &data))
+            return ExitFailure;
+        return writeOutput(Tarsin::yencEncode(data, fields, newline)) ? ExitOk : ExitFailure;
+    }
+    fields.size = file.size();
+    Tarsin::YencEncoder encoder(fields, newline);
+    qint64 bytesRead = 0;
+    const int status = streamCursors(encoder, &Tarsin::Encoder::encode, fileName, &bytesRead);
+    if (status == ExitOk && bytesRead != fields.size) {
+        return failure(Tool::tr("%1 changed while it was read: %2 bytes instead of %3")
+                           .arg(fileName)
+                           .arg(bytesRead)
+                           .arg(fields.size));
+    }
+    return status;
+}
+
+// Reports what does not match in a decoded yEnc post; true when all does.
+// The data stays written (and an --output file kept): what a damaged post
+// holds may still be of use.
+bool checkYenc(const Tarsin::YencInfo &info, const QString &fileName)
+{
+    const QString where = inputName(fileName);
+    if (!info.foundBegin) {
+        printError(Tool::tr("%1: no yEnc post (no =ybegin line)").arg(where));
+        return false;
+    }
+    if (!info.foundEnd) {
+        printError(Tool::tr("%1: the yEnc post is truncated: no =yend line after %2 bytes")
+                       .arg(where)
+                       .arg(info.decodedSize));
+        return false;
+    }
+    bool ok = true;
+    if (!info.sizeMatches()) {
+        // The first size given that differs from what was decoded.
+        qint64 announced = info.endSize;
+        if (announced == info.decodedSize)
+            announced = info.part == 0 ? info.size : info.partEnd - info.partBegin + 1;
+        printError(Tool::tr("%1: size mismatch: the post gives %2 bytes, %3 were decoded")
+                       .arg(where)
+                       .arg(announced)
+                       .arg(info.decodedSize));
+        ok = false;
+    }
+    if (info.hasCrc() && !info.crcMatches()) {
+        const quint32 given = info.partCrc32 && *info.partCrc32 != info.decodedCrc32
+            ? *info.partCrc32
+            : info.crc32.value_or(0);
+        printError(Tool::tr("%1: CRC-32 mismatch: the post gives %2, the data has %3")
+                       .arg(where)
+                       .arg(given, 8, 16, QLatin1Char('0'))
+                       .arg(info.decodedCrc32, 8, 16, QLatin1Char('0')));
+        ok = false;
+    }
+    return ok;
+}
+
 int runEncode(const QStringList &args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(Tool::tr(
         "Encodes FILE (or standard input) with CODEC and writes the result to standard output.\n"
-        "CODEC is a codec name in any letter case: ")
-        + knownCodecs()
-        + QStringLiteral(". x-uuencode can only decode.\n"
-                         "base64 writes lines of 76 characters and a final line end."));
-    parser.addPositionalArgument(QStringLiteral("CODEC"), QStringLiteral("The codec name."));
+        "CODEC is a codec name in any letter case: %1. x-uuencode can only decode.\n"
+        "base64 writes lines of 76 characters and a final line end.").arg(knownCodecs())
+        + u'\n'
+        + Tool::tr("x-yencode writes one yEnc post with lines of 128 characters, named by --name\n"
+                   "or else by FILE."));
+    parser.addPositionalArgument(QStringLiteral("CODEC"), Tool::tr("The codec name."));
     parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("The input file; standard input if absent or -."),
+                                 Tool::tr("The input file; standard input if absent or -."),
                                  QStringLiteral("[FILE]"));
     const QCommandLineOption crlf(QStringLiteral("crlf"),
-                                  QStringLiteral("Write line ends as CR LF instead of LF."));
-    parser.addOption(crlf);
+                                  Tool::tr("Write line ends as CR LF instead of LF."));
+    const QCommandLineOption nameOption(
+        QStringLiteral("name"), Tool::tr("x-yencode: the file name the post gives."),
+        QStringLiteral("NAME"));
+    parser.addOptions({crlf, nameOption});
+    addOutputOption(parser);
     int exitCode;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
 
     QString codecName, fileName;
     if (!codecAndFile(parser, args.value(0), &codecName, &fileName))
-        return ExitFailure;
+        return ExitUsage;
     const Tarsin::Codec *codec = findCodec(codecName);
     if (!codec)
-        return ExitFailure;
-    const std::unique_ptr<Tarsin::Encoder> encoder(
-        codec->makeEncoder(parser.isSet(crlf) ? Tarsin::Codec::NewlineCRLF : Tarsin::Codec::NewlineLF));
-    if (!encoder) {
-        printError(QStringLiteral("the codec %1 cannot encode, only decode")
-                       .arg(QLatin1String(codec->name())));
-        return ExitFailure;
+        return ExitUsage;
+    const auto newline = parser.isSet(crlf) ? Tarsin::Codec::NewlineCRLF : Tarsin::Codec::NewlineLF;
+    if (isYenc(codec)) {
+        QString name = parser.value(nameOption);
+        if (!parser.isSet(nameOption)) {
+            if (fileName.isEmpty() || fileName == QLatin1String("-"))
+                return usageError(Tool::tr("x-yencode needs --name NAME for standard input")
+                                  + seeHelp(args.value(0)));
+            name = QFileInfo(fileName).fileName();
+        }
+        return encodeYenc(fileName, name, newline);
     }
-    return stream(*encoder, &Tarsin::Encoder::encode, fileName);
+    if (parser.isSet(nameOption))
+        return usageError(Tool::tr("--name is only for x-yencode") + seeHelp(args.value(0)));
+    Tarsin::ChunkEncoder encoder(codec, newline);
+    if (!encoder.isValid()) {
+        return usageError(Tool::tr("the codec %1 cannot encode, only decode")
+                              .arg(QLatin1String(codec->name())));
+    }
+    return stream(encoder, fileName);
 }
 
 int runDecode(const QStringList &args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(Tool::tr(
         "Decodes FILE (or standard input) with CODEC and writes the result to standard output.\n"
-        "CODEC is a codec name in any letter case: ")
-        + knownCodecs()
-        + QStringLiteral(".\nMalformed input is passed through or skipped as the codec "
-                         "describes; decoding never fails."));
-    parser.addPositionalArgument(QStringLiteral("CODEC"), QStringLiteral("The codec name."));
+        "CODEC is a codec name in any letter case: %1.\n"
+        "Malformed input is passed through or skipped as the codec describes; decoding never "
+        "fails.").arg(knownCodecs())
+        + u'\n'
+        + Tool::tr("Only x-yencode checks the size and CRC-32 the post gives, and exits with\n"
+                   "status 1 when the post is missing, truncated or damaged (the data is written\n"
+                   "all the same)."));
+    parser.addPositionalArgument(QStringLiteral("CODEC"), Tool::tr("The codec name."));
     parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("The input file; standard input if absent or -."),
+                                 Tool::tr("The input file; standard input if absent or -."),
                                  QStringLiteral("[FILE]"));
+    addOutputOption(parser);
     int exitCode;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
 
     QString codecName, fileName;
     if (!codecAndFile(parser, args.value(0), &codecName, &fileName))
-        return ExitFailure;
+        return ExitUsage;
     const Tarsin::Codec *codec = findCodec(codecName);
     if (!codec)
-        return ExitFailure;
-    const std::unique_ptr<Tarsin::Decoder> decoder(codec->makeDecoder(Tarsin::Codec::NewlineLF));
-    return stream(*decoder, &Tarsin::Decoder::decode, fileName);
+        return ExitUsage;
+    if (isYenc(codec)) {
+        Tarsin::YencDecoder decoder;
+        const int status = streamCursors(decoder, &Tarsin::Decoder::decode, fileName);
+        if (status != ExitOk)
+            return status;
+        return checkYenc(decoder.info(), fileName) ? ExitOk : ExitNegative;
+    }
+    Tarsin::ChunkDecoder decoder(codec, Tarsin::Codec::NewlineLF);
+    return stream(decoder, fileName);
 }
 
 int runBase45Decode(const QStringList &args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(Tool::tr(
         "Decodes base45 text (RFC 9285) from FILE (or standard input) to standard output.\n"
         "One line end at the end of the input is ignored. Invalid characters count as 0 "
         "and are reported on standard error."));
     parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("The input file; standard input if absent or -."),
+                                 Tool::tr("The input file; standard input if absent or -."),
                                  QStringLiteral("[FILE]"));
+    addOutputOption(parser);
     int exitCode;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() > 1) {
-        printError(QStringLiteral("too many arguments (see '%1 --help')").arg(args.value(0)));
-        return ExitFailure;
-    }
-    const QString fileName = positional.value(0);
+    QString fileName;
+    if (!oneInputFile(parser.positionalArguments(), args.value(0), &fileName))
+        return ExitUsage;
     const std::unique_ptr<QFile> input = openInput(fileName);
     if (!input)
         return ExitFailure;
@@ -220,14 +344,12 @@ int runCodecs(const QStringList &args)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Lists the names of the codecs that encode and decode accept."));
+        Tool::tr("Lists the names of the codecs that encode and decode accept."));
     int exitCode;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
-    if (!parser.positionalArguments().isEmpty()) {
-        printError(QStringLiteral("too many arguments (see '%1 --help')").arg(args.value(0)));
-        return ExitFailure;
-    }
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(Tool::tr("too many arguments") + seeHelp(args.value(0)));
     for (const char *name : codecNames) {
         if (!writeLine(QLatin1String(name)))
             return ExitFailure;
@@ -240,10 +362,10 @@ int runCodecs(const QStringList &args)
 QList<Command> codecCommands()
 {
     return {
-        {"encode", "encode a file with a transfer codec: base64, quoted-printable, ...", runEncode},
-        {"decode", "decode a file with a transfer codec, uuencode included", runDecode},
-        {"base45-decode", "decode base45 text (RFC 9285)", runBase45Decode},
-        {"codecs", "list the names of the transfer codecs", runCodecs},
+        {"encode", QT_TRANSLATE_NOOP("tarsin", "encode a file with a transfer codec: base64, quoted-printable, ..."), runEncode},
+        {"decode", QT_TRANSLATE_NOOP("tarsin", "decode a file with a transfer codec, uuencode included"), runDecode},
+        {"base45-decode", QT_TRANSLATE_NOOP("tarsin", "decode base45 text (RFC 9285)"), runBase45Decode},
+        {"codecs", QT_TRANSLATE_NOOP("tarsin", "list the names of the transfer codecs"), runCodecs},
     };
 }
 

@@ -8,16 +8,19 @@
 
 namespace TarsinCli {
 
-// Exit statuses shared by every subcommand.
+// Exit statuses shared by every subcommand, as "tarsin --help" lists them.
 enum ExitStatus {
     ExitOk = 0,
     ExitNegative = 1, // the answer is "no": an invalid address, addresses that differ
-    ExitFailure = 2,  // bad use or unreadable input; a message went to stderr
+    ExitFailure = 1,  // failure on the data: unreadable input, write error, bad input;
+                      // a message went to stderr (failure() in cliutil.h)
+    ExitUsage = 2,    // wrong use: unknown command or option, missing or extra argument;
+                      // a message went to stderr (usageError() in cliutil.h)
 };
 
 struct Command {
-    const char *name;    // first word after "tarsin"
-    const char *summary; // one line for "tarsin --help"
+    const char *name;    // first word after "tarsin" (or after the command, for an action)
+    const char *summary; // one line for "tarsin --help"; translated when shown
     // args[0] is "tarsin NAME", followed by the words after the name.
     int (*run)(const QStringList &args);
 };
@@ -25,6 +28,7 @@ struct Command {
 // One function per family file.
 QList<Command> codecCommands();    // codeccommands.cpp: encode, decode, base45-decode, codecs
 QList<Command> headerCommands();   // headercommands.cpp: header
+QList<Command> paramCommands();    // paramcommands.cpp: params
 QList<Command> charsetCommands();  // charsetcommands.cpp: entities, charsets
 QList<Command> addressCommands();  // addresscommands.cpp: address
 QList<Command> detectCommands();   // detectcommands.cpp: detect

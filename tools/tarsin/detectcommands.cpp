@@ -1,21 +1,29 @@
 // tarsin detect: guesses the encoding of files with VelEncodingProber.
 //
-//   tarsin detect [--kind NAME] [--chunk-size N] [FILE...]
-//   tarsin detect --decode [--kind NAME] [--chunk-size N] [FILE]
+//   tarsin detect [--kind NAME] [--chunk-size N] [--verbose] [FILE...]
+//   tarsin detect --decode [--kind NAME] [--chunk-size N] [-o OUT] [FILE]
 //   tarsin detect --list-kinds
 //
 // Each file (standard input when none is given, or for "-") is fed in chunks
-// until the prober is no longer Searching or the file ends; one line per file
-// gives the file name, the encoding, the confidence and the state, e.g.
-// "notes.txt: KOI8-R (confidence 0.93, Found)". --decode prints the text converted
-// to UTF-8 from the detected encoding instead.
+// until the prober is no longer Searching or the file ends. One line per file
+// gives the verdict, as file(1) does: "notes.txt: KOI8-R", "empty" for an
+// empty file, "binary" for data that is plainly not text; --verbose adds the
+// prober's confidence and state, "notes.txt: KOI8-R (confidence 0.93, Found)".
+//
+// --decode prints the text converted to UTF-8 from the detected encoding
+// instead, in constant memory: a regular file is read twice, once to detect
+// and once to convert; other input (standard input, a pipe) is copied to a
+// temporary file while it is probed, and converted from there.
 
 #include "cliutil.h"
 #include "command.h"
 
 #include <tarsin/velencodingprober.h>
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QStringDecoder>
+#include <QtCore/QStringEncoder>
+#include <QtCore/QTemporaryFile>
 
 #include <memory>
 
@@ -24,38 +32,57 @@ namespace TarsinCli {
 namespace {
 
 constexpr qsizetype defaultChunkSize = 4096;
+constexpr qsizetype convertChunkSize = 64 * 1024;
 
 QString stateName(VelEncodingProber::ProberState state)
 {
     switch (state) {
     case VelEncodingProber::Found:
-        return QStringLiteral("Found");
+        return Tool::tr("Found");
     case VelEncodingProber::Rejected:
-        return QStringLiteral("Rejected");
+        return Tool::tr("Rejected");
     case VelEncodingProber::Searching:
         break;
     }
-    return QStringLiteral("Searching");
+    return Tool::tr("Searching");
 }
 
-// The kinds that have a display name, in the order of their values.
-QList<VelEncodingProber::ProberType> namedKinds()
-{
-    QList<VelEncodingProber::ProberType> kinds;
+// A prober kind with the name that is accepted whatever the language.
+struct Kind {
+    VelEncodingProber::ProberType type;
+    QString untranslatedName;
+};
+
+// The kinds that have a display name, in the order of their values. Made
+// during static initialisation, before the application object exists: the
+// library installs its catalogues when that object is made, so here
+// nameForProberType() still gives the untranslated names.
+const QList<Kind> kinds = [] {
+    QList<Kind> list;
     for (int i = VelEncodingProber::Disabled; i <= VelEncodingProber::WesternEuropean; ++i) {
         const auto type = VelEncodingProber::ProberType(i);
-        if (!VelEncodingProber::nameForProberType(type).isEmpty())
-            kinds << type;
+        const QString name = VelEncodingProber::nameForProberType(type);
+        if (!name.isEmpty())
+            list.append({type, name});
     }
-    return kinds;
-}
+    return list;
+}();
 
-// proberTypeForName() maps every unknown name to Universal; here an unknown
-// name is a mistake worth reporting.
+// The kind for a name in any letter case, untranslated ("Cyrillic") or in
+// the user's language ("Kyrillisch"). proberTypeForName() maps every
+// unknown name to Universal; here an unknown name is a mistake to report.
 bool kindForName(const QString &name, VelEncodingProber::ProberType *type)
 {
-    *type = VelEncodingProber::proberTypeForName(name);
-    return !name.isEmpty() && VelEncodingProber::nameForProberType(*type) == name;
+    if (name.isEmpty())
+        return false;
+    for (const Kind &kind : kinds) {
+        if (name.compare(kind.untranslatedName, Qt::CaseInsensitive) == 0
+            || name.compare(VelEncodingProber::nameForProberType(kind.type), Qt::CaseInsensitive) == 0) {
+            *type = kind.type;
+            return true;
+        }
+    }
+    return false;
 }
 
 QString displayName(const QString &fileName)
@@ -63,88 +90,244 @@ QString displayName(const QString &fileName)
     return fileName.isEmpty() ? QStringLiteral("-") : fileName;
 }
 
-// Feeds the file's chunks until a decision or the end. false after an error
-// message. With contents, the bytes read are kept there (all of them).
-bool probeFile(const QString &fileName, qsizetype chunkSize, VelEncodingProber &prober,
-               QByteArray *contents)
+// Tells text from data that is plainly not text. Text holds no NUL and none
+// of the C0 controls other than BEL, BS, TAB, LF, VT, FF, CR, SO, SI (ISO
+// 2022 shifts) and ESC; such bytes are still text when the data reads as
+// UTF-16 or UTF-32 without a NUL or control code unit, in either byte order.
+// Like file(1) it judges by the start of the data (screenSize bytes).
+class TextScreen
 {
-    const std::unique_ptr<QFile> file = openInput(fileName);
-    if (!file)
-        return false;
-    QByteArray buffer(chunkSize, Qt::Uninitialized);
+public:
+    static constexpr qint64 screenSize = 1024 * 1024;
+
+    bool wantsMore() const { return m_size < screenSize; }
+    bool isEmpty() const { return m_size == 0; }
+
+    void feed(QByteArrayView chunk)
+    {
+        const qsizetype n = qMin<qint64>(chunk.size(), screenSize - m_size);
+        for (qsizetype i = 0; i < n; ++i) {
+            const uchar c = uchar(chunk[i]);
+            m_controlSeen |= isControl(c);
+            const int p2 = int(m_size & 1), p4 = int(m_size & 3);
+            m_unit[Utf16LE] |= quint32(c) << (8 * p2);
+            m_unit[Utf16BE] = (m_unit[Utf16BE] << 8) | c;
+            m_unit[Utf32LE] |= quint32(c) << (8 * p4);
+            m_unit[Utf32BE] = (m_unit[Utf32BE] << 8) | c;
+            if (p2 == 1) {
+                checkUnit(Utf16LE, 0xffff);
+                checkUnit(Utf16BE, 0xffff);
+            }
+            if (p4 == 3) {
+                checkUnit(Utf32LE, 0x10ffff);
+                checkUnit(Utf32BE, 0x10ffff);
+            }
+            ++m_size;
+        }
+    }
+
+    // atEnd: the whole data went through feed(), so a broken last code unit
+    // counts against UTF-16 and UTF-32.
+    bool isBinary(bool atEnd) const
+    {
+        if (!m_controlSeen)
+            return false;
+        const bool utf16 = !atEnd || m_size % 2 == 0;
+        const bool utf32 = !atEnd || m_size % 4 == 0;
+        return !((utf16 && (m_plausible[Utf16LE] || m_plausible[Utf16BE]))
+                 || (utf32 && (m_plausible[Utf32LE] || m_plausible[Utf32BE])));
+    }
+
+private:
+    enum Reading { Utf16LE, Utf16BE, Utf32LE, Utf32BE };
+
+    static bool isControl(quint32 c)
+    {
+        // BEL 07, BS 08, TAB 09, LF 0A, VT 0B, FF 0C, CR 0D, SO 0E, SI 0F, ESC 1B
+        constexpr quint32 textControls = 0x0800ff80;
+        return c < 0x20 && !(textControls & (1u << c));
+    }
+
+    void checkUnit(Reading reading, quint32 max)
+    {
+        const quint32 unit = m_unit[reading];
+        if (isControl(unit) || unit > max || (max > 0xffff && unit >= 0xd800 && unit <= 0xdfff))
+            m_plausible[reading] = false;
+        m_unit[reading] = 0;
+    }
+
+    qint64 m_size = 0;
+    bool m_controlSeen = false;
+    quint32 m_unit[4] = {};
+    bool m_plausible[4] = {true, true, true, true};
+};
+
+// What one pass over an input learnt.
+struct Probe {
+    bool ok = false;    // false after a failure message
+    bool ended = false; // the whole input was read
+};
+
+// Reads the input in chunks of chunkSize and feeds the prober until it
+// decides, and the screen, if any, until it has seen enough. With spool,
+// every byte read is also copied there, and reading goes on to the end.
+Probe probeInput(QFile &input, const QString &fileName, qsizetype chunkSize,
+                 VelEncodingProber &prober, TextScreen *screen, QFile *spool)
+{
+    Probe probe;
+    // Not zeroed: --chunk-size may ask for a gigabyte.
+    const std::unique_ptr<char[]> buffer(new char[size_t(chunkSize)]);
     bool probing = true;
     for (;;) {
-        const qint64 n = file->read(buffer.data(), chunkSize);
-        if (n < 0) {
-            printError(QStringLiteral("cannot read %1: %2")
-                           .arg(displayName(fileName), file->errorString()));
-            return false;
+        const qint64 n = readChunk(input, fileName, buffer.get(), chunkSize);
+        if (n < 0)
+            return probe;
+        if (n == 0) {
+            probe.ended = true;
+            break;
         }
-        if (n == 0)
-            return true;
-        const QByteArrayView chunk(buffer.constData(), n);
+        const QByteArrayView chunk(buffer.get(), n);
         if (probing)
             probing = prober.feed(chunk) == VelEncodingProber::Searching;
-        if (contents)
-            contents->append(chunk);
-        else if (!probing)
-            return true;
+        if (screen)
+            screen->feed(chunk);
+        if (spool && spool->write(chunk.data(), chunk.size()) != chunk.size()) {
+            failure(Tool::tr("cannot write a temporary copy of %1: %2")
+                        .arg(inputName(fileName), spool->errorString()));
+            return probe;
+        }
+        if (!spool && !probing && !(screen && screen->wantsMore()))
+            break;
     }
+    probe.ok = true;
+    return probe;
 }
 
-int decodeFile(const QString &fileName, qsizetype chunkSize, VelEncodingProber &prober)
+// Converts the text of input, from its start, to UTF-8 on the output chunk
+// by chunk; buffers are made once.
+int convertInput(QFile &input, const QString &fileName, const QByteArray &encoding)
 {
-    QByteArray contents;
-    if (!probeFile(fileName, chunkSize, prober, &contents))
-        return ExitFailure;
-    const QByteArray encoding = prober.encoding();
     QStringDecoder decoder(encoding.constData());
-    if (!decoder.isValid()) {
-        printError(QStringLiteral("cannot decode %1: no converter for %2")
-                       .arg(displayName(fileName), QString::fromLatin1(encoding)));
-        return ExitFailure;
+    if (!decoder.isValid())
+        return failure(Tool::tr("cannot decode %1: no converter for %2")
+                           .arg(displayName(fileName), QString::fromLatin1(encoding)));
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    const auto in = std::make_unique<char[]>(convertChunkSize);
+    const auto text = std::make_unique<QChar[]>(size_t(decoder.requiredSpace(convertChunkSize)));
+    const auto out = std::make_unique<char[]>(size_t(utf8.requiredSpace(decoder.requiredSpace(convertChunkSize))));
+    for (bool last = false; !last;) {
+        const qint64 n = readChunk(input, fileName, in.get(), convertChunkSize);
+        if (n < 0)
+            return ExitFailure;
+        last = n == 0;
+        // An empty chunk at the end lets the decoder flag a character that
+        // the input broke off.
+        const QChar *textEnd = decoder.appendToBuffer(text.get(), QByteArrayView(in.get(), n));
+        const char *outEnd = utf8.appendToBuffer(out.get(), QStringView(text.get(), textEnd));
+        if (!writeOutput(out.get(), outEnd - out.get()))
+            return ExitFailure;
     }
-    const QString text = decoder(contents);
-    if (!writeOutput(text.toUtf8()))
-        return ExitFailure;
     if (decoder.hasError()) {
-        printError(QStringLiteral("%1: bytes that are not valid %2 were replaced by U+FFFD")
+        printError(Tool::tr("%1: bytes that are not valid %2 were replaced by U+FFFD")
                        .arg(displayName(fileName), QString::fromLatin1(encoding)));
         return ExitNegative;
     }
     return ExitOk;
 }
 
+int decodeFile(const QString &fileName, qsizetype chunkSize, VelEncodingProber &prober)
+{
+    const std::unique_ptr<QFile> input = openInput(fileName);
+    if (!input)
+        return ExitFailure;
+    const bool named = !fileName.isEmpty() && fileName != QLatin1String("-");
+    if (named && QFileInfo(fileName).isFile()) {
+        if (!probeInput(*input, fileName, chunkSize, prober, nullptr, nullptr).ok)
+            return ExitFailure;
+        if (!input->seek(0))
+            return failure(Tool::tr("cannot read %1: %2").arg(fileName, input->errorString()));
+        return convertInput(*input, fileName, prober.encoding());
+    }
+    // Input that can be read only once.
+    QTemporaryFile spool;
+    if (!spool.open())
+        return failure(Tool::tr("cannot make a temporary copy of %1: %2")
+                           .arg(inputName(fileName), spool.errorString()));
+    if (!probeInput(*input, fileName, chunkSize, prober, nullptr, &spool).ok)
+        return ExitFailure;
+    if (!spool.flush() || !spool.seek(0))
+        return failure(Tool::tr("cannot write a temporary copy of %1: %2")
+                           .arg(inputName(fileName), spool.errorString()));
+    return convertInput(spool, fileName, prober.encoding());
+}
+
+// The verdict line for one file; empty after a failure message.
+QString detectFile(const QString &fileName, qsizetype chunkSize, VelEncodingProber &prober,
+                   bool verbose)
+{
+    const std::unique_ptr<QFile> input = openInput(fileName);
+    if (!input)
+        return QString();
+    TextScreen screen;
+    const Probe probe = probeInput(*input, fileName, chunkSize, prober, &screen, nullptr);
+    if (!probe.ok)
+        return QString();
+    QString verdict;
+    if (screen.isEmpty() && probe.ended)
+        verdict = Tool::tr("empty");
+    else if (screen.isBinary(probe.ended))
+        verdict = Tool::tr("binary");
+    else if (verbose)
+        verdict = Tool::tr("%1 (confidence %2, %3)")
+                      .arg(QString::fromLatin1(prober.encoding()),
+                           QString::number(double(prober.confidence()), 'f', 2),
+                           stateName(prober.state()));
+    else
+        verdict = QString::fromLatin1(prober.encoding());
+    return displayName(fileName) + QStringLiteral(": ") + verdict;
+}
+
 int runDetect(const QStringList &args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(Tool::tr(
         "Guesses the encoding of each FILE (standard input if none) and prints\n"
-        "\"FILE: ENCODING (confidence C, STATE)\", STATE being Found, Rejected or\n"
-        "Searching (the input ended before the prober was sure).\n"
+        "\"FILE: ENCODING\", \"FILE: empty\" or \"FILE: binary\" (data that is plainly\n"
+        "not text). With --verbose the encoding is followed by the confidence and the\n"
+        "prober's state: Found, Rejected or Searching (the input ended before the\n"
+        "prober was sure).\n"
         "With --decode, prints the text of one FILE converted to UTF-8 instead\n"
         "(exit status 1 if some bytes did not fit the detected encoding)."));
     const QCommandLineOption kindOption(
         QStringLiteral("kind"),
-        QStringLiteral("Prober kind NAME, as --list-kinds prints it (default Universal)."),
+        Tool::tr("Prober kind NAME, as --list-kinds prints it, in any letter case "
+                 "(default Universal)."),
         QStringLiteral("NAME"));
     const QCommandLineOption chunkOption(
         QStringLiteral("chunk-size"),
-        QStringLiteral("Feed the input in chunks of N bytes (default 4096)."), QStringLiteral("N"));
-    const QCommandLineOption listOption(QStringLiteral("list-kinds"),
-                                        QStringLiteral("List the prober kinds and exit."));
-    const QCommandLineOption decodeOption(
-        QStringLiteral("decode"), QStringLiteral("Print the text converted to UTF-8."));
-    parser.addOptions({kindOption, chunkOption, listOption, decodeOption});
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Files to examine."),
+        Tool::tr("Feed the input in chunks of N bytes (default 4096)."), QStringLiteral("N"));
+    const QCommandLineOption listOption(
+        QStringLiteral("list-kinds"),
+        Tool::tr("List the prober kinds and exit: the name, and after a tab the name in the "
+                 "user's language where it differs."));
+    const QCommandLineOption decodeOption(QStringLiteral("decode"),
+                                          Tool::tr("Print the text converted to UTF-8."));
+    const QCommandLineOption verboseOption(
+        QStringLiteral("verbose"), Tool::tr("Add the confidence and the prober's state."));
+    parser.addOptions({kindOption, chunkOption, listOption, decodeOption, verboseOption});
+    addOutputOption(parser);
+    parser.addPositionalArgument(QStringLiteral("FILE"), Tool::tr("Files to examine."),
                                  QStringLiteral("[FILE...]"));
     int exitCode = ExitOk;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
 
     if (parser.isSet(listOption)) {
-        for (VelEncodingProber::ProberType type : namedKinds()) {
-            if (!writeLine(VelEncodingProber::nameForProberType(type)))
+        for (const Kind &kind : kinds) {
+            const QString translated = VelEncodingProber::nameForProberType(kind.type);
+            if (!writeLine(translated == kind.untranslatedName
+                               ? translated
+                               : kind.untranslatedName + u'\t' + translated))
                 return ExitFailure;
         }
         return ExitOk;
@@ -152,9 +335,8 @@ int runDetect(const QStringList &args)
 
     VelEncodingProber::ProberType kind = VelEncodingProber::Universal;
     if (parser.isSet(kindOption) && !kindForName(parser.value(kindOption), &kind)) {
-        printError(QStringLiteral("unknown prober kind '%1'; run 'tarsin detect --list-kinds'")
-                       .arg(parser.value(kindOption)));
-        return ExitFailure;
+        return usageError(Tool::tr("unknown prober kind '%1'; run 'tarsin detect --list-kinds'")
+                              .arg(parser.value(kindOption)));
     }
 
     qsizetype chunkSize = defaultChunkSize;
@@ -162,39 +344,32 @@ int runDetect(const QStringList &args)
         bool ok = false;
         const qlonglong n = parser.value(chunkOption).toLongLong(&ok);
         if (!ok || n < 1 || n > (qlonglong(1) << 30)) {
-            printError(QStringLiteral("invalid chunk size '%1': give a number of bytes from 1 "
-                                      "to 1073741824")
-                           .arg(parser.value(chunkOption)));
-            return ExitFailure;
+            return usageError(Tool::tr("invalid chunk size '%1': give a number of bytes from 1 "
+                                       "to 1073741824")
+                                  .arg(parser.value(chunkOption)));
         }
         chunkSize = qsizetype(n);
     }
 
     QStringList files = parser.positionalArguments();
-    if (files.isEmpty())
-        files << QString();
-
     if (parser.isSet(decodeOption)) {
-        if (files.size() > 1) {
-            printError(QStringLiteral("--decode takes one file"));
-            return ExitFailure;
-        }
+        QString fileName;
+        if (!oneInputFile(files, args.value(0) + QStringLiteral(" --decode"), &fileName))
+            return ExitUsage;
         VelEncodingProber prober(kind);
-        return decodeFile(files.constFirst(), chunkSize, prober);
+        return decodeFile(fileName, chunkSize, prober);
     }
 
+    if (files.isEmpty())
+        files << QString();
     int status = ExitOk;
     for (const QString &fileName : std::as_const(files)) {
         VelEncodingProber prober(kind);
-        if (!probeFile(fileName, chunkSize, prober, nullptr)) {
+        const QString line = detectFile(fileName, chunkSize, prober, parser.isSet(verboseOption));
+        if (line.isEmpty()) {
             status = ExitFailure;
             continue;
         }
-        const QString line = QStringLiteral("%1: %2 (confidence %3, %4)")
-                                 .arg(displayName(fileName),
-                                      QString::fromLatin1(prober.encoding()),
-                                      QString::number(double(prober.confidence()), 'f', 2),
-                                      stateName(prober.state()));
         if (!writeLine(line))
             return ExitFailure;
     }
@@ -205,7 +380,7 @@ int runDetect(const QStringList &args)
 
 QList<Command> detectCommands()
 {
-    return {{"detect", "guess the encoding of files", runDetect}};
+    return {{"detect", QT_TRANSLATE_NOOP("tarsin", "guess the encoding of files"), runDetect}};
 }
 
 } // namespace TarsinCli

@@ -2,11 +2,15 @@
 //
 //   tarsin header decode [--default-charset NAME] [--default-only] [--show-charset] [TEXT...]
 //   tarsin header encode [--charset NAME] TEXT...
+//   tarsin header encode --fold [--name NAME] [--charset NAME] [--crlf] [--addresses] TEXT...
 //
-// decode prints each TEXT, or each line of standard input, decoded to UTF-8;
+// decode prints each TEXT, or each value of standard input (folded lines
+// joined), decoded to UTF-8;
 // with --show-charset the line starts with the used charset ("-" for none)
 // and a tab. encode prints each TEXT as header bytes with at most one encoded
-// word.
+// word; with --fold, as a whole header value that conformant readers take:
+// only the words that need it encoded, encoded words of at most 75
+// characters, lines folded at 78.
 
 #include "cliutil.h"
 #include "command.h"
@@ -19,21 +23,22 @@ namespace TarsinCli {
 
 namespace {
 
-QString headerUsage()
+// The help texts' note on folded values (RFC 5322 section 2.2.3).
+QString foldedLinesNote()
 {
-    return QStringLiteral("usage: tarsin header decode [--default-charset NAME] [--default-only] "
-                          "[--show-charset] [TEXT...]\n"
-                          "       tarsin header encode [--charset NAME] TEXT...");
+    return Tool::tr("On standard input a line that begins with a space or tab continues the "
+                    "value before it (a folded header).");
 }
 
 // Standard input as raw lines: header bytes need not be UTF-8, so they are
-// not decoded on the way in.
+// not decoded on the way in. Folded values are unfolded first: a line that
+// begins with a space or tab continues the value before it.
 bool inputLines(QList<QByteArray> *lines)
 {
     QByteArray all;
     if (!readInput(QString(), &all))
         return false;
-    *lines = all.split('\n');
+    *lines = Tarsin::unfoldHeaderValue(all).split('\n');
     if (!lines->isEmpty() && lines->constLast().isEmpty())
         lines->removeLast();
     for (QByteArray &line : *lines) {
@@ -51,32 +56,31 @@ bool knownCharset(const QString &name)
 int runDecode(const QStringList &args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(Tool::tr(
         "Decodes the RFC 2047 encoded words in each TEXT, or in each line of standard input,\n"
         "and prints the text in UTF-8. With --show-charset each line starts with the charset\n"
-        "the words used (\"-\" for none) and a tab."));
+        "the words used (\"-\" for none) and a tab.") + u'\n' + foldedLinesNote());
     const QCommandLineOption defaultCharset(
         QStringLiteral("default-charset"),
-        QStringLiteral("Charset for words whose own charset is unknown (default UTF-8)."),
+        Tool::tr("Charset for words whose own charset is unknown (default UTF-8)."),
         QStringLiteral("NAME"), QStringLiteral("UTF-8"));
     const QCommandLineOption defaultOnly(
         QStringLiteral("default-only"),
-        QStringLiteral("Convert every word with the default charset, whatever it names."));
+        Tool::tr("Convert every word with the default charset, whatever it names."));
     const QCommandLineOption showCharset(QStringLiteral("show-charset"),
-                                         QStringLiteral("Print the used charset before the text."));
+                                         Tool::tr("Print the used charset before the text."));
     parser.addOptions({defaultCharset, defaultOnly, showCharset});
+    addOutputOption(parser);
     parser.addPositionalArgument(QStringLiteral("TEXT"),
-                                 QStringLiteral("Header values (default: lines of standard input)."),
+                                 Tool::tr("Header values (default: lines of standard input)."),
                                  QStringLiteral("[TEXT...]"));
     int exitCode;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
 
     const QString charsetName = parser.value(defaultCharset);
-    if (!knownCharset(charsetName)) {
-        printError(QStringLiteral("unknown charset '%1'").arg(charsetName));
-        return ExitFailure;
-    }
+    if (!knownCharset(charsetName))
+        return usageError(Tool::tr("unknown charset '%1'").arg(charsetName));
     const QByteArray charset = charsetName.toLatin1();
     const Tarsin::CharsetOption option =
         parser.isSet(defaultOnly) ? Tarsin::DefaultCharsetOnly : Tarsin::WordCharsetFirst;
@@ -108,33 +112,64 @@ int runDecode(const QStringList &args)
 int runEncode(const QStringList &args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(Tool::tr(
         "Encodes each TEXT for a mail or news header: the stretch holding non-ASCII\n"
         "characters becomes one RFC 2047 encoded word (\"Q\" for ISO 8859 charsets, else \"B\").\n"
-        "Text the charset cannot represent is encoded in UTF-8."));
+        "Text the charset cannot represent is encoded in UTF-8.\n\n"
+        "With --fold, each TEXT becomes a whole header value as RFC 2047 sections 2 and 5\n"
+        "ask: only the words that need it are encoded, neighbouring ones together, in\n"
+        "encoded words of at most 75 characters (\"B\" or \"Q\", whichever is shorter),\n"
+        "and the lines are folded so that none is longer than 78 characters, the header\n"
+        "name and \": \" counted on the first. The value is printed without the name."));
     const QCommandLineOption charsetOption(QStringLiteral("charset"),
-                                           QStringLiteral("Charset of the word (default UTF-8)."),
+                                           Tool::tr("Charset of the word (default UTF-8)."),
                                            QStringLiteral("NAME"), QStringLiteral("UTF-8"));
-    parser.addOption(charsetOption);
-    parser.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("Header texts."),
+    const QCommandLineOption fold(QStringLiteral("fold"),
+                                  Tool::tr("Encode and fold a whole header value."));
+    const QCommandLineOption headerName(
+        QStringLiteral("name"),
+        Tool::tr("With --fold: the header the value is for, counted on the first line."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption crlf(QStringLiteral("crlf"),
+                                  Tool::tr("With --fold: fold with CR LF instead of LF."));
+    const QCommandLineOption addresses(
+        QStringLiteral("addresses"),
+        Tool::tr("With --fold: TEXT is an address list; encode display names only."));
+    parser.addOptions({charsetOption, fold, headerName, crlf, addresses});
+    addOutputOption(parser);
+    parser.addPositionalArgument(QStringLiteral("TEXT"), Tool::tr("Header texts."),
                                  QStringLiteral("TEXT..."));
     int exitCode;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
 
     const QString charsetName = parser.value(charsetOption);
-    if (!knownCharset(charsetName)) {
-        printError(QStringLiteral("unknown charset '%1'").arg(charsetName));
-        return ExitFailure;
-    }
+    if (!knownCharset(charsetName))
+        return usageError(Tool::tr("unknown charset '%1'").arg(charsetName));
     const QStringList positional = parser.positionalArguments();
-    if (positional.isEmpty()) {
-        printError(QStringLiteral("no TEXT given (see '%1 --help')").arg(args.value(0)));
-        return ExitFailure;
-    }
+    if (positional.isEmpty())
+        return usageError(Tool::tr("no TEXT given") + seeHelp(args.value(0)));
     const QByteArray charset = charsetName.toLatin1();
+    if (!parser.isSet(fold)) {
+        for (const QCommandLineOption &option : {headerName, crlf, addresses}) {
+            if (parser.isSet(option))
+                return usageError(Tool::tr("--%1 is only for --fold").arg(option.names().constFirst())
+                                  + seeHelp(args.value(0)));
+        }
+        for (const QString &text : positional) {
+            if (!writeOutput(Tarsin::encodeRFC2047String(text, charset) + '\n'))
+                return ExitFailure;
+        }
+        return ExitOk;
+    }
+
+    const QByteArray name = parser.value(headerName).toUtf8();
+    const auto newline = parser.isSet(crlf) ? Tarsin::Codec::NewlineCRLF : Tarsin::Codec::NewlineLF;
     for (const QString &text : positional) {
-        if (!writeOutput(Tarsin::encodeRFC2047String(text, charset) + '\n'))
+        const QByteArray value = parser.isSet(addresses)
+            ? Tarsin::encodeRFC2047AddressHeader(text, name, charset, newline)
+            : Tarsin::encodeRFC2047Header(text, name, charset, newline);
+        if (!writeOutput(value + (parser.isSet(crlf) ? "\r\n" : "\n")))
             return ExitFailure;
     }
     return ExitOk;
@@ -142,25 +177,11 @@ int runEncode(const QStringList &args)
 
 int runHeader(const QStringList &args)
 {
-    const QString action = args.value(1);
-    QStringList rest = args.mid(2);
-    if (action == QLatin1String("decode")) {
-        rest.prepend(QStringLiteral("tarsin header decode"));
-        return runDecode(rest);
-    }
-    if (action == QLatin1String("encode")) {
-        rest.prepend(QStringLiteral("tarsin header encode"));
-        return runEncode(rest);
-    }
-    if (action == QLatin1String("--help") || action == QLatin1String("-h")) {
-        writeLine(headerUsage());
-        return ExitOk;
-    }
-    if (action.isEmpty())
-        printError(QStringLiteral("header: missing action 'decode' or 'encode'"));
-    else
-        printError(QStringLiteral("header: unknown action '%1'; use 'decode' or 'encode'").arg(action));
-    return ExitFailure;
+    return runActions(args, Tool::tr("RFC 2047 encoded words in mail and news header values."),
+                      {
+                          {"decode", QT_TRANSLATE_NOOP("tarsin", "decode the encoded words of header values"), runDecode},
+                          {"encode", QT_TRANSLATE_NOOP("tarsin", "encode header text into an encoded word"), runEncode},
+                      });
 }
 
 } // namespace
@@ -168,7 +189,7 @@ int runHeader(const QStringList &args)
 QList<Command> headerCommands()
 {
     return {
-        {"header", "decode or encode RFC 2047 encoded words in header values", runHeader},
+        {"header", QT_TRANSLATE_NOOP("tarsin", "decode or encode RFC 2047 encoded words in header values"), runHeader},
     };
 }
 

@@ -18,6 +18,13 @@
 // has only 960 distinct pairs, so 64 entries of category 2 lie on cells of
 // unused orders (above 59), which no byte reaches.
 //
+// Costs of the bytes 80-FF, in sixteenths of a bit: -log2 of the share of the
+// byte's character among the corpus's characters beyond ASCII; a byte that is
+// no character of the code page costs 10000 times more than a character seen
+// once, a space or format character as one in 1000. The group compares the
+// summed costs of code pages of one language, which differ only on the bytes
+// they read differently.
+//
 // Corpus: the training part (tools/langstats/corpus.py) of the LibreOffice
 // help pages and user-interface translations in the Debian packages
 //     libreoffice-l10n-bg 4:7.4.7-1+deb12u14
@@ -49,6 +56,16 @@ constexpr quint8 iso88595BulgarianModelOrders[256] = {
       7,   8,   4,  19,  27,  35,  22,  20,  33,  26,  16, 134,  55, 135,  44,  17, // E0
     159, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 160, 148, 149, // F0
 };
+constexpr quint16 iso88595BulgarianModelCosts[128] = {
+    523, 523, 523, 523, 523, 523, 523, 523, 523, 523, 523, 523, 523, 523, 523, 523, // 80
+    523, 523, 523, 523, 523, 523, 523, 523, 523, 523, 523, 523, 523, 523, 523, 523, // 90
+    159, 327, 327, 327, 327, 327, 327, 327, 327, 327, 327, 327, 327, 159, 327, 327, // A0
+    153, 160, 133, 165, 140, 172, 196, 138, 130, 264, 147, 179, 151, 136, 137, 120, // B0
+    147, 130, 145, 171, 161, 194, 178, 169, 187, 183, 233, 327, 327, 327, 254, 224, // C0
+     48,  97,  75, 112,  80,  54, 118,  81,  58, 116,  78,  78,  90,  59,  59,  87, // D0
+     67,  75,  59, 104, 125, 138, 112, 109, 138, 122,  93, 327, 216, 327, 163,  95, // E0
+    282, 327, 327, 327, 327, 327, 327, 327, 327, 327, 327, 327, 327, 301, 327, 327, // F0
+};
 
 // windows-1251, decoded with Python's cp1251 codec
 constexpr quint8 win1251BulgarianModelOrders[256] = {
@@ -68,6 +85,16 @@ constexpr quint8 win1251BulgarianModelOrders[256] = {
      38,  28,  37,  47,  43,  53,  49,  46,  52,  51,  57, 131, 132, 133,  58,  56, // D0
       1,  18,   9,  21,  12,   2,  24,  13,   3,  23,  11,  10,  15,   5,   6,  14, // E0
       7,   8,   4,  19,  27,  35,  22,  20,  33,  26,  16, 134,  55, 135,  44,  17, // F0
+};
+constexpr quint16 win1251BulgarianModelCosts[128] = {
+    327, 327, 327, 327, 161, 234, 282, 301, 327, 327, 327, 327, 327, 327, 327, 327, // 80
+    327, 327, 327, 161, 327, 271, 170, 327, 523, 327, 327, 327, 327, 327, 327, 327, // 90
+    159, 327, 327, 327, 327, 327, 327, 301, 327, 301, 327, 327, 327, 159, 327, 327, // A0
+    249, 327, 327, 327, 327, 327, 327, 327, 327, 282, 327, 327, 327, 327, 327, 327, // B0
+    153, 160, 133, 165, 140, 172, 196, 138, 130, 264, 147, 179, 151, 136, 137, 120, // C0
+    147, 130, 145, 171, 161, 194, 178, 169, 187, 183, 233, 327, 327, 327, 254, 224, // D0
+     48,  97,  75, 112,  80,  54, 118,  81,  58, 116,  78,  78,  90,  59,  59,  87, // E0
+     67,  75,  59, 104, 125, 138, 112, 109, 138, 122,  93, 327, 216, 327, 163,  95, // F0
 };
 
 
@@ -269,9 +296,9 @@ constexpr quint8 bulgarianPairCategory[64 * 64] = {
 
 // Tables of the counting loop, derived at compile time.
 constexpr SingleByteCounting iso88595BulgarianModelCounting =
-    deriveCounting(iso88595BulgarianModelOrders);
+    deriveCounting(iso88595BulgarianModelOrders, iso88595BulgarianModelCosts);
 constexpr SingleByteCounting win1251BulgarianModelCounting =
-    deriveCounting(win1251BulgarianModelOrders);
+    deriveCounting(win1251BulgarianModelOrders, win1251BulgarianModelCosts);
 constexpr PairLanes bulgarianPairLanes = derivePairLanes(bulgarianPairCategory, false);
 constexpr PairLanes bulgarianReversedPairLanes = derivePairLanes(bulgarianPairCategory, true);
 
@@ -279,9 +306,9 @@ constexpr PairLanes bulgarianReversedPairLanes = derivePairLanes(bulgarianPairCa
 
 const SingleByteModel iso88595BulgarianModel = {
     iso88595BulgarianModelOrders, bulgarianPairCategory, 0.969392f, "ISO-8859-5",
-    &iso88595BulgarianModelCounting, &bulgarianPairLanes, &bulgarianReversedPairLanes};
+    iso88595BulgarianModelCosts, &iso88595BulgarianModelCounting, &bulgarianPairLanes, &bulgarianReversedPairLanes};
 const SingleByteModel win1251BulgarianModel = {
     win1251BulgarianModelOrders, bulgarianPairCategory, 0.969392f, "windows-1251",
-    &win1251BulgarianModelCounting, &bulgarianPairLanes, &bulgarianReversedPairLanes};
+    win1251BulgarianModelCosts, &win1251BulgarianModelCounting, &bulgarianPairLanes, &bulgarianReversedPairLanes};
 
 } // namespace velencodingprober

@@ -16,6 +16,13 @@
 // Pair categories: the 512 most frequent pairs of two letters of order below
 // 64 are 3, the next 512 are 2, other pairs seen 1, unseen pairs 0.
 //
+// Costs of the bytes 80-FF, in sixteenths of a bit: -log2 of the share of the
+// byte's character among the corpus's characters beyond ASCII; a byte that is
+// no character of the code page costs 10000 times more than a character seen
+// once, a space or format character as one in 1000. The group compares the
+// summed costs of code pages of one language, which differ only on the bytes
+// they read differently.
+//
 // Corpus: the training part (tools/langstats/corpus.py) of the LibreOffice
 // help pages and user-interface translations in the Debian packages
 //     libreoffice-help-el 4:7.4.7-1+deb12u14
@@ -48,6 +55,16 @@ constexpr quint8 iso88597GreekModelOrders[256] = {
     124,   1,  31,  16,  21,   2,  34,  11,  25,   5,  15,  12,   9,   6,  28,   3, // E0
      10,   7,  13,   8,   4,  17,  26,  23,  43,  24,  58, 117,  22,  27,  30, 249, // F0
 };
+constexpr quint16 iso88597GreekModelCosts[128] = {
+    565, 565, 565, 565, 565, 565, 565, 565, 565, 565, 565, 565, 565, 565, 565, 565, // 80
+    565, 565, 565, 565, 565, 565, 565, 565, 565, 565, 565, 565, 565, 565, 565, 565, // 90
+    159, 288, 287, 310, 324, 369, 369, 324, 332, 313, 369, 332, 332, 159, 565, 369, // A0
+    288, 369, 343, 369, 324, 369, 190, 234, 185, 251, 258, 332, 178, 332, 242, 261, // B0
+    324, 132, 187, 154, 150, 121, 261, 157, 194, 188, 148, 195, 144, 189, 249, 153, // C0
+    132, 199, 565, 138, 144, 180, 192, 174, 235, 219, 369, 369,  93,  87,  92,  83, // D0
+    369,  56, 125,  85,  95,  57, 134,  79, 105,  63,  83,  83,  74,  67, 121,  59, // E0
+     75,  70,  83,  71,  60,  86, 105, 102, 166, 104, 238, 265,  96, 112, 122, 565, // F0
+};
 
 // windows-1253, decoded with Python's cp1253 codec
 constexpr quint8 win1253GreekModelOrders[256] = {
@@ -67,6 +84,16 @@ constexpr quint8 win1253GreekModelOrders[256] = {
      33,  55, 249,  35,  37,  46,  52,  44,  57,  56, 122, 123,  20,  18,  19,  14, // D0
     124,   1,  31,  16,  21,   2,  34,  11,  25,   5,  15,  12,   9,   6,  28,   3, // E0
      10,   7,  13,   8,   4,  17,  26,  23,  43,  24,  58, 117,  22,  27,  30, 249, // F0
+};
+constexpr quint16 win1253GreekModelCosts[128] = {
+    324, 565, 343, 332, 369, 230, 313, 343, 565, 369, 565, 369, 565, 565, 565, 565, // 80
+    565, 288, 287, 222, 222, 265, 239, 303, 565, 318, 565, 369, 565, 565, 565, 565, // 90
+    159, 369, 190, 310, 369, 332, 369, 324, 332, 313, 565, 332, 332, 159, 332, 369, // A0
+    288, 369, 343, 369, 324, 306, 332, 234, 185, 251, 258, 332, 178, 332, 242, 261, // B0
+    324, 132, 187, 154, 150, 121, 261, 157, 194, 188, 148, 195, 144, 189, 249, 153, // C0
+    132, 199, 565, 138, 144, 180, 192, 174, 235, 219, 369, 369,  93,  87,  92,  83, // D0
+    369,  56, 125,  85,  95,  57, 134,  79, 105,  63,  83,  83,  74,  67, 121,  59, // E0
+     75,  70,  83,  71,  60,  86, 105, 102, 166, 104, 238, 265,  96, 112, 122, 565, // F0
 };
 
 
@@ -268,9 +295,9 @@ constexpr quint8 greekPairCategory[64 * 64] = {
 
 // Tables of the counting loop, derived at compile time.
 constexpr SingleByteCounting iso88597GreekModelCounting =
-    deriveCounting(iso88597GreekModelOrders);
+    deriveCounting(iso88597GreekModelOrders, iso88597GreekModelCosts);
 constexpr SingleByteCounting win1253GreekModelCounting =
-    deriveCounting(win1253GreekModelOrders);
+    deriveCounting(win1253GreekModelOrders, win1253GreekModelCosts);
 constexpr PairLanes greekPairLanes = derivePairLanes(greekPairCategory, false);
 constexpr PairLanes greekReversedPairLanes = derivePairLanes(greekPairCategory, true);
 
@@ -278,9 +305,9 @@ constexpr PairLanes greekReversedPairLanes = derivePairLanes(greekPairCategory, 
 
 const SingleByteModel iso88597GreekModel = {
     iso88597GreekModelOrders, greekPairCategory, 0.982851f, "ISO-8859-7",
-    &iso88597GreekModelCounting, &greekPairLanes, &greekReversedPairLanes};
+    iso88597GreekModelCosts, &iso88597GreekModelCounting, &greekPairLanes, &greekReversedPairLanes};
 const SingleByteModel win1253GreekModel = {
     win1253GreekModelOrders, greekPairCategory, 0.982851f, "windows-1253",
-    &win1253GreekModelCounting, &greekPairLanes, &greekReversedPairLanes};
+    win1253GreekModelCosts, &win1253GreekModelCounting, &greekPairLanes, &greekReversedPairLanes};
 
 } // namespace velencodingprober

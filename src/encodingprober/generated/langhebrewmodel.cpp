@@ -18,6 +18,13 @@
 // has only 536 distinct pairs, so 488 entries of category 2 lie on cells of
 // unused orders (above 27), which no byte reaches.
 //
+// Costs of the bytes 80-FF, in sixteenths of a bit: -log2 of the share of the
+// byte's character among the corpus's characters beyond ASCII; a byte that is
+// no character of the code page costs 10000 times more than a character seen
+// once, a space or format character as one in 1000. The group compares the
+// summed costs of code pages of one language, which differ only on the bytes
+// they read differently.
+//
 // Corpus: the training part (tools/langstats/corpus.py) of the LibreOffice
 // help pages and user-interface translations in the Debian packages
 //     libreoffice-l10n-he 4:7.4.7-1+deb12u14
@@ -48,6 +55,16 @@ constexpr quint8 win1255HebrewModelOrders[256] = {
     179, 133, 134, 180, 135, 136, 137, 142, 144, 249, 249, 249, 249, 249, 249, 249, // D0
       8,  10,  19,  17,   3,   1,  25,  16,  21,   2,  24,  20,   7,  18,   6,  23, // E0
      11,  12,  14,  27,  13,  26,  22,  15,   5,   9,   4, 249, 249, 253, 253, 249, // F0
+};
+constexpr quint16 win1255HebrewModelCosts[128] = {
+    301, 498, 187, 301, 179, 164, 301, 301, 301, 301, 498, 301, 498, 498, 498, 498, // 80
+    498, 216, 195, 233, 182, 251, 257, 301, 301, 301, 498, 301, 498, 498, 498, 498, // 90
+    159, 301, 301, 301, 301, 301, 301, 301, 301, 276, 251, 301, 301, 159, 301, 301, // A0
+    257, 301, 276, 301, 301, 301, 301, 301, 301, 301, 276, 301, 301, 301, 276, 301, // B0
+    301, 301, 301, 301, 301, 301, 301, 301, 301, 276, 498, 301, 301, 301, 156, 301, // C0
+    301, 301, 301, 301, 301, 301, 301, 185, 193, 498, 498, 498, 498, 498, 498, 498, // D0
+     74,  76,  92,  86,  58,  52, 113,  84,  93,  52, 112,  93,  67,  88,  65, 101, // E0
+     78,  81,  83, 143,  83, 138,  99,  83,  65,  74,  59, 498, 498, 159, 159, 498, // F0
 };
 
 
@@ -249,7 +266,7 @@ constexpr quint8 hebrewPairCategory[64 * 64] = {
 
 // Tables of the counting loop, derived at compile time.
 constexpr SingleByteCounting win1255HebrewModelCounting =
-    deriveCounting(win1255HebrewModelOrders);
+    deriveCounting(win1255HebrewModelOrders, win1255HebrewModelCosts);
 constexpr PairLanes hebrewPairLanes = derivePairLanes(hebrewPairCategory, false);
 constexpr PairLanes hebrewReversedPairLanes = derivePairLanes(hebrewPairCategory, true);
 
@@ -257,6 +274,6 @@ constexpr PairLanes hebrewReversedPairLanes = derivePairLanes(hebrewPairCategory
 
 const SingleByteModel win1255HebrewModel = {
     win1255HebrewModelOrders, hebrewPairCategory, 0.984004f, "windows-1255",
-    &win1255HebrewModelCounting, &hebrewPairLanes, &hebrewReversedPairLanes};
+    win1255HebrewModelCosts, &win1255HebrewModelCounting, &hebrewPairLanes, &hebrewReversedPairLanes};
 
 } // namespace velencodingprober

@@ -17,6 +17,13 @@
 // Pair categories: the 512 most frequent pairs of two letters of order below
 // 64 are 3, the next 512 are 2, other pairs seen 1, unseen pairs 0.
 //
+// Costs of the bytes 80-FF, in sixteenths of a bit: -log2 of the share of the
+// byte's character among the corpus's characters beyond ASCII; a byte that is
+// no character of the code page costs 10000 times more than a character seen
+// once, a space or format character as one in 1000. The group compares the
+// summed costs of code pages of one language, which differ only on the bytes
+// they read differently.
+//
 // Corpus: the training part (tools/langstats/corpus.py) of the LibreOffice
 // help pages and user-interface translations in the Debian packages
 //     libreoffice-help-ru 4:7.4.7-1+deb12u14
@@ -49,6 +56,16 @@ constexpr quint8 win1251RussianModelOrders[256] = {
       3,  19,   9,  23,  13,   1,  24,  18,   4,  21,  11,  10,  12,   6,   2,  15, // E0
       7,   8,   5,  16,  31,  26,  25,  22,  35,  32,  46,  14,  20,  38,  29,  17, // F0
 };
+constexpr quint16 win1251RussianModelCosts[128] = {
+    355, 355, 330, 355, 355, 226, 300, 330, 318, 355, 355, 355, 355, 355, 355, 355, // 80
+    355, 274, 239, 210, 210, 251, 201, 221, 552, 304, 355, 355, 355, 355, 355, 355, // 90
+    159, 355, 355, 355, 355, 355, 355, 310, 235, 300, 355, 173, 318, 159, 318, 355, // A0
+    268, 355, 355, 355, 355, 290, 318, 304, 137, 281, 355, 173, 355, 355, 355, 355, // B0
+    151, 173, 119, 176, 135, 153, 212, 148, 143, 231, 149, 167, 150, 137, 134, 120, // C0
+    150, 121, 147, 155, 157, 205, 189, 164, 189, 190, 330, 226, 200, 166, 240, 199, // D0
+     58,  96,  74, 108,  83,  56, 110,  94,  60, 101,  76,  74,  81,  64,  56,  86, // E0
+     69,  72,  61,  89, 122, 117, 115, 104, 136, 124, 153,  86,  98, 139, 121,  90, // F0
+};
 
 // KOI8-R, decoded with Python's koi8_r codec
 constexpr quint8 koi8rRussianModelOrders[256] = {
@@ -68,6 +85,16 @@ constexpr quint8 koi8rRussianModelOrders[256] = {
      15,  17,   7,   8,   5,  16,  24,   9,  20,  14,  18,  35,  38,  32,  22,  46, // D0
     117,  45,  53,  55,  34,  47,  49,  54,  60,  39,  63,  42,  52,  44,  37,  33, // E0
      28,  58,  43,  30,  40,  48,  61,  27,  59,  62,  41,  56,  51,  57,  50, 120, // F0
+};
+constexpr quint16 koi8rRussianModelCosts[128] = {
+    355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, // 80
+    355, 355, 355, 355, 355, 355, 355, 355, 279, 355, 159, 355, 268, 330, 304, 300, // 90
+    355, 355, 355, 137, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, // A0
+    355, 355, 355, 235, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 300, // B0
+    121,  58,  96, 115,  83,  56, 122, 108, 117,  60, 101,  76,  74,  81,  64,  56, // C0
+     86,  90,  69,  72,  61,  89, 110,  74,  98,  86,  94, 136, 139, 124, 104, 153, // D0
+    240, 151, 173, 189, 135, 153, 157, 176, 205, 143, 231, 149, 167, 150, 137, 134, // E0
+    120, 199, 150, 121, 147, 155, 212, 119, 200, 226, 148, 189, 166, 190, 164, 330, // F0
 };
 
 // ISO-8859-5, decoded with Python's iso8859_5 codec
@@ -89,6 +116,16 @@ constexpr quint8 iso88595RussianModelOrders[256] = {
       7,   8,   5,  16,  31,  26,  25,  22,  35,  32,  46,  14,  20,  38,  29,  17, // E0
     161,  36, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 169, 145, 146, // F0
 };
+constexpr quint16 iso88595RussianModelCosts[128] = {
+    552, 552, 552, 552, 552, 552, 552, 552, 552, 552, 552, 552, 552, 552, 552, 552, // 80
+    552, 552, 552, 552, 552, 552, 552, 552, 552, 552, 552, 552, 552, 552, 552, 552, // 90
+    159, 235, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 159, 355, 355, // A0
+    151, 173, 119, 176, 135, 153, 212, 148, 143, 231, 149, 167, 150, 137, 134, 120, // B0
+    150, 121, 147, 155, 157, 205, 189, 164, 189, 190, 330, 226, 200, 166, 240, 199, // C0
+     58,  96,  74, 108,  83,  56, 110,  94,  60, 101,  76,  74,  81,  64,  56,  86, // D0
+     69,  72,  61,  89, 122, 117, 115, 104, 136, 124, 153,  86,  98, 139, 121,  90, // E0
+    281, 137, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 310, 355, 355, // F0
+};
 
 // x-mac-cyrillic, decoded with Python's mac_cyrillic codec
 constexpr quint8 macCyrillicRussianModelOrders[256] = {
@@ -108,6 +145,16 @@ constexpr quint8 macCyrillicRussianModelOrders[256] = {
     151, 154, 152, 153, 159, 156, 165, 182, 132, 145, 133, 146, 161, 116,  36,  17, // D0
       3,  19,   9,  23,  13,   1,  24,  18,   4,  21,  11,  10,  12,   6,   2,  15, // E0
       7,   8,   5,  16,  31,  26,  25,  22,  35,  32,  46,  14,  20,  38,  29, 174, // F0
+};
+constexpr quint16 macCyrillicRussianModelCosts[128] = {
+    151, 173, 119, 176, 135, 153, 212, 148, 143, 231, 149, 167, 150, 137, 134, 120, // 80
+    150, 121, 147, 155, 157, 205, 189, 164, 189, 190, 330, 226, 200, 166, 240, 199, // 90
+    300, 268, 355, 296, 310, 251, 318, 355, 318, 300, 304, 355, 355, 318, 355, 355, // A0
+    310, 355, 279, 355, 355, 290, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, // B0
+    355, 355, 318, 355, 318, 355, 285, 173, 173, 226, 159, 355, 355, 355, 355, 355, // C0
+    201, 221, 210, 210, 274, 239, 300, 355, 355, 355, 355, 355, 281, 235, 137,  90, // D0
+     58,  96,  74, 108,  83,  56, 110,  94,  60, 101,  76,  74,  81,  64,  56,  86, // E0
+     69,  72,  61,  89, 122, 117, 115, 104, 136, 124, 153,  86,  98, 139, 121, 318, // F0
 };
 
 // IBM866, decoded with Python's cp866 codec
@@ -129,6 +176,16 @@ constexpr quint8 ibm866RussianModelOrders[256] = {
       7,   8,   5,  16,  31,  26,  25,  22,  35,  32,  46,  14,  20,  38,  29,  17, // E0
     116,  36, 123, 136, 126, 139, 132, 145, 158, 186, 167, 187, 161, 179, 240, 253, // F0
 };
+constexpr quint16 ibm866RussianModelCosts[128] = {
+    151, 173, 119, 176, 135, 153, 212, 148, 143, 231, 149, 167, 150, 137, 134, 120, // 80
+    150, 121, 147, 155, 157, 205, 189, 164, 189, 190, 330, 226, 200, 166, 240, 199, // 90
+     58,  96,  74, 108,  83,  56, 110,  94,  60, 101,  76,  74,  81,  64,  56,  86, // A0
+    355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, // B0
+    355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, // C0
+    355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, // D0
+     69,  72,  61,  89, 122, 117, 115, 104, 136, 124, 153,  86,  98, 139, 121,  90, // E0
+    235, 137, 355, 355, 355, 355, 355, 355, 268, 355, 304, 355, 281, 355, 355, 159, // F0
+};
 
 // IBM855, decoded with Python's cp855 codec
 constexpr quint8 ibm855RussianModelOrders[256] = {
@@ -148,6 +205,16 @@ constexpr quint8 ibm855RussianModelOrders[256] = {
      10,  52,  12,  44,   6,  37,   2,  33,  15, 197, 194, 234, 233,  28,  17, 232, // D0
      58,   7,  43,   8,  30,   5,  40,  16,  48,  24,  61,   9,  27,  20,  59, 161, // E0
     253,  14,  62,  18,  41,  35,  56,  38,  51,  32,  57,  22,  50, 169, 240, 253, // F0
+};
+constexpr quint16 ibm855RussianModelCosts[128] = {
+    355, 355, 355, 355, 137, 235, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, // 80
+    355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 355, 121, 240, 153, 330, // 90
+     58, 151,  96, 173, 115, 189,  83, 135,  56, 153, 122, 157, 108, 176, 173, 173, // A0
+    355, 355, 355, 355, 355, 117, 205,  60, 143, 355, 355, 355, 355, 101, 231, 355, // B0
+    355, 355, 355, 355, 355, 355,  76, 149, 355, 355, 355, 355, 355, 355, 355, 355, // C0
+     74, 167,  81, 150,  64, 137,  56, 134,  86, 355, 355, 355, 355, 120,  90, 355, // D0
+    199,  69, 150,  72, 121,  61, 147,  89, 155, 110, 212,  74, 119,  98, 200, 281, // E0
+    159,  86, 226,  94, 148, 136, 189, 139, 166, 124, 190, 104, 164, 310, 355, 159, // F0
 };
 
 
@@ -349,17 +416,17 @@ constexpr quint8 russianPairCategory[64 * 64] = {
 
 // Tables of the counting loop, derived at compile time.
 constexpr SingleByteCounting win1251RussianModelCounting =
-    deriveCounting(win1251RussianModelOrders);
+    deriveCounting(win1251RussianModelOrders, win1251RussianModelCosts);
 constexpr SingleByteCounting koi8rRussianModelCounting =
-    deriveCounting(koi8rRussianModelOrders);
+    deriveCounting(koi8rRussianModelOrders, koi8rRussianModelCosts);
 constexpr SingleByteCounting iso88595RussianModelCounting =
-    deriveCounting(iso88595RussianModelOrders);
+    deriveCounting(iso88595RussianModelOrders, iso88595RussianModelCosts);
 constexpr SingleByteCounting macCyrillicRussianModelCounting =
-    deriveCounting(macCyrillicRussianModelOrders);
+    deriveCounting(macCyrillicRussianModelOrders, macCyrillicRussianModelCosts);
 constexpr SingleByteCounting ibm866RussianModelCounting =
-    deriveCounting(ibm866RussianModelOrders);
+    deriveCounting(ibm866RussianModelOrders, ibm866RussianModelCosts);
 constexpr SingleByteCounting ibm855RussianModelCounting =
-    deriveCounting(ibm855RussianModelOrders);
+    deriveCounting(ibm855RussianModelOrders, ibm855RussianModelCosts);
 constexpr PairLanes russianPairLanes = derivePairLanes(russianPairCategory, false);
 constexpr PairLanes russianReversedPairLanes = derivePairLanes(russianPairCategory, true);
 
@@ -367,21 +434,21 @@ constexpr PairLanes russianReversedPairLanes = derivePairLanes(russianPairCatego
 
 const SingleByteModel win1251RussianModel = {
     win1251RussianModelOrders, russianPairCategory, 0.976601f, "windows-1251",
-    &win1251RussianModelCounting, &russianPairLanes, &russianReversedPairLanes};
+    win1251RussianModelCosts, &win1251RussianModelCounting, &russianPairLanes, &russianReversedPairLanes};
 const SingleByteModel koi8rRussianModel = {
     koi8rRussianModelOrders, russianPairCategory, 0.976601f, "KOI8-R",
-    &koi8rRussianModelCounting, &russianPairLanes, &russianReversedPairLanes};
+    koi8rRussianModelCosts, &koi8rRussianModelCounting, &russianPairLanes, &russianReversedPairLanes};
 const SingleByteModel iso88595RussianModel = {
     iso88595RussianModelOrders, russianPairCategory, 0.976601f, "ISO-8859-5",
-    &iso88595RussianModelCounting, &russianPairLanes, &russianReversedPairLanes};
+    iso88595RussianModelCosts, &iso88595RussianModelCounting, &russianPairLanes, &russianReversedPairLanes};
 const SingleByteModel macCyrillicRussianModel = {
     macCyrillicRussianModelOrders, russianPairCategory, 0.976601f, "x-mac-cyrillic",
-    &macCyrillicRussianModelCounting, &russianPairLanes, &russianReversedPairLanes};
+    macCyrillicRussianModelCosts, &macCyrillicRussianModelCounting, &russianPairLanes, &russianReversedPairLanes};
 const SingleByteModel ibm866RussianModel = {
     ibm866RussianModelOrders, russianPairCategory, 0.976601f, "IBM866",
-    &ibm866RussianModelCounting, &russianPairLanes, &russianReversedPairLanes};
+    ibm866RussianModelCosts, &ibm866RussianModelCounting, &russianPairLanes, &russianReversedPairLanes};
 const SingleByteModel ibm855RussianModel = {
     ibm855RussianModelOrders, russianPairCategory, 0.976601f, "IBM855",
-    &ibm855RussianModelCounting, &russianPairLanes, &russianReversedPairLanes};
+    ibm855RussianModelCosts, &ibm855RussianModelCounting, &russianPairLanes, &russianReversedPairLanes};
 
 } // namespace velencodingprober

@@ -17,7 +17,14 @@
 // 3 for the 512 most common pairs of the language, 2 for the next 512,
 // 1 for rarer pairs, 0 for pairs never seen. Row 0 and column 0 are 0.
 //
-// Each model also points to tables derived from those two at compile time
+// Costs of the high bytes 80-FF: how unlikely the byte's character is in the
+// language's text, in sixteenths of a bit (-log2 of its share among the
+// characters beyond ASCII; a byte that is no character of the code page costs
+// most). Two code pages of one language read most bytes alike; their summed
+// costs differ only on the bytes they read differently, so the cheaper sum
+// names the code page the text was written in. ASCII bytes cost nothing.
+//
+// Each model also points to tables derived from these at compile time
 // (deriveCounting, derivePairLanes below), on which the prober's counting
 // loop runs without branches.
 #ifndef TARSIN_ENCODINGPROBER_SBCSMODELS_P_H
@@ -33,15 +40,16 @@ constexpr int FrequentOrders = 64;
 constexpr int NonCharacterOrders = 250;
 
 // The counting loop's view of one byte: its pair order (its order if below
-// 64, else NoPairOrder) and what it adds to the character counts (bits 0-15:
-// a character, bits 16-31: a frequent one).
+// 64, else NoPairOrder) and what it adds to the counts (bits 0-15: a
+// character, bits 16-31: a frequent one, bits 32-63: its cost).
 constexpr int NoPairOrder = FrequentOrders;
-constexpr quint32 CountsCharacter = 1;
-constexpr quint32 CountsFrequent = 1u << 16;
+constexpr quint64 CountsCharacter = 1;
+constexpr quint64 CountsFrequent = quint64(1) << 16;
+constexpr int CountsCostShift = 32;
 
 struct SingleByteCounting {
     quint8 pairOrder[256];
-    quint32 charCounts[256];
+    quint64 charCounts[256];
 };
 
 // For two pair orders, the bit position of the counter the pair goes to:
@@ -54,14 +62,17 @@ struct PairLanes {
     quint8 shift[(NoPairOrder + 1) * (NoPairOrder + 1)];
 };
 
-constexpr SingleByteCounting deriveCounting(const quint8 *charToOrder)
+// highByteCosts: the costs of the bytes 80-FF.
+constexpr SingleByteCounting deriveCounting(const quint8 *charToOrder,
+                                            const quint16 *highByteCosts)
 {
     SingleByteCounting counting{};
     for (int b = 0; b < 256; ++b) {
         const quint8 order = charToOrder[b];
         counting.pairOrder[b] = order < FrequentOrders ? order : NoPairOrder;
         counting.charCounts[b] = (order < NonCharacterOrders ? CountsCharacter : 0)
-            | (order < FrequentOrders ? CountsFrequent : 0);
+            | (order < FrequentOrders ? CountsFrequent : 0)
+            | (b >= 0x80 ? quint64(highByteCosts[b - 0x80]) << CountsCostShift : 0);
     }
     return counting;
 }
@@ -88,6 +99,7 @@ struct SingleByteModel {
     const quint8 *pairCategory; // 64 x 64, row-major
     float positiveRatio;        // typical share of category-3 pairs in the language
     const char *name;           // encoding name reported
+    const quint16 *highByteCosts; // 128 entries, the bytes 80-FF
 
     // Derived from charToOrder and pairCategory.
     const SingleByteCounting *counting;
@@ -113,6 +125,46 @@ extern const SingleByteModel win1251BulgarianModel;
 
 // Hebrew, logical order (the visual prober reads the same model reversed)
 extern const SingleByteModel win1255HebrewModel;
+
+// Central European: Polish, Czech, Slovak, Hungarian, Slovenian, Croatian and
+// Romanian (in the cedilla forms these code pages have), one pair matrix
+extern const SingleByteModel iso88592CentralEuropeanModel;
+extern const SingleByteModel win1250CentralEuropeanModel;
+
+// Turkish
+extern const SingleByteModel iso88599TurkishModel;
+extern const SingleByteModel win1254TurkishModel;
+
+// Baltic: Lithuanian and Latvian, one pair matrix
+extern const SingleByteModel iso885913BalticModel;
+extern const SingleByteModel win1257BalticModel;
+extern const SingleByteModel iso88594BalticModel;
+
+// Estonian
+extern const SingleByteModel iso885913EstonianModel;
+extern const SingleByteModel win1257EstonianModel;
+extern const SingleByteModel iso88594EstonianModel;
+
+// Ukrainian and Belarusian
+extern const SingleByteModel koi8uUkrainianModel;
+extern const SingleByteModel win1251UkrainianModel;
+extern const SingleByteModel win1251BelarusianModel;
+
+// Arabic and Persian
+extern const SingleByteModel win1256ArabicModel;
+extern const SingleByteModel iso88596ArabicModel;
+extern const SingleByteModel win1256PersianModel;
+
+// Thai (TIS-620 as Qt reads it, with the windows-874 punctuation)
+extern const SingleByteModel tis620ThaiModel;
+
+// Vietnamese, with the tone marks as combining characters
+extern const SingleByteModel win1258VietnameseModel;
+
+// Western European: French, German, Spanish, Italian, Portuguese, Dutch,
+// Swedish, Danish, Norwegian and Finnish, one pair matrix
+extern const SingleByteModel win1252WesternEuropeanModel;
+extern const SingleByteModel iso885915WesternEuropeanModel;
 
 } // namespace velencodingprober
 

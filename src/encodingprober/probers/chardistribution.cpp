@@ -28,7 +28,8 @@ float CharDistributionAnalysis::confidence() const
         return sureNo;
     if (mTotalChars == mFreqChars)
         return sureYes;
-    const float r = mFreqChars / ((mTotalChars - mFreqChars) * mTypicalDistributionRatio);
+    const float r =
+        float(mFreqChars) / (float(mTotalChars - mFreqChars) * mTypicalDistributionRatio);
     return r < sureYes ? r : sureYes;
 }
 

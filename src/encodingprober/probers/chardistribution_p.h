@@ -13,6 +13,7 @@
 #define TARSIN_ENCODINGPROBER_CHARDISTRIBUTION_P_H
 
 #include "encodingprober/models/mbcsfrequencytables_p.h"
+#include "encodingprober/streamcount_p.h"
 
 namespace velencodingprober {
 
@@ -21,8 +22,9 @@ class CharDistributionAnalysis
 public:
     virtual ~CharDistributionAnalysis() = default;
 
-    // Counts one character that a state machine completed; str points to
-    // its charLen bytes, and at least two. Only two-byte characters count.
+    // Counts one character that a state machine completed, in the counts of
+    // the chunk (see endChunk()); str points to its charLen bytes, and at
+    // least two. Only two-byte characters count.
     void handleOneChar(const char *str, unsigned int charLen)
     {
         // Counted without branches: in CJK text whether a character has two
@@ -33,16 +35,27 @@ public:
         const int order = charOrder(str);
         const bool inTable = twoBytes & (unsigned(order) < mTableSize);
         const unsigned int index = inTable ? unsigned(order) : 0;
-        mTotalChars += twoBytes & (order >= 0);
-        mFreqChars += inTable & (mCharToFreqOrder[index] < frequentRankLimit);
+        mChunkChars += twoBytes & (order >= 0);
+        mChunkFreqChars += inTable & (mCharToFreqOrder[index] < frequentRankLimit);
+    }
+
+    // Adds what handleOneChar() counted since the last call to the stream's
+    // counts. The prober calls it after each chunk: a chunk holds fewer than
+    // 2^32 characters, so the counts of one chunk need no check per character.
+    void endChunk()
+    {
+        addToStreamCount(mTotalChars, mChunkChars);
+        addToStreamCount(mFreqChars, mChunkFreqChars);
+        mChunkChars = 0;
+        mChunkFreqChars = 0;
     }
 
     // The share of frequent characters relative to the language's typical
     // share: 0.01 with no data, at most 0.99.
     float confidence() const;
 
-    quint32 totalChars() const { return mTotalChars; }
-    quint32 frequentChars() const { return mFreqChars; }
+    StreamCount totalChars() const { return mTotalChars; }
+    StreamCount frequentChars() const { return mFreqChars; }
 
     // True once more than 256 characters were counted.
     bool gotEnoughData() const { return mTotalChars > enoughDataThreshold; }
@@ -51,6 +64,8 @@ public:
     {
         mTotalChars = 0;
         mFreqChars = 0;
+        mChunkChars = 0;
+        mChunkFreqChars = 0;
     }
 
     // The order of the two-byte character at str, or -1 when the character
@@ -58,6 +73,8 @@ public:
     virtual int charOrder(const char *str) const { return (void)str, -1; }
 
 protected:
+    friend struct StreamCountAccess;
+
     CharDistributionAnalysis(const qint16 *charToFreqOrder, unsigned int tableSize,
                              float typicalDistributionRatio)
         : mCharToFreqOrder(charToFreqOrder)
@@ -66,10 +83,14 @@ protected:
     {
     }
 
-    static constexpr quint32 enoughDataThreshold = 256;
+    static constexpr StreamCount enoughDataThreshold = 256;
 
-    quint32 mFreqChars = 0;
-    quint32 mTotalChars = 0;
+    // Never more frequent characters than characters: both counts stop at
+    // the same limit, and the total gets there first.
+    StreamCount mFreqChars = 0;
+    StreamCount mTotalChars = 0;
+    quint32 mChunkFreqChars = 0;
+    quint32 mChunkChars = 0;
     const qint16 *mCharToFreqOrder;
     unsigned int mTableSize;
     float mTypicalDistributionRatio;

@@ -105,8 +105,9 @@ ProbingState dxHebrewProber::handleData(const char *data, unsigned int length)
     const auto *bytes = reinterpret_cast<const unsigned char *>(data);
     quint32 beforePrev = byteClass.of[mBeforePrev];
     quint32 prev = byteClass.of[mPrev];
-    qint32 logical = 0;
-    qint32 visual = 0;
+    // A byte adds at most one point, so a chunk's points fit 32 bits.
+    quint32 logical = 0;
+    quint32 visual = 0;
     for (unsigned int i = 0; i < length; ++i) {
         const quint32 cur = byteClass.of[bytes[i]];
         const quint32 score = scoreOf.score[beforePrev * 16 + prev * 4 + cur];
@@ -115,8 +116,8 @@ ProbingState dxHebrewProber::handleData(const char *data, unsigned int length)
         beforePrev = prev;
         prev = cur;
     }
-    mFinalCharLogicalScore += logical;
-    mFinalCharVisualScore += visual;
+    addToStreamCount(mFinalCharLogicalScore, logical);
+    addToStreamCount(mFinalCharVisualScore, visual);
     if (length >= 2) {
         mBeforePrev = bytes[length - 2];
         mPrev = bytes[length - 1];
@@ -129,10 +130,13 @@ ProbingState dxHebrewProber::handleData(const char *data, unsigned int length)
 
 const char *dxHebrewProber::charSetName()
 {
-    const int finalsub = mFinalCharLogicalScore - mFinalCharVisualScore;
-    if (finalsub >= MinFinalCharDistance)
+    // d = logical - visual, compared without forming it: either score may
+    // be beyond what a signed difference can hold.
+    const StreamCount logical = mFinalCharLogicalScore;
+    const StreamCount visual = mFinalCharVisualScore;
+    if (logical >= visual && logical - visual >= StreamCount(MinFinalCharDistance))
         return logicalName;
-    if (finalsub <= -MinFinalCharDistance)
+    if (visual >= logical && visual - logical >= StreamCount(MinFinalCharDistance))
         return visualName;
 
     if (mLogicalProber && mVisualProber) {
@@ -144,7 +148,7 @@ const char *dxHebrewProber::charSetName()
             return visualName;
     }
 
-    return finalsub < 0 ? visualName : logicalName;
+    return visual > logical ? visualName : logicalName;
 }
 
 ProbingState dxHebrewProber::state()

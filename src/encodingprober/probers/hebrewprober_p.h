@@ -14,6 +14,7 @@
 #define TARSIN_ENCODINGPROBER_HEBREWPROBER_P_H
 
 #include "encodingprober/charsetprober_p.h"
+#include "encodingprober/streamcount_p.h"
 
 #include <QtCore/qglobal.h>
 
@@ -42,12 +43,16 @@ public:
     void reset() override;
     float confidence() override { return 0.0f; }
 
-    int logicalScore() const { return mFinalCharLogicalScore; }
-    int visualScore() const { return mFinalCharVisualScore; }
+    StreamCount logicalScore() const { return mFinalCharLogicalScore; }
+    StreamCount visualScore() const { return mFinalCharVisualScore; }
 
 private:
-    qint32 mFinalCharLogicalScore = 0;
-    qint32 mFinalCharVisualScore = 0;
+    friend struct StreamCountAccess;
+
+    // Points for each order; they only grow, so their difference is taken
+    // without a signed type (see charSetName()).
+    StreamCount mFinalCharLogicalScore = 0;
+    StreamCount mFinalCharVisualScore = 0;
     quint8 mPrev = ' ';
     quint8 mBeforePrev = ' ';
     dxCharSetProber *mLogicalProber = nullptr;

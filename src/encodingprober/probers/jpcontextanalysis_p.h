@@ -58,6 +58,8 @@ protected:
     static constexpr quint32 maxRelThreshold = 1000;
     static constexpr quint32 minimumDataThreshold = 4;
 
+    // Counting stops after 1001 pairs, however long the stream: 32 bits
+    // are plenty.
     quint32 mRelSample[pairCategoryCount];
     quint32 mTotalRel;
     int mLastCharOrder;

@@ -84,7 +84,7 @@ void dxLatin1Prober::reset()
 {
     mState = Undecided;
     mLastCharClass = OTH;
-    for (quint32 &count : mFreqCounter)
+    for (StreamCount &count : mFreqCounter)
         count = 0;
 }
 
@@ -102,6 +102,8 @@ ProbingState dxLatin1Prober::handleData(const char *data, unsigned int length)
 
     const auto *bytes = reinterpret_cast<const unsigned char *>(input);
     const unsigned char *end = bytes + inputLength;
+    // The chunk's counts, shorter than 2^32 like the chunk.
+    quint64 counted[FrequencyCategories] = {};
     while (bytes != end) {
         // Count a block without branches, the frequencies in 16-bit lanes;
         // a block with an illegal pair is counted again byte by byte, up to
@@ -119,10 +121,12 @@ ProbingState dxLatin1Prober::handleData(const char *data, unsigned int length)
             break;
         }
         for (int f = 1; f < FrequencyCategories; ++f)
-            mFreqCounter[f] += quint32(lanes >> (f * 16)) & 0xFFFF;
+            counted[f] += (lanes >> (f * 16)) & 0xFFFF;
         mLastCharClass = quint8(last);
         bytes = blockEnd;
     }
+    for (int f = 1; f < FrequencyCategories; ++f)
+        addToStreamCount(mFreqCounter[f], counted[f]);
 
     std::free(filtered);
     return mState;
@@ -137,7 +141,7 @@ void dxLatin1Prober::countUntilIllegal(const unsigned char *bytes, const unsigne
             mState = Excluded;
             return;
         }
-        ++mFreqCounter[freq];
+        addToStreamCount(mFreqCounter[freq], 1);
         mLastCharClass = charClass;
     }
 }
@@ -147,7 +151,9 @@ float dxLatin1Prober::confidence()
     if (mState == Excluded)
         return SureNo;
 
-    const quint32 total = mFreqCounter[0] + mFreqCounter[1] + mFreqCounter[2] + mFreqCounter[3];
+    const StreamCount total =
+        Tarsin::saturatingAdd(Tarsin::saturatingAdd(mFreqCounter[0], mFreqCounter[1]),
+                              Tarsin::saturatingAdd(mFreqCounter[2], mFreqCounter[3]));
     float c;
     if (total == 0) {
         c = 0.0f;

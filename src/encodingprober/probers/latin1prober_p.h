@@ -11,6 +11,7 @@
 #define TARSIN_ENCODINGPROBER_LATIN1PROBER_P_H
 
 #include "encodingprober/charsetprober_p.h"
+#include "encodingprober/streamcount_p.h"
 
 #include <QtCore/qglobal.h>
 
@@ -30,7 +31,7 @@ public:
     // 0.01 once excluded; otherwise between 0.0 and 0.5.
     float confidence() override;
 
-    quint32 frequencyCount(int frequency) const { return mFreqCounter[frequency]; }
+    StreamCount frequencyCount(int frequency) const { return mFreqCounter[frequency]; }
 
     // The character class of a byte (0 to 7) and the frequency of a pair of
     // classes: 0 illegal, 1 very unlikely, 2 normal, 3 very likely.
@@ -38,12 +39,14 @@ public:
     static quint8 pairFrequency(quint8 previousClass, quint8 currentClass);
 
 private:
+    friend struct StreamCountAccess;
+
     // Counts pair by pair; at the first illegal pair: Excluded, and stop.
     void countUntilIllegal(const unsigned char *bytes, const unsigned char *end);
 
     ProbingState mState = Undecided;
     quint8 mLastCharClass = 1;
-    quint32 mFreqCounter[FrequencyCategories] = {};
+    StreamCount mFreqCounter[FrequencyCategories] = {};
 };
 
 } // namespace velencodingprober

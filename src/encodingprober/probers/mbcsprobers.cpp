@@ -95,6 +95,7 @@ ProbingState dxMultiByteProber<Distribution, Context>::handleData(const char *da
             break;
         }
     }
+    distribution.endChunk();
     *mCodingSM = sm;
     mDistribution = distribution;
     mContext = context;

@@ -52,6 +52,8 @@ protected:
     dxMultiByteProber(const ExpandedStateMachineModel *model, const char *name);
 
 private:
+    friend struct StreamCountAccess;
+
     static constexpr bool hasContext = !std::is_same<Context, NoContextAnalysis>::value;
 
     bool gotEnoughData() const;

@@ -1,36 +1,84 @@
 // dxSBCSGroupProber runs the single-byte language models side by side: Russian
 // in six code pages, Greek in two, Bulgarian in two, Hebrew in logical and
-// visual order, and a Unicode group. It is the prober behind every
-// single-byte kind of VelEncodingProber and one of the three probers of the
-// universal detector's high-byte stage.
+// visual order, a Unicode group, then the Latin, Cyrillic, Arabic and Thai
+// models that follow it. It is the prober behind every single-byte kind of
+// VelEncodingProber and one of the three probers of the universal detector's
+// high-byte stage.
 //
 // Members, in order (the index is the group's member index):
-//    0 windows-1251 Russian    5 IBM855 Russian          10 dxHebrewProber
-//    1 KOI8-R Russian          6 ISO-8859-7 Greek        11 windows-1255, logical
-//    2 ISO-8859-5 Russian      7 windows-1253 Greek      12 windows-1255, visual
-//    3 x-mac-cyrillic Russian  8 ISO-8859-5 Bulgarian    13 UnicodeGroupProber
-//    4 IBM866 Russian          9 windows-1251 Bulgarian
+//    0 windows-1251 Russian    12 windows-1255, visual     24 KOI8-U Ukrainian
+//    1 KOI8-R Russian          13 UnicodeGroupProber       25 windows-1251 Ukrainian
+//    2 ISO-8859-5 Russian      14 ISO-8859-2 Central Eur.  26 windows-1251 Belarusian
+//    3 x-mac-cyrillic Russian  15 windows-1250 Central E.  27 windows-1256 Arabic
+//    4 IBM866 Russian          16 ISO-8859-9 Turkish       28 ISO-8859-6 Arabic
+//    5 IBM855 Russian          17 windows-1254 Turkish     29 windows-1256 Persian
+//    6 ISO-8859-7 Greek        18 ISO-8859-13 Baltic       30 TIS-620 Thai
+//    7 windows-1253 Greek      19 windows-1257 Baltic      31 windows-1258 Vietnamese
+//    8 ISO-8859-5 Bulgarian    20 ISO-8859-4 Baltic        32 windows-1252 Western
+//    9 windows-1251 Bulgarian  21 ISO-8859-13 Estonian     33 ISO-8859-15 Western
+//   10 dxHebrewProber          22 windows-1257 Estonian
+//   11 windows-1255, logical   23 ISO-8859-4 Estonian
 // The two windows-1255 probers report the Hebrew prober's choice of
 // "windows-1255" or "ISO-8859-8". The members see only the words that hold
 // a byte of 0x80 or above; a chunk without such a word reaches none of them.
 // With no member above 0.0 the group names member 0, "windows-1251".
+//
+// Choosing a member. Code pages of one language share the letters and the
+// pair statistics and differ only on a few bytes (the capitals of
+// x-mac-cyrillic, the euro sign and the quotation marks of the windows code
+// pages, which the ISO code pages leave to C1 controls, the alphas with tonos
+// of windows-1253 and ISO-8859-7), so several of them can be sure in the same
+// chunk, and the first of them in member order is not the right one more
+// often than not. Here a sure model prober does not stop the round: after
+// it, the best member is the model prober with the highest confidence before
+// capping (sure ones only, once one is), and among the code pages of its
+// language the one with the lowest summed byte costs (sbcsmodels_p.h). The
+// group decides for it only once that sets it apart: while a code page of
+// its language with another name costs less than SeparatingCost more (no
+// byte that reads differently in the two has come yet, or too few to tell),
+// or while the Hebrew final letters leave logical and visual order open, it
+// waits for more data, and its best guess is that member. The Unicode group, when sure, decides at once.
 #ifndef TARSIN_ENCODINGPROBER_SBCSGROUPPROBER_P_H
 #define TARSIN_ENCODINGPROBER_SBCSGROUPPROBER_P_H
 
 #include "encodingprober/charsetgroupprober_p.h"
 
+#include <QtCore/qglobal.h>
+
 namespace velencodingprober {
+
+class dxSingleByteCharSetProber;
 
 class dxSBCSGroupProber : public dxCharSetGroupProber
 {
 public:
-    static constexpr int MemberCount = 14;
+    static constexpr int MemberCount = 34;
     static constexpr int HebrewProberIndex = 10;
     static constexpr int LogicalHebrewIndex = 11;
     static constexpr int VisualHebrewIndex = 12;
     static constexpr int UnicodeIndex = 13;
+    // How much more (in sixteenths of a bit) every other code page of the
+    // language must cost before a sure member decides: 2^-16, so that one
+    // byte that merely reads as a likelier character does not decide, while
+    // a byte that one code page leaves undefined does.
+    static constexpr quint64 SeparatingCost = 256;
 
     dxSBCSGroupProber();
+
+    const char *charSetName() override;
+    float confidence() override;
+
+    // The member the group names while it is undecided (see above), or -1
+    // when no model prober has counted a pair.
+    int bestMember(bool *setApart = nullptr);
+
+protected:
+    bool decidesAtOnce(int index) const override { return !mModelProbers[index]; }
+    int decideAfterRound() override;
+
+private:
+    // The model prober of each member, null for the Hebrew and Unicode ones.
+    dxSingleByteCharSetProber *mModelProbers[MemberCount] = {};
 };
 
 } // namespace velencodingprober

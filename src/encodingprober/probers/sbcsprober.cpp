@@ -20,7 +20,7 @@ constexpr float SureThresholdConfidence = 0.95f;    // above: Detected
 constexpr float ExcludeThresholdConfidence = 0.05f; // below: Excluded
 
 // A block of at most LaneLimit bytes cannot overflow a 12-bit lane, nor the
-// 16-bit character counts.
+// 16-bit character counts, nor (at most 2^16 per byte) the 32-bit cost.
 constexpr unsigned int LaneLimit = (1u << PairLaneBits) - 1;
 constexpr quint64 LaneMask = LaneLimit;
 
@@ -43,10 +43,11 @@ void dxSingleByteCharSetProber::reset()
     mState = Undecided;
     mLastOrder = 255;
     mTotalPairs = 0;
-    for (quint32 &count : mPairCounts)
+    for (StreamCount &count : mPairCounts)
         count = 0;
     mTotalChars = 0;
     mFrequentChars = 0;
+    mCost = 0;
 }
 
 const char *dxSingleByteCharSetProber::charSetName()
@@ -59,28 +60,39 @@ ProbingState dxSingleByteCharSetProber::handleData(const char *data, unsigned in
     const auto *bytes = reinterpret_cast<const unsigned char *>(data);
     if (length > 0) {
         const quint8 *pairOrder = mCounting->pairOrder;
-        const quint32 *charCounts = mCounting->charCounts;
+        const quint64 *charCounts = mCounting->charCounts;
         const quint8 *laneShift = mLanes->shift;
         quint32 last = mLastOrder < FrequentOrders ? mLastOrder : NoPairOrder;
+        // The chunk's counts; a chunk is shorter than 2^32 bytes, so they
+        // cannot overflow before they go to the stream counters.
+        quint64 pairs[PairCategories] = {};
+        quint64 chars = 0;
+        quint64 frequent = 0;
+        quint64 cost = 0; // at most 2^16 a byte
         const unsigned char *end = bytes + length;
         for (const unsigned char *p = bytes; p != end;) {
             const unsigned char *blockEnd = end - p > LaneLimit ? p + LaneLimit : end;
             quint64 lanes = 0;
-            quint32 counts = 0;
+            quint64 counts = 0;
             for (; p != blockEnd; ++p) {
                 const quint32 cur = pairOrder[*p];
                 counts += charCounts[*p];
                 lanes += quint64(1) << laneShift[last * (NoPairOrder + 1) + cur];
                 last = cur;
             }
-            for (int category = 0; category < PairCategories; ++category) {
-                const quint32 n = quint32((lanes >> (category * PairLaneBits)) & LaneMask);
-                mPairCounts[category] += n;
-                mTotalPairs += n;
-            }
-            mTotalChars += counts & 0xFFFF;
-            mFrequentChars += counts >> 16;
+            for (int category = 0; category < PairCategories; ++category)
+                pairs[category] += (lanes >> (category * PairLaneBits)) & LaneMask;
+            chars += counts & 0xFFFF;
+            frequent += (counts >> 16) & 0xFFFF;
+            cost += counts >> CountsCostShift;
         }
+        for (int category = 0; category < PairCategories; ++category) {
+            addToStreamCount(mPairCounts[category], pairs[category]);
+            addToStreamCount(mTotalPairs, pairs[category]);
+        }
+        addToStreamCount(mTotalChars, chars);
+        addToStreamCount(mFrequentChars, frequent);
+        addToStreamCount(mCost, cost);
         mLastOrder = mModel->charToOrder[bytes[length - 1]];
     }
 
@@ -94,14 +106,24 @@ ProbingState dxSingleByteCharSetProber::handleData(const char *data, unsigned in
     return mState;
 }
 
-float dxSingleByteCharSetProber::confidence()
+float dxSingleByteCharSetProber::score() const
 {
-    if (mTotalPairs == 0)
-        return SureNo;
+    // Every counted pair brings counted characters; the second test only
+    // keeps the division defined.
+    if (mTotalPairs == 0 || mTotalChars == 0)
+        return 0.0f;
     float r = float(mPairCounts[PositiveCategory]) / float(mTotalPairs);
     r = r / mModel->positiveRatio;
     r = r * float(mFrequentChars);
     r = r / float(mTotalChars);
+    return r;
+}
+
+float dxSingleByteCharSetProber::confidence()
+{
+    if (mTotalPairs == 0 || mTotalChars == 0)
+        return SureNo;
+    const float r = score();
     return r < 1.0f ? r : SureYes;
 }
 

@@ -13,6 +13,7 @@
 
 #include "encodingprober/charsetprober_p.h"
 #include "encodingprober/models/sbcsmodels_p.h"
+#include "encodingprober/streamcount_p.h"
 
 #include <QtCore/qglobal.h>
 
@@ -41,12 +42,19 @@ public:
 
     const SingleByteModel *model() const { return mModel; }
     bool isReversed() const { return mReversed; }
-    quint32 totalPairs() const { return mTotalPairs; }
-    quint32 pairCount(int category) const { return mPairCounts[category]; }
-    quint32 totalChars() const { return mTotalChars; }
-    quint32 frequentChars() const { return mFrequentChars; }
+    StreamCount totalPairs() const { return mTotalPairs; }
+    StreamCount pairCount(int category) const { return mPairCounts[category]; }
+    StreamCount totalChars() const { return mTotalChars; }
+    StreamCount frequentChars() const { return mFrequentChars; }
+    // The summed costs of the high bytes seen (sbcsmodels_p.h): lower is a
+    // better fit among code pages of one language.
+    StreamCount cost() const { return mCost; }
+    // The confidence before it is capped at 0.99 (0.0 before any pair).
+    float score() const;
 
 private:
+    friend struct StreamCountAccess;
+
     const SingleByteModel *mModel;
     const SingleByteCounting *mCounting;
     const PairLanes *mLanes; // reversed or not
@@ -54,10 +62,11 @@ private:
     bool mReversed;
     ProbingState mState = Undecided;
     quint8 mLastOrder = 255;
-    quint32 mTotalPairs = 0;
-    quint32 mPairCounts[PairCategories] = {};
-    quint32 mTotalChars = 0;
-    quint32 mFrequentChars = 0;
+    StreamCount mTotalPairs = 0;
+    StreamCount mPairCounts[PairCategories] = {};
+    StreamCount mTotalChars = 0;
+    StreamCount mFrequentChars = 0;
+    StreamCount mCost = 0;
 };
 
 } // namespace velencodingprober

@@ -29,9 +29,10 @@ namespace {
 constexpr double minimumSmallByteRatio = 0.3465640001880033; // ln 1.4142
 }
 
-UnicodeGroupProber::UnicodeGroupProber()
+UnicodeGroupProber::UnicodeGroupProber(bool recogniseUnmarkedUtf16)
     : mMachines{new CodingStateMachine(&UTF8Model), new CodingStateMachine(&UTF16LEModel),
                 new CodingStateMachine(&UTF16BEModel)}
+    , mRecogniseUnmarked(recogniseUnmarkedUtf16)
 {
     reset();
 }
@@ -49,6 +50,7 @@ void UnicodeGroupProber::reset()
     mActiveCount = MachineCount;
     mState = Undecided;
     mCurrentCharset = UTF8Model.name;
+    mUnmarked.reset();
 }
 
 int UnicodeGroupProber::indexOf(const char *modelName) const
@@ -121,6 +123,29 @@ ProbingState UnicodeGroupProber::followOneMachine(const char *data, unsigned int
 
 ProbingState UnicodeGroupProber::handleData(const char *data, unsigned int length)
 {
+    // A chunk shorter than two bytes excludes in any case.
+    if (!mRecogniseUnmarked || length < 2)
+        return followMachines(data, length);
+    if (mState == Detected)
+        return mState;
+    if (mUnmarked.feed(data, length) != Utf16Screen::Undecided && mUnmarked.name()) {
+        mState = Detected;
+        mCurrentCharset = mUnmarked.name();
+        return mState;
+    }
+    const ProbingState st = followMachines(data, length);
+    // The machines may rule out everything (UTF-16 of CJK text is no UTF-8)
+    // before the screen has seen enough.
+    if (st == Excluded && mUnmarked.mayBeUtf16())
+        mState = Undecided;
+    return mState;
+}
+
+ProbingState UnicodeGroupProber::followMachines(const char *data, unsigned int length)
+{
+    // An empty chunk says nothing; a one-byte chunk cannot be UTF-16.
+    if (length == 0)
+        return mState;
     if (length < 2 || mActiveCount == 0) {
         mState = Excluded;
         return mState;

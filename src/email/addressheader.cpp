@@ -1,0 +1,109 @@
+// An address header value (From, To, Cc, ...) read into the mailboxes a mail
+// client shows: the value is unfolded (RFC 5322 section 2.2.3), split into
+// entries with the list splitter (groups give their members) and each entry
+// read mailbox after mailbox with the address parser. The parts are then made
+// readable:
+// - the display name loses its quotes and the backslashes of its quoted-pairs
+//   (RFC 5322 section 3.2.4), white space outside quotes collapses to one
+//   space, and RFC 2047 encoded words are decoded, also inside quoted strings,
+//   where mailers often put them although RFC 2047 section 5 does not allow it;
+// - the address loses the white space that RFC 5322 allows around its parts
+//   (obs-local-part, obs-domain) and shows its domain in Unicode.
+
+#include "email/addressparser_p.h"
+
+#include <tarsin/codecs.h>
+
+namespace VelEmailAddress {
+
+namespace {
+
+inline bool isFoldingSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The display name as written (quotes and quoted-pairs in place) made into
+// text. Quotes and escapes go first, so that a decoded word that holds a '"'
+// or '\' stays as it decoded.
+QString readableName(QByteArrayView written)
+{
+    QByteArray unquoted;
+    unquoted.reserve(written.size());
+    bool inQuotes = false;
+    bool spacePending = false;
+    const char *p = written.data();
+    const char *const end = p + written.size();
+    for (; p != end; ++p) {
+        const char c = *p;
+        if (c == '"') {
+            inQuotes = !inQuotes;
+            continue;
+        }
+        if (!inQuotes && isFoldingSpace(c)) {
+            spacePending = !unquoted.isEmpty();
+            continue;
+        }
+        if (spacePending) {
+            unquoted += ' ';
+            spacePending = false;
+        }
+        if (c == '\\' && p + 1 != end)
+            ++p;
+        unquoted += *p;
+    }
+    return Tarsin::decodeRFC2047String(unquoted, nullptr, QByteArrayLiteral("UTF-8"),
+                                       Tarsin::WordCharsetFirst);
+}
+
+QString readableAddress(QByteArrayView addrSpec)
+{
+    QByteArray address;
+    address.reserve(addrSpec.size());
+    bool inQuotes = false;
+    const char *p = addrSpec.data();
+    const char *const end = p + addrSpec.size();
+    for (; p != end; ++p) {
+        const char c = *p;
+        if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (c == '\\' && p + 1 != end) {
+            address += c;
+            ++p;
+        } else if (!inQuotes && isFoldingSpace(c)) {
+            continue;
+        }
+        address += *p;
+    }
+    return fromIdn(QString::fromUtf8(address));
+}
+
+QList<Mailbox> mailboxesOfUnfolded(QStringView value)
+{
+    QList<Mailbox> mailboxes;
+    const auto append = [&mailboxes](const QByteArray &displayName, const QByteArray &addrSpec,
+                                     const QByteArray &) {
+        mailboxes.append(Mailbox{readableName(displayName), readableAddress(addrSpec)});
+    };
+    forEachListEntry(value, [&](QStringView entry) {
+        forEachMailbox(entry.toUtf8(), append);
+        return true;
+    });
+    return mailboxes;
+}
+
+} // namespace
+
+QList<Mailbox> parseAddressHeader(QByteArrayView value)
+{
+    // The unfolded bytes go before the reading starts.
+    const QString text = QString::fromUtf8(Tarsin::unfoldHeaderValue(value));
+    return mailboxesOfUnfolded(text);
+}
+
+QList<Mailbox> parseAddressHeader(QStringView value)
+{
+    return mailboxesOfUnfolded(Tarsin::unfoldHeaderValue(value));
+}
+
+} // namespace VelEmailAddress

@@ -1,0 +1,548 @@
+// Encoding of whole header values as RFC 2047 sections 2 and 5 ask, folded
+// as RFC 5322 section 2.2.3 describes, for readers that follow the rules:
+//
+// - only the words that need it are encoded: those with a character outside
+//   printable ASCII, and those that hold "=?", which a reader could take for
+//   the start of an encoded word; plain ASCII text is only folded;
+// - words that need encoding and stand next to each other become one
+//   encoded word together with the blanks between them, since a reader drops
+//   the white space between two encoded words; where one word cannot hold
+//   them, the next goes on, and blanks at the end of the value go in too,
+//   for the same reason;
+// - an encoded word is at most 75 characters (section 2) and holds whole
+//   characters only: a word never ends inside a character's bytes, so also
+//   never between the two halves of a surrogate pair;
+// - each encoded word is "B" or "Q", whichever is shorter for its text; "Q"
+//   keeps only letters, digits and "!*+-/" literal and writes a space as
+//   "_", the rules of section 5 (3) that hold in every place of a header;
+// - lines are folded before a blank so that none is longer than 78
+//   characters (RFC 5322 section 2.1.1), the header name and ": " counted
+//   on the first; a line is never left holding only white space, so a word
+//   too long for any line makes a longer one.
+//
+// In address headers only the display names are words to encode (RFC 2047
+// section 5 (3)); addresses, comments and group punctuation stay as they
+// are. A name with one of RFC 5322's specials is quoted when it needs no
+// encoding; when it does, the whole name goes into encoded words, so that no
+// special is left outside them.
+//
+// The text is converted to the requested charset, or to UTF-8 when Qt does
+// not know the charset or it cannot represent the text. Each encoded word
+// is converted on its own and brought back to the charset's initial state at
+// its end, so that words in stateful charsets (ISO 2022, RFC 1468) stand
+// alone, as section 5 asks.
+
+#include "common/ascii_p.h"
+#include "common/hexdigits_p.h"
+
+#include <tarsin/codecs.h>
+
+#include <QtCore/QList>
+#include <QtCore/QStringConverter>
+
+namespace Tarsin {
+
+namespace {
+
+constexpr qsizetype maxLineLength = 78;
+constexpr qsizetype maxEncodedWordLength = 75;
+// Folding first is better than starting an encoded word with less room.
+constexpr qsizetype minUsefulPayload = 20;
+
+inline bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// A character that cannot stand in a header as it is.
+inline bool needsEncoding(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() > 0x7E;
+}
+
+// A word to encode: a character above, or "=?".
+bool wordNeedsEncoding(QStringView word)
+{
+    for (QChar c : word) {
+        if (needsEncoding(c))
+            return true;
+    }
+    return word.contains(QLatin1String("=?"));
+}
+
+// RFC 5322 section 3.2.3 specials, which an atom cannot hold.
+bool hasSpecials(QStringView text)
+{
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '(': case ')': case '<': case '>': case '[': case ']': case ':': case ';':
+        case '@': case '\\': case ',': case '.': case '"':
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// Characters of "Q" text that stay as they are (RFC 2047 section 5 (3)).
+inline bool isQLiteral(uchar c)
+{
+    return isAsciiAlphanumeric(c) || c == '!' || c == '*' || c == '+' || c == '-' || c == '/';
+}
+
+qsizetype qLength(const QByteArray &bytes)
+{
+    qsizetype n = 0;
+    for (const char c : bytes)
+        n += isQLiteral(uchar(c)) || c == ' ' ? 1 : 3;
+    return n;
+}
+
+inline qsizetype bLength(qsizetype bytes)
+{
+    return 4 * ((bytes + 2) / 3);
+}
+
+// Makes encoded words in one charset.
+class WordMaker
+{
+public:
+    WordMaker(const QByteArray &charset, QStringView wholeText)
+        : mEncoder(charset.isEmpty() ? "UTF-8" : charset.constData())
+    {
+        if (mEncoder.isValid()) {
+            mLabel = charset.isEmpty() ? QByteArrayLiteral("UTF-8") : charset;
+            // The conversion runs when its result becomes a QByteArray.
+            const QByteArray probe = mEncoder.encode(wholeText);
+            Q_UNUSED(probe);
+        }
+        if (!mEncoder.isValid() || mEncoder.hasError()) {
+            mEncoder = QStringEncoder(QStringConverter::Utf8);
+            mLabel = QByteArrayLiteral("UTF-8");
+        }
+        mEncoder.resetState();
+        mSentinel = mEncoder.encode(QStringView(&sentinel, 1));
+    }
+
+    // "=?", the label, "?B?" or "?Q?" and "?=".
+    qsizetype overhead() const { return mLabel.size() + 7; }
+
+    // Takes the longest start of text, in whole characters, whose encoded
+    // word is at most room characters long (at least one character, even if
+    // its word is longer) and returns its length; *word receives the word.
+    qsizetype take(QStringView text, qsizetype room, QByteArray *word)
+    {
+        qsizetype taken = 0;
+        QByteArray takenBytes;
+        while (taken < text.size()) {
+            qsizetype next = taken + 1;
+            if (text[taken].isHighSurrogate() && next < text.size() && text[next].isLowSurrogate())
+                ++next;
+            QByteArray bytes = encode(text.first(next));
+            if (taken > 0 && overhead() + qMin(bLength(bytes.size()), qLength(bytes)) > room)
+                break;
+            taken = next;
+            takenBytes = std::move(bytes);
+        }
+        *word = makeWord(takenBytes);
+        return taken;
+    }
+
+private:
+    // The bytes of text alone, in the charset's initial state at both ends.
+    // A stateful charset (ISO-2022-JP, HZ) switches back to ASCII only in
+    // front of an ASCII character, and Qt's encoders write nothing when the
+    // text ends; so text goes in with an ASCII sentinel behind it, whose own
+    // bytes are then dropped.
+    QByteArray encode(QStringView text)
+    {
+        mEncoder.resetState();
+        QByteArray bytes = mEncoder.encode(text.toString() + sentinel);
+        if (bytes.endsWith(mSentinel))
+            bytes.chop(mSentinel.size());
+        return bytes;
+    }
+
+    QByteArray makeWord(const QByteArray &bytes) const
+    {
+        QByteArray word = "=?" + mLabel;
+        if (bLength(bytes.size()) < qLength(bytes)) {
+            word += "?B?";
+            word += bytes.toBase64();
+        } else {
+            word += "?Q?";
+            for (const char c : bytes) {
+                const uchar u = uchar(c);
+                if (isQLiteral(u)) {
+                    word += c;
+                } else if (c == ' ') {
+                    word += '_';
+                } else {
+                    word += '=';
+                    word += hexDigits[u >> 4];
+                    word += hexDigits[u & 0x0F];
+                }
+            }
+        }
+        word += "?=";
+        return word;
+    }
+
+    static constexpr QChar sentinel = QLatin1Char('x');
+
+    QStringEncoder mEncoder;
+    QByteArray mLabel;
+    QByteArray mSentinel; // the sentinel's bytes in the charset
+};
+
+// One piece of the value, behind the white space that separates it from
+// the piece before: either bytes written as they are, or text to encode.
+struct Piece {
+    QByteArray whitespace;
+    QByteArray bytes;
+    QString text;
+    bool encode = false;
+};
+
+// Writes pieces, folding before white space where a line would grow too long.
+class Folder
+{
+public:
+    Folder(qsizetype firstColumn, Codec::NewlineType newline)
+        : mColumn(firstColumn), mNewline(newline == Codec::NewlineCRLF ? "\r\n" : "\n")
+    {
+    }
+
+    qsizetype column() const { return mColumn; }
+    bool canFold(const QByteArray &whitespace) const { return mLineHasText && !whitespace.isEmpty(); }
+
+    void fold()
+    {
+        mOut += mNewline;
+        mColumn = 0;
+        mLineHasText = false;
+    }
+
+    // Blanks alone (a value of nothing else) are never folded before: they
+    // would make a line of white space only.
+    void append(const QByteArray &whitespace, const QByteArray &bytes)
+    {
+        if (canFold(whitespace) && !bytes.isEmpty()
+            && mColumn + whitespace.size() + bytes.size() > maxLineLength)
+            fold();
+        mOut += whitespace;
+        mOut += bytes;
+        mColumn += whitespace.size() + bytes.size();
+        mLineHasText = true;
+    }
+
+    QByteArray result() const { return mOut; }
+
+private:
+    QByteArray mOut;
+    qsizetype mColumn;
+    bool mLineHasText = false;
+    const QByteArray mNewline;
+};
+
+// Writes a stretch of text as encoded words, as many as it needs.
+void appendEncoded(Folder &folder, WordMaker &maker, QByteArray whitespace, QStringView text)
+{
+    while (!text.isEmpty()) {
+        const auto room = [&] {
+            return qMin(maxEncodedWordLength, maxLineLength - folder.column() - whitespace.size());
+        };
+        QByteArray word;
+        qsizetype taken = maker.take(text, room(), &word);
+        if (taken < text.size() && room() < maker.overhead() + minUsefulPayload
+            && folder.canFold(whitespace)) {
+            folder.fold();
+            taken = maker.take(text, room(), &word);
+        }
+        folder.append(whitespace, word);
+        text = text.sliced(taken);
+        whitespace = QByteArrayLiteral(" "); // dropped by readers between two encoded words
+    }
+}
+
+QByteArray writePieces(const QList<Piece> &pieces, QByteArrayView headerName,
+                       const QByteArray &charset, QStringView wholeText,
+                       Codec::NewlineType newline)
+{
+    Folder folder(headerName.isEmpty() ? 0 : headerName.size() + 2, newline);
+    WordMaker maker(charset, wholeText);
+    for (const Piece &piece : pieces) {
+        if (piece.encode)
+            appendEncoded(folder, maker, piece.whitespace, piece.text);
+        else
+            folder.append(piece.whitespace, piece.bytes);
+    }
+    return folder.result();
+}
+
+// Splits text into words and the blanks in front of each; blanks at the
+// end come back in *trailing.
+struct Word {
+    QStringView whitespace;
+    QStringView word;
+};
+
+QList<Word> splitWords(QStringView text, QStringView *trailing)
+{
+    QList<Word> words;
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const qsizetype blanks = pos;
+        while (pos < text.size() && isBlank(text[pos]))
+            ++pos;
+        if (pos == text.size()) {
+            *trailing = text.sliced(blanks);
+            return words;
+        }
+        const qsizetype start = pos;
+        while (pos < text.size() && !isBlank(text[pos]))
+            ++pos;
+        words.append({text.sliced(blanks, start - blanks), text.sliced(start, pos - start)});
+    }
+    *trailing = QStringView();
+    return words;
+}
+
+// Pieces of free text: plain words as they are, runs of words to encode
+// joined with the blanks between them. With encodeAll every word is encoded.
+void appendText(QList<Piece> &pieces, QStringView text, QByteArray firstWhitespace, bool encodeAll)
+{
+    QStringView trailing;
+    const QList<Word> words = splitWords(text, &trailing);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        Piece piece;
+        piece.whitespace = i == 0 && !firstWhitespace.isNull() ? firstWhitespace
+                                                                : words[i].whitespace.toLatin1();
+        if (!encodeAll && !wordNeedsEncoding(words[i].word)) {
+            piece.bytes = words[i].word.toUtf8();
+            pieces.append(piece);
+            continue;
+        }
+        // A run of words to encode.
+        const QChar *const start = words[i].word.data();
+        qsizetype last = i;
+        while (last + 1 < words.size() && (encodeAll || wordNeedsEncoding(words[last + 1].word)))
+            ++last;
+        const QChar *end = words[last].word.data() + words[last].word.size();
+        if (last == words.size() - 1)
+            end += trailing.size(); // blanks after the last encoded word would be lost
+        piece.text = QStringView(start, end).toString();
+        piece.encode = true;
+        pieces.append(piece);
+        i = last;
+    }
+    // Blanks at the end go with the last plain word, so that they fold with it.
+    if (words.isEmpty() && !trailing.isEmpty())
+        pieces.append({trailing.toLatin1(), QByteArray(), QString(), false});
+    else if (!trailing.isEmpty() && !pieces.constLast().encode)
+        pieces.last().bytes += trailing.toLatin1();
+}
+
+// Address lists. Positions of the characters that matter at the top level
+// of an entry, outside quoted strings, comments and domain literals.
+class Scanner
+{
+public:
+    explicit Scanner(QStringView text) : mText(text) {}
+
+    // Calls visit(position) for each character at the top level; visit
+    // returns false to stop.
+    template<typename Visit>
+    void forEachTopLevel(Visit visit) const
+    {
+        bool quoted = false;
+        bool literal = false;
+        int comment = 0;
+        for (qsizetype i = 0; i < mText.size(); ++i) {
+            const QChar c = mText[i];
+            if ((quoted || comment > 0) && c == QLatin1Char('\\')) {
+                ++i;
+                continue;
+            }
+            if (quoted) {
+                quoted = c != QLatin1Char('"');
+            } else if (comment > 0) {
+                if (c == QLatin1Char('('))
+                    ++comment;
+                else if (c == QLatin1Char(')'))
+                    --comment;
+            } else if (literal) {
+                literal = c != QLatin1Char(']');
+            } else if (c == QLatin1Char('"')) {
+                quoted = true;
+            } else if (c == QLatin1Char('(')) {
+                comment = 1;
+            } else if (c == QLatin1Char('[')) {
+                literal = true;
+            } else if (!visit(i)) {
+                return;
+            }
+        }
+    }
+
+private:
+    QStringView mText;
+};
+
+QList<QStringView> splitEntries(QStringView list)
+{
+    QList<QStringView> entries;
+    qsizetype start = 0;
+    bool angle = false;
+    Scanner(list).forEachTopLevel([&](qsizetype i) {
+        const QChar c = list[i];
+        if (c == QLatin1Char('<')) {
+            angle = true;
+        } else if (c == QLatin1Char('>')) {
+            angle = false;
+        } else if (c == QLatin1Char(',') && !angle) {
+            entries.append(list.sliced(start, i - start));
+            start = i + 1;
+        }
+        return true;
+    });
+    entries.append(list.sliced(start));
+    return entries;
+}
+
+// The text of a display name as a reader sees it: quoted strings unquoted.
+QString unquoted(QStringView name)
+{
+    QString text;
+    bool quoted = false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+        } else if (quoted && c == QLatin1Char('\\') && i + 1 < name.size()) {
+            text += name[++i];
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+QByteArray quotedString(QStringView text)
+{
+    QByteArray out("\"");
+    for (QChar c : text) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            out += '\\';
+        out += char(c.unicode());
+    }
+    out += '"';
+    return out;
+}
+
+// A display name (or group name) as words of a phrase.
+void appendPhrase(QList<Piece> &pieces, QStringView name, const QByteArray &whitespace)
+{
+    const QString text = unquoted(name).trimmed();
+    if (text.isEmpty())
+        return;
+    QStringView trailing;
+    const QList<Word> words = splitWords(text, &trailing);
+    bool encode = false;
+    bool plainSpecials = false;
+    for (const Word &word : words) {
+        if (wordNeedsEncoding(word.word))
+            encode = true;
+        else if (hasSpecials(word.word))
+            plainSpecials = true;
+    }
+    if (!encode && plainSpecials)
+        pieces.append({whitespace, quotedString(text), QString(), false});
+    else
+        appendText(pieces, text, whitespace, encode && plainSpecials);
+}
+
+// Text written as it is, folded at its blanks.
+void appendRaw(QList<Piece> &pieces, QStringView text, const QByteArray &whitespace)
+{
+    QStringView trailing;
+    const QList<Word> words = splitWords(text.trimmed(), &trailing);
+    for (qsizetype i = 0; i < words.size(); ++i)
+        pieces.append({i == 0 ? whitespace : words[i].whitespace.toLatin1(),
+                       words[i].word.toUtf8(), QString(), false});
+}
+
+// Index of the first top-level character c in text, or -1.
+qsizetype topLevelIndex(QStringView text, QChar c, bool last = false)
+{
+    qsizetype found = -1;
+    Scanner(text).forEachTopLevel([&](qsizetype i) {
+        if (text[i] == c)
+            found = i;
+        return last || found < 0;
+    });
+    return found;
+}
+
+void appendEntry(QList<Piece> &pieces, QStringView entry, const QByteArray &whitespace)
+{
+    entry = entry.trimmed();
+    QStringView name = entry;
+    QStringView address;
+    const qsizetype lt = topLevelIndex(entry, QLatin1Char('<'), true);
+    const qsizetype gt = lt >= 0 ? entry.indexOf(QLatin1Char('>'), lt) : -1;
+    if (gt > lt) {
+        name = entry.first(lt);
+        address = entry.sliced(lt);
+    } else {
+        name = QStringView();
+        address = entry;
+    }
+    // "group: ..." has its name before the colon.
+    QByteArray space = whitespace;
+    const qsizetype colon = topLevelIndex(gt > lt ? name : address, QLatin1Char(':'));
+    if (colon >= 0) {
+        QStringView &holder = gt > lt ? name : address;
+        const qsizetype before = pieces.size();
+        appendPhrase(pieces, holder.first(colon), space);
+        pieces.append({QByteArray(), QByteArrayLiteral(":"), QString(), false});
+        if (pieces.size() == before + 1)
+            pieces.last().whitespace = space;
+        holder = holder.sliced(colon + 1);
+        space = QByteArrayLiteral(" ");
+    }
+    const qsizetype before = pieces.size();
+    appendPhrase(pieces, name, space);
+    appendRaw(pieces, address, pieces.size() > before ? QByteArrayLiteral(" ") : space);
+}
+
+} // namespace
+
+QByteArray encodeRFC2047Header(QStringView text, QByteArrayView headerName,
+                               const QByteArray &charset, Codec::NewlineType newline)
+{
+    QList<Piece> pieces;
+    appendText(pieces, text, QByteArray(), false);
+    return writePieces(pieces, headerName, charset, text, newline);
+}
+
+QByteArray encodeRFC2047AddressHeader(QStringView addresses, QByteArrayView headerName,
+                                      const QByteArray &charset, Codec::NewlineType newline)
+{
+    QList<Piece> pieces;
+    for (QStringView entry : splitEntries(addresses)) {
+        if (entry.trimmed().isEmpty())
+            continue;
+        if (!pieces.isEmpty()) {
+            if (pieces.constLast().encode)
+                pieces.append({QByteArray(), QByteArrayLiteral(","), QString(), false});
+            else
+                pieces.last().bytes += ',';
+        }
+        appendEntry(pieces, entry, pieces.isEmpty() ? QByteArray("") : QByteArrayLiteral(" "));
+    }
+    return writePieces(pieces, headerName, charset, addresses, newline);
+}
+
+} // namespace Tarsin

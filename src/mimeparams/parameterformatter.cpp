@@ -1,0 +1,187 @@
+// Writing of MIME header values with parameters, in the forms that strict
+// readers take:
+//
+// - a value of token characters stands as it is (RFC 2045 section 5.1),
+//   unless it holds "*", "'" or "%", at which RFC 2231 readers stop;
+// - other printable ASCII is a quoted string, "\"" and "\\" escaped;
+// - a value with any other character, with a language, or with "=?" (which
+//   readers would take for the start of an RFC 2047 encoded word, see the
+//   parser) is written as RFC 2231 section 4 asks: name*=utf-8'language'value, the value's UTF-8
+//   bytes percent-encoded except for the characters RFC 2231 calls
+//   attribute-char;
+// - a parameter too long for one line (78 characters, RFC 5322 section
+//   2.1.1) is split into continuations, name*0*=, name*1*= ... (section 3),
+//   each on a line of its own; a section holds whole characters, so it
+//   never ends inside an escape or a UTF-8 sequence, and the charset and
+//   language stand in the first section only.
+//
+// Parameters are separated by ";" and a blank, or by ";", a line end and a
+// blank where the next one would not fit on the line.
+
+#include "common/hexdigits_p.h"
+#include "mimeparams/mimechars_p.h"
+
+#include <tarsin/mimeparameters.h>
+
+namespace Tarsin {
+
+namespace {
+
+constexpr qsizetype maxLineLength = 78;
+// A parameter on a line of its own: a blank in front, ";" behind.
+constexpr qsizetype maxParameterLength = maxLineLength - 2;
+
+// A value that may stand unquoted. "*", "'" and "%" are token characters,
+// but readers that take values by RFC 2231's rules stop at them.
+bool standsUnquoted(QByteArrayView text)
+{
+    return !text.isEmpty()
+        && std::all_of(text.begin(), text.end(), [](char c) { return isAttributeChar(uchar(c)); });
+}
+
+// Characters other than those allowed written as "_".
+QByteArray sanitized(QStringView text, bool (*allowed)(uchar), bool slash = false)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        out += (u < 0x80 && (allowed(uchar(u)) || (slash && u == '/'))) ? char(u) : '_';
+    }
+    return out;
+}
+
+bool isPrintableAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+}
+
+QByteArray quoted(QByteArrayView text)
+{
+    QByteArray out("\"");
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + '"';
+}
+
+// The percent-encoded UTF-8 of each character of text, one entry each.
+QList<QByteArray> encodedCharacters(QStringView text)
+{
+    QList<QByteArray> characters;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        qsizetype length = 1;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            length = 2;
+        QByteArray encoded;
+        for (const char c : text.sliced(i, length).toUtf8()) {
+            const uchar u = uchar(c);
+            if (isAttributeChar(u)) {
+                encoded += c;
+            } else {
+                encoded += '%';
+                encoded += hexDigits[u >> 4];
+                encoded += hexDigits[u & 0x0F];
+            }
+        }
+        characters.append(encoded);
+        i += length - 1;
+    }
+    return characters;
+}
+
+// "name*N" + marker + "=": the start of section N.
+QByteArray sectionStart(const QByteArray &name, int number, const char *marker)
+{
+    return name + '*' + QByteArray::number(number) + marker;
+}
+
+// One parameter as the pieces that each must stand on one line.
+QList<QByteArray> formatParameter(const MimeParameter &parameter)
+{
+    const QByteArray name = parameter.name.isEmpty()
+        ? QByteArrayLiteral("_")
+        : sanitized(parameter.name, isAttributeChar);
+
+    // Text that looks like an RFC 2047 encoded word would be decoded by
+    // readers that decode them in quoted values; RFC 2231 escapes it.
+    if (parameter.language.isEmpty() && isPrintableAscii(parameter.value)
+        && !parameter.value.contains(QLatin1String("=?"))) {
+        const QByteArray text = parameter.value.toLatin1();
+        const QByteArray whole = name + '=' + (standsUnquoted(text) ? text : quoted(text));
+        if (whole.size() <= maxParameterLength || text.isEmpty())
+            return {whole};
+        // Continuations of quoted strings, as many characters as fit each.
+        QList<QByteArray> sections;
+        qsizetype pos = 0;
+        while (pos < text.size()) {
+            const QByteArray start = sectionStart(name, int(sections.size()), "=");
+            QByteArray chunk;
+            qsizetype length = start.size() + 2;
+            while (pos < text.size()) {
+                const qsizetype add = text[pos] == '"' || text[pos] == '\\' ? 2 : 1;
+                if (!chunk.isEmpty() && length + add > maxParameterLength)
+                    break;
+                chunk += text[pos++];
+                length += add;
+            }
+            sections.append(start + quoted(chunk));
+        }
+        return sections;
+    }
+
+    const QByteArray head = "utf-8'" + sanitized(QString::fromLatin1(parameter.language),
+                                                 isAttributeChar) + '\'';
+    const QList<QByteArray> characters = encodedCharacters(parameter.value);
+    QByteArray whole = name + "*=" + head;
+    for (const QByteArray &c : characters)
+        whole += c;
+    if (whole.size() <= maxParameterLength)
+        return {whole};
+    QList<QByteArray> sections;
+    qsizetype next = 0;
+    do {
+        QByteArray section = sectionStart(name, int(sections.size()), "*=");
+        if (sections.isEmpty())
+            section += head;
+        const qsizetype empty = section.size();
+        while (next < characters.size()
+               && (section.size() == empty
+                   || section.size() + characters[next].size() <= maxParameterLength))
+            section += characters[next++];
+        sections.append(section);
+    } while (next < characters.size());
+    return sections;
+}
+
+} // namespace
+
+QByteArray formatMimeHeaderValue(const MimeHeaderValue &value, QByteArrayView headerName,
+                                 Codec::NewlineType newline)
+{
+    QList<QByteArray> pieces;
+    for (const MimeParameter &parameter : value.parameters)
+        pieces += formatParameter(parameter);
+
+    QByteArray out = sanitized(value.type, isTokenChar, true);
+    qsizetype column = (headerName.isEmpty() ? 0 : headerName.size() + 2) + out.size();
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const QByteArray &piece = pieces[i];
+        const qsizetype semicolon = i + 1 < pieces.size() ? 1 : 0;
+        out += ';';
+        ++column;
+        if (column + 1 + piece.size() + semicolon > maxLineLength) {
+            out += newline == Codec::NewlineCRLF ? "\r\n" : "\n";
+            column = 0;
+        }
+        out += ' ';
+        out += piece;
+        column += 1 + piece.size();
+    }
+    return out;
+}
+
+} // namespace Tarsin
