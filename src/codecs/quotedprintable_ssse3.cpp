@@ -24,12 +24,10 @@
 #ifdef TARSIN_X86_KERNELS
 
 #include "codecs/quotedprintablerules_p.h"
-#include "common/hexdigits_p.h"
 
 #include <immintrin.h>
 
 #include <algorithm>
-#include <cstring>
 
 #define TARSIN_QP_TARGET __attribute__((target("ssse3")))
 #define TARSIN_QP_INLINE TARSIN_QP_TARGET inline __attribute__((always_inline))
@@ -120,8 +118,7 @@ TARSIN_QP_INLINE __m128i select(__m128i mask, __m128i yes, __m128i no)
     return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
 }
 
-// Bytes 16 - k to 31 - k of a followed by b: the 16 bytes that start k bytes
-// into a.
+// The 16 bytes that start k (0 to 16) bytes into a followed by b.
 TARSIN_QP_INLINE __m128i shiftDown(__m128i a, __m128i b, unsigned k)
 {
     return _mm_or_si128(_mm_shuffle_epi8(a, load(slide + 16 + k)), _mm_shuffle_epi8(b, load(slide + k)));
@@ -153,7 +150,7 @@ TARSIN_QP_INLINE unsigned bytesThatFit(__m128i escaped, int line)
 // They are the bytes before the first TAB, CR or LF, less the byte before a
 // line end, and only as many as fit on the line; softBreak says that the
 // next byte did not fit. A "-", "." or "F" at the start of a line is an
-// escape. Reads 31 bytes at s and writes up to 52 at d.
+// escape. Reads 17 bytes at s and writes up to 52 at d.
 TARSIN_QP_INLINE unsigned encodeStep(const uchar *s, char *&d, int &lineLength, bool &softBreak)
 {
     const __m128i v = load(s);
@@ -344,7 +341,7 @@ TARSIN_QP_TARGET void encodeSsse3(const uchar *&sRef, const uchar *const stop, c
             *d++ = '=';
             writeLineEnd(d, crlf);
             line = 0;
-        } else if (n < 16) {
+        } else {
             // A TAB, a CR, an LF, or the last byte of its line.
             encodeByteDirect(s, d, line, crlf);
         }
