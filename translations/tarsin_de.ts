@@ -790,14 +790,6 @@ den die Wörter benutzten („-“ für keinen), und einem Tabulator.</translati
         <translation>unbekannter Zeichensatz &apos;%1&apos;</translation>
     </message>
     <message>
-        <source>Encodes each TEXT for a mail or news header: the stretch holding non-ASCII
-characters becomes one RFC 2047 encoded word (&quot;Q&quot; for ISO 8859 charsets, else &quot;B&quot;).
-Text the charset cannot represent is encoded in UTF-8.</source>
-        <translation>Kodiert jeden TEXT für eine Mail- oder News-Kopfzeile: der Abschnitt mit Nicht-ASCII-Zeichen
-wird ein kodiertes Wort nach RFC 2047 („Q“ für ISO-8859-Zeichensätze, sonst „B“).
-Text, den der Zeichensatz nicht darstellen kann, wird in UTF-8 kodiert.</translation>
-    </message>
-    <message>
         <source>Charset of the word (default UTF-8).</source>
         <translation>Zeichensatz des Wortes (Vorgabe UTF-8).</translation>
     </message>
@@ -882,6 +874,201 @@ Die Ausgabe geht in die Standardausgabe oder, mit --output FILE, nach FILE.
     <message>
         <source>no command given; run &apos;tarsin --help&apos; for the list</source>
         <translation>kein Befehl angegeben; &apos;tarsin --help&apos; zeigt die Liste</translation>
+    </message>
+    <message>
+        <source>%1 changed while it was read: %2 bytes instead of %3</source>
+        <translation>%1 hat sich beim Lesen geändert: %2 Bytes statt %3</translation>
+    </message>
+    <message>
+        <source>%1: no yEnc post (no =ybegin line)</source>
+        <translation>%1: kein yEnc-Beitrag (keine =ybegin-Zeile)</translation>
+    </message>
+    <message>
+        <source>%1: the yEnc post is truncated: no =yend line after %2 bytes</source>
+        <translation>%1: der yEnc-Beitrag ist abgeschnitten: keine =yend-Zeile nach %2 Bytes</translation>
+    </message>
+    <message>
+        <source>%1: size mismatch: the post gives %2 bytes, %3 were decoded</source>
+        <translation>%1: Größe stimmt nicht: der Beitrag nennt %2 Bytes, dekodiert wurden %3</translation>
+    </message>
+    <message>
+        <source>%1: CRC-32 mismatch: the post gives %2, the data has %3</source>
+        <translation>%1: CRC-32 stimmt nicht: der Beitrag nennt %2, die Daten haben %3</translation>
+    </message>
+    <message>
+        <source>x-yencode writes one yEnc post with lines of 128 characters, named by --name
+or else by FILE.</source>
+        <translation>x-yencode schreibt einen yEnc-Beitrag mit Zeilen von 128 Zeichen, benannt nach --name
+oder sonst nach FILE.</translation>
+    </message>
+    <message>
+        <source>x-yencode: the file name the post gives.</source>
+        <translation>x-yencode: der Dateiname, den der Beitrag nennt.</translation>
+    </message>
+    <message>
+        <source>x-yencode needs --name NAME for standard input</source>
+        <translation>x-yencode braucht --name NAME für die Standardeingabe</translation>
+    </message>
+    <message>
+        <source>--name is only for x-yencode</source>
+        <translation>--name gilt nur für x-yencode</translation>
+    </message>
+    <message>
+        <source>Only x-yencode checks the size and CRC-32 the post gives, and exits with
+status 1 when the post is missing, truncated or damaged (the data is written
+all the same).</source>
+        <translation>Nur x-yencode prüft die Größe und die CRC-32, die der Beitrag nennt, und endet mit
+dem Rückgabewert 1, wenn der Beitrag fehlt, abgeschnitten oder beschädigt ist (die Daten
+werden trotzdem geschrieben).</translation>
+    </message>
+    <message>
+        <source>Encodes each TEXT for a mail or news header: the stretch holding non-ASCII
+characters becomes one RFC 2047 encoded word (&quot;Q&quot; for ISO 8859 charsets, else &quot;B&quot;).
+Text the charset cannot represent is encoded in UTF-8.
+
+With --fold, each TEXT becomes a whole header value as RFC 2047 sections 2 and 5
+ask: only the words that need it are encoded, neighbouring ones together, in
+encoded words of at most 75 characters (&quot;B&quot; or &quot;Q&quot;, whichever is shorter),
+and the lines are folded so that none is longer than 78 characters, the header
+name and &quot;: &quot; counted on the first. The value is printed without the name.</source>
+        <translation>Kodiert jeden TEXT für eine Mail- oder News-Kopfzeile: der Abschnitt mit Nicht-ASCII-Zeichen
+wird ein kodiertes Wort nach RFC 2047 („Q“ für ISO-8859-Zeichensätze, sonst „B“).
+Text, den der Zeichensatz nicht darstellen kann, wird in UTF-8 kodiert.
+
+Mit --fold wird jeder TEXT ein ganzer Kopfzeilenwert, wie es RFC 2047, Abschnitte 2 und 5,
+verlangt: nur die Wörter, die es brauchen, werden kodiert, benachbarte gemeinsam, in
+kodierten Wörtern von höchstens 75 Zeichen („B“ oder „Q“, je nachdem, was kürzer ist),
+und die Zeilen werden so gefaltet, dass keine länger als 78 Zeichen ist, wobei der Name
+der Kopfzeile und „: “ auf der ersten mitzählen. Der Wert wird ohne den Namen ausgegeben.</translation>
+    </message>
+    <message>
+        <source>Encode and fold a whole header value.</source>
+        <translation>Einen ganzen Kopfzeilenwert kodieren und falten.</translation>
+    </message>
+    <message>
+        <source>With --fold: the header the value is for, counted on the first line.</source>
+        <translation>Mit --fold: die Kopfzeile, zu der der Wert gehört, auf der ersten Zeile mitgezählt.</translation>
+    </message>
+    <message>
+        <source>With --fold: fold with CR LF instead of LF.</source>
+        <translation>Mit --fold: mit CR LF statt LF falten.</translation>
+    </message>
+    <message>
+        <source>With --fold: TEXT is an address list; encode display names only.</source>
+        <translation>Mit --fold: TEXT ist eine Adressliste; nur Anzeigenamen kodieren.</translation>
+    </message>
+    <message>
+        <source>--%1 is only for --fold</source>
+        <translation>--%1 gilt nur mit --fold</translation>
+    </message>
+    <message>
+        <source>no type at the start</source>
+        <translation>kein Typ am Anfang</translation>
+    </message>
+    <message>
+        <source>unexpected text, skipped up to the next &apos;;&apos;</source>
+        <translation>unerwarteter Text, bis zum nächsten &apos;;&apos; übersprungen</translation>
+    </message>
+    <message>
+        <source>malformed parameter, skipped</source>
+        <translation>fehlerhafter Parameter, übersprungen</translation>
+    </message>
+    <message>
+        <source>quoted string or comment without its end</source>
+        <translation>Zeichenkette in Anführungszeichen oder Kommentar ohne Ende</translation>
+    </message>
+    <message>
+        <source>RFC 2231 sections missing; the others are joined</source>
+        <translation>Abschnitte nach RFC 2231 fehlen; die übrigen werden zusammengefügt</translation>
+    </message>
+    <message>
+        <source>RFC 2231 section given twice; the first is kept</source>
+        <translation>Abschnitt nach RFC 2231 doppelt angegeben; der erste bleibt</translation>
+    </message>
+    <message>
+        <source>parameter given twice; the first is kept</source>
+        <translation>Parameter doppelt angegeben; der erste bleibt</translation>
+    </message>
+    <message>
+        <source>RFC 2231 value without charset&apos;language&apos;</source>
+        <translation>Wert nach RFC 2231 ohne charset&apos;language&apos;</translation>
+    </message>
+    <message>
+        <source>unknown charset; read as UTF-8 or ISO 8859-1</source>
+        <translation>unbekannter Zeichensatz; als UTF-8 oder ISO 8859-1 gelesen</translation>
+    </message>
+    <message>
+        <source>warning: at byte %1: %2</source>
+        <translation>Warnung: bei Byte %1: %2</translation>
+    </message>
+    <message>
+        <source>Reads a Content-Type or Content-Disposition value (the VALUE words joined by
+blanks, or else standard input) and prints its type in lower case on the first
+line, then one NAME=VALUE line per parameter in UTF-8: RFC 2231 continuations
+joined, charsets converted, encoded words in values decoded. Control characters
+in values are shown as \xNN. What is wrong in the value goes to standard error;
+the rest is read all the same.</source>
+        <translation>Liest einen Content-Type- oder Content-Disposition-Wert (die VALUE-Wörter durch
+Leerzeichen verbunden, sonst die Standardeingabe) und gibt in der ersten Zeile seinen Typ
+in Kleinbuchstaben aus, dann eine Zeile NAME=VALUE je Parameter in UTF-8: Fortsetzungen
+nach RFC 2231 zusammengefügt, Zeichensätze umgewandelt, kodierte Wörter in Werten dekodiert.
+Steuerzeichen in Werten werden als \xNN gezeigt. Was am Wert fehlerhaft ist, geht in die
+Standardfehlerausgabe; der Rest wird trotzdem gelesen.</translation>
+    </message>
+    <message>
+        <source>The header value (default: standard input).</source>
+        <translation>Der Kopfzeilenwert (sonst die Standardeingabe).</translation>
+    </message>
+    <message>
+        <source>Writes a Content-Type or Content-Disposition value of TYPE and the parameters
+given as NAME=VALUE (VALUE in UTF-8): tokens as they are, other ASCII quoted,
+anything else in RFC 2231&apos;s form as UTF-8, folded so that no line is longer than
+78 characters, with RFC 2231 continuations where a parameter needs more.</source>
+        <translation>Schreibt einen Content-Type- oder Content-Disposition-Wert aus TYPE und den als
+NAME=VALUE angegebenen Parametern (VALUE in UTF-8): Tokens unverändert, anderes ASCII
+in Anführungszeichen, alles Übrige in der Form nach RFC 2231 als UTF-8, so gefaltet, dass
+keine Zeile länger als 78 Zeichen ist, mit Fortsetzungen nach RFC 2231, wo ein Parameter
+mehr braucht.</translation>
+    </message>
+    <message>
+        <source>The header, counted on the first line (default Content-Type when TYPE has a &quot;/&quot;, else Content-Disposition).</source>
+        <translation>Die Kopfzeile, auf der ersten Zeile mitgezählt (Vorgabe Content-Type, wenn TYPE ein „/“ enthält, sonst Content-Disposition).</translation>
+    </message>
+    <message>
+        <source>Fold with CR LF instead of LF.</source>
+        <translation>Mit CR LF statt LF falten.</translation>
+    </message>
+    <message>
+        <source>The type, such as text/plain or attachment.</source>
+        <translation>Der Typ, etwa text/plain oder attachment.</translation>
+    </message>
+    <message>
+        <source>The parameters.</source>
+        <translation>Die Parameter.</translation>
+    </message>
+    <message>
+        <source>no TYPE given</source>
+        <translation>kein TYPE angegeben</translation>
+    </message>
+    <message>
+        <source>expected NAME=VALUE with a NAME of letters, digits and -_.!#$&amp;+^`|~, got &apos;%1&apos;</source>
+        <translation>erwartet wird NAME=VALUE mit einem NAME aus Buchstaben, Ziffern und -_.!#$&amp;+^`|~, erhalten: &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>MIME header parameters: Content-Type and Content-Disposition values (RFC 2045, RFC 2231).</source>
+        <translation>Parameter von MIME-Kopfzeilen: Werte von Content-Type und Content-Disposition (RFC 2045, RFC 2231).</translation>
+    </message>
+    <message>
+        <source>print the type and parameters of a value</source>
+        <translation>Typ und Parameter eines Werts ausgeben</translation>
+    </message>
+    <message>
+        <source>write a value from a type and parameters</source>
+        <translation>einen Wert aus einem Typ und Parametern schreiben</translation>
+    </message>
+    <message>
+        <source>read or write MIME header parameters (Content-Type, RFC 2231)</source>
+        <translation>Parameter von MIME-Kopfzeilen lesen oder schreiben (Content-Type, RFC 2231)</translation>
     </message>
 </context>
 </TS>

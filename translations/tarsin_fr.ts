@@ -790,14 +790,6 @@ caractères utilisé par les mots (« - » pour aucun) et une tabulation.</trans
         <translation>jeu de caractères inconnu &apos;%1&apos;</translation>
     </message>
     <message>
-        <source>Encodes each TEXT for a mail or news header: the stretch holding non-ASCII
-characters becomes one RFC 2047 encoded word (&quot;Q&quot; for ISO 8859 charsets, else &quot;B&quot;).
-Text the charset cannot represent is encoded in UTF-8.</source>
-        <translation>Encode chaque TEXT pour un en-tête de courrier ou de news : la partie contenant des caractères
-non ASCII devient un mot encodé RFC 2047 (« Q » pour les jeux ISO 8859, sinon « B »).
-Le texte que le jeu de caractères ne peut représenter est encodé en UTF-8.</translation>
-    </message>
-    <message>
         <source>Charset of the word (default UTF-8).</source>
         <translation>Jeu de caractères du mot (UTF-8 par défaut).</translation>
     </message>
@@ -882,6 +874,201 @@ La sortie va sur la sortie standard ou, avec --output FILE, dans FILE.
     <message>
         <source>no command given; run &apos;tarsin --help&apos; for the list</source>
         <translation>aucune commande donnée ; lancez &apos;tarsin --help&apos; pour la liste</translation>
+    </message>
+    <message>
+        <source>%1 changed while it was read: %2 bytes instead of %3</source>
+        <translation>%1 a changé pendant la lecture : %2 octets au lieu de %3</translation>
+    </message>
+    <message>
+        <source>%1: no yEnc post (no =ybegin line)</source>
+        <translation>%1 : pas d’article yEnc (pas de ligne =ybegin)</translation>
+    </message>
+    <message>
+        <source>%1: the yEnc post is truncated: no =yend line after %2 bytes</source>
+        <translation>%1 : l’article yEnc est tronqué : pas de ligne =yend après %2 octets</translation>
+    </message>
+    <message>
+        <source>%1: size mismatch: the post gives %2 bytes, %3 were decoded</source>
+        <translation>%1 : taille discordante : l’article annonce %2 octets, %3 ont été décodés</translation>
+    </message>
+    <message>
+        <source>%1: CRC-32 mismatch: the post gives %2, the data has %3</source>
+        <translation>%1 : CRC-32 discordant : l’article annonce %2, les données ont %3</translation>
+    </message>
+    <message>
+        <source>x-yencode writes one yEnc post with lines of 128 characters, named by --name
+or else by FILE.</source>
+        <translation>x-yencode écrit un article yEnc en lignes de 128 caractères, nommé d’après --name
+ou à défaut d’après FILE.</translation>
+    </message>
+    <message>
+        <source>x-yencode: the file name the post gives.</source>
+        <translation>x-yencode : le nom de fichier qu’annonce l’article.</translation>
+    </message>
+    <message>
+        <source>x-yencode needs --name NAME for standard input</source>
+        <translation>x-yencode attend --name NAME pour l’entrée standard</translation>
+    </message>
+    <message>
+        <source>--name is only for x-yencode</source>
+        <translation>--name ne vaut que pour x-yencode</translation>
+    </message>
+    <message>
+        <source>Only x-yencode checks the size and CRC-32 the post gives, and exits with
+status 1 when the post is missing, truncated or damaged (the data is written
+all the same).</source>
+        <translation>Seul x-yencode vérifie la taille et le CRC-32 qu’annonce l’article, et se termine avec
+le code de retour 1 si l’article est absent, tronqué ou endommagé (les données sont
+écrites quand même).</translation>
+    </message>
+    <message>
+        <source>Encodes each TEXT for a mail or news header: the stretch holding non-ASCII
+characters becomes one RFC 2047 encoded word (&quot;Q&quot; for ISO 8859 charsets, else &quot;B&quot;).
+Text the charset cannot represent is encoded in UTF-8.
+
+With --fold, each TEXT becomes a whole header value as RFC 2047 sections 2 and 5
+ask: only the words that need it are encoded, neighbouring ones together, in
+encoded words of at most 75 characters (&quot;B&quot; or &quot;Q&quot;, whichever is shorter),
+and the lines are folded so that none is longer than 78 characters, the header
+name and &quot;: &quot; counted on the first. The value is printed without the name.</source>
+        <translation>Encode chaque TEXT pour un en-tête de courrier ou de news : la partie contenant des caractères
+non ASCII devient un mot encodé RFC 2047 (« Q » pour les jeux ISO 8859, sinon « B »).
+Le texte que le jeu de caractères ne peut représenter est encodé en UTF-8.
+
+Avec --fold, chaque TEXT devient une valeur d’en-tête complète, comme le demandent les
+sections 2 et 5 de la RFC 2047 : seuls les mots qui en ont besoin sont encodés, les voisins
+ensemble, en mots encodés d’au plus 75 caractères (« B » ou « Q », le plus court des deux),
+et les lignes sont repliées pour qu’aucune ne dépasse 78 caractères, le nom de l’en-tête
+et « : » comptés sur la première. La valeur est affichée sans le nom.</translation>
+    </message>
+    <message>
+        <source>Encode and fold a whole header value.</source>
+        <translation>Encoder et replier une valeur d’en-tête complète.</translation>
+    </message>
+    <message>
+        <source>With --fold: the header the value is for, counted on the first line.</source>
+        <translation>Avec --fold : l’en-tête auquel la valeur est destinée, compté sur la première ligne.</translation>
+    </message>
+    <message>
+        <source>With --fold: fold with CR LF instead of LF.</source>
+        <translation>Avec --fold : replier avec CR LF au lieu de LF.</translation>
+    </message>
+    <message>
+        <source>With --fold: TEXT is an address list; encode display names only.</source>
+        <translation>Avec --fold : TEXT est une liste d’adresses ; n’encoder que les noms affichés.</translation>
+    </message>
+    <message>
+        <source>--%1 is only for --fold</source>
+        <translation>--%1 ne vaut qu’avec --fold</translation>
+    </message>
+    <message>
+        <source>no type at the start</source>
+        <translation>pas de type au début</translation>
+    </message>
+    <message>
+        <source>unexpected text, skipped up to the next &apos;;&apos;</source>
+        <translation>texte inattendu, sauté jusqu’au prochain &apos;;&apos;</translation>
+    </message>
+    <message>
+        <source>malformed parameter, skipped</source>
+        <translation>paramètre mal formé, sauté</translation>
+    </message>
+    <message>
+        <source>quoted string or comment without its end</source>
+        <translation>chaîne entre guillemets ou commentaire sans fin</translation>
+    </message>
+    <message>
+        <source>RFC 2231 sections missing; the others are joined</source>
+        <translation>sections RFC 2231 manquantes ; les autres sont jointes</translation>
+    </message>
+    <message>
+        <source>RFC 2231 section given twice; the first is kept</source>
+        <translation>section RFC 2231 donnée deux fois ; la première est gardée</translation>
+    </message>
+    <message>
+        <source>parameter given twice; the first is kept</source>
+        <translation>paramètre donné deux fois ; le premier est gardé</translation>
+    </message>
+    <message>
+        <source>RFC 2231 value without charset&apos;language&apos;</source>
+        <translation>valeur RFC 2231 sans charset&apos;language&apos;</translation>
+    </message>
+    <message>
+        <source>unknown charset; read as UTF-8 or ISO 8859-1</source>
+        <translation>jeu de caractères inconnu ; lu comme UTF-8 ou ISO 8859-1</translation>
+    </message>
+    <message>
+        <source>warning: at byte %1: %2</source>
+        <translation>avertissement : à l’octet %1 : %2</translation>
+    </message>
+    <message>
+        <source>Reads a Content-Type or Content-Disposition value (the VALUE words joined by
+blanks, or else standard input) and prints its type in lower case on the first
+line, then one NAME=VALUE line per parameter in UTF-8: RFC 2231 continuations
+joined, charsets converted, encoded words in values decoded. Control characters
+in values are shown as \xNN. What is wrong in the value goes to standard error;
+the rest is read all the same.</source>
+        <translation>Lit une valeur Content-Type ou Content-Disposition (les mots VALUE joints par des
+espaces, ou à défaut l’entrée standard) et affiche son type en minuscules sur la première
+ligne, puis une ligne NAME=VALUE par paramètre en UTF-8 : continuations RFC 2231 jointes,
+jeux de caractères convertis, mots encodés des valeurs décodés. Les caractères de contrôle
+des valeurs sont affichés sous la forme \xNN. Ce qui est fautif dans la valeur va sur la
+sortie d’erreur ; le reste est lu quand même.</translation>
+    </message>
+    <message>
+        <source>The header value (default: standard input).</source>
+        <translation>La valeur d’en-tête (par défaut, l’entrée standard).</translation>
+    </message>
+    <message>
+        <source>Writes a Content-Type or Content-Disposition value of TYPE and the parameters
+given as NAME=VALUE (VALUE in UTF-8): tokens as they are, other ASCII quoted,
+anything else in RFC 2231&apos;s form as UTF-8, folded so that no line is longer than
+78 characters, with RFC 2231 continuations where a parameter needs more.</source>
+        <translation>Écrit une valeur Content-Type ou Content-Disposition formée de TYPE et des paramètres
+donnés sous la forme NAME=VALUE (VALUE en UTF-8) : les jetons tels quels, le reste de
+l’ASCII entre guillemets, tout autre texte sous la forme RFC 2231 en UTF-8, replié pour
+qu’aucune ligne ne dépasse 78 caractères, avec des continuations RFC 2231 là où un
+paramètre a besoin de plus.</translation>
+    </message>
+    <message>
+        <source>The header, counted on the first line (default Content-Type when TYPE has a &quot;/&quot;, else Content-Disposition).</source>
+        <translation>L’en-tête, compté sur la première ligne (par défaut Content-Type si TYPE contient un « / », sinon Content-Disposition).</translation>
+    </message>
+    <message>
+        <source>Fold with CR LF instead of LF.</source>
+        <translation>Replier avec CR LF au lieu de LF.</translation>
+    </message>
+    <message>
+        <source>The type, such as text/plain or attachment.</source>
+        <translation>Le type, par exemple text/plain ou attachment.</translation>
+    </message>
+    <message>
+        <source>The parameters.</source>
+        <translation>Les paramètres.</translation>
+    </message>
+    <message>
+        <source>no TYPE given</source>
+        <translation>aucun TYPE donné</translation>
+    </message>
+    <message>
+        <source>expected NAME=VALUE with a NAME of letters, digits and -_.!#$&amp;+^`|~, got &apos;%1&apos;</source>
+        <translation>NAME=VALUE attendu, avec un NAME fait de lettres, de chiffres et de -_.!#$&amp;+^`|~, reçu &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>MIME header parameters: Content-Type and Content-Disposition values (RFC 2045, RFC 2231).</source>
+        <translation>Paramètres d’en-tête MIME : valeurs Content-Type et Content-Disposition (RFC 2045, RFC 2231).</translation>
+    </message>
+    <message>
+        <source>print the type and parameters of a value</source>
+        <translation>afficher le type et les paramètres d’une valeur</translation>
+    </message>
+    <message>
+        <source>write a value from a type and parameters</source>
+        <translation>écrire une valeur à partir d’un type et de paramètres</translation>
+    </message>
+    <message>
+        <source>read or write MIME header parameters (Content-Type, RFC 2231)</source>
+        <translation>lire ou écrire des paramètres d’en-tête MIME (Content-Type, RFC 2231)</translation>
     </message>
 </context>
 </TS>

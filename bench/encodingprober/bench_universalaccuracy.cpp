@@ -20,6 +20,14 @@
 // byte-order mark and over everything else, and the count of samples that
 // are not UTF-16 but were answered as UTF-16.
 //
+// Peers that are not C++ libraries (charset-normalizer, chardetng) are run
+// by peer_accuracy.py (build target peer_accuracy), which scores them by the
+// same rule and writes SAMPLE_DIR/peer-accuracy.tsv; when that file is there,
+// their figures stand beside Universal's and ICU's in every row, followed by
+// the count of their verdicts that decoding with Qt would give otherwise (a
+// check that both sides apply one rule) and the list of the cells where a
+// peer is ahead of Universal.
+//
 // A last pair of runs measures UnicodeGroupProber (the prober of the Unicode
 // kind) on 1 MiB made of the UTF-8 samples of all languages, fed in 64 KiB
 // chunks, against ICU on the same bytes.
@@ -38,6 +46,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QStringDecoder>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -46,6 +55,7 @@
 namespace {
 
 struct Sample {
+    QByteArray path;     // relative to the sample folder
     QByteArray data;
     QByteArray label;    // e.g. "ru.KOI8-R"
     int size;            // nominal size in bytes
@@ -175,9 +185,38 @@ bool loadSamples(const QString &directory)
         QFile file(directory + u'/' + QString::fromUtf8(fields[0]));
         if (!file.open(QIODevice::ReadOnly))
             return false;
-        samples.push_back({file.readAll(), fields[1], fields[2].toInt(), fields[3]});
+        samples.push_back({fields[0], file.readAll(), fields[1], fields[2].toInt(), fields[3]});
     }
     return !samples.empty();
+}
+
+// What peer_accuracy.py recorded: per peer, per sample path, the guess and
+// whether it was right.
+struct PeerAnswer {
+    QByteArray guess;
+    bool right = false;
+};
+std::vector<QByteArray> peerNames;
+std::vector<QHash<QByteArray, PeerAnswer>> peerAnswers;
+
+void loadPeerAnswers(const QString &directory)
+{
+    QFile file(directory + QStringLiteral("/peer-accuracy.tsv"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    while (!file.atEnd()) {
+        const QByteArrayList fields = file.readLine().trimmed().split('\t');
+        if (fields.size() != 4)
+            continue;
+        auto peer = std::find(peerNames.begin(), peerNames.end(), fields[1]);
+        if (peer == peerNames.end()) {
+            peerNames.push_back(fields[1]);
+            peerAnswers.emplace_back();
+            peer = peerNames.end() - 1;
+        }
+        peerAnswers[size_t(peer - peerNames.begin())].insert(fields[0],
+                                                             {fields[2], fields[3] == "1"});
+    }
 }
 
 struct Score {
@@ -187,51 +226,74 @@ struct Score {
 
 void printAccuracy()
 {
-    using Cells = std::map<int, std::pair<Score, Score>>; // size -> {universal, icu}
+    // Column 0 is Universal, 1 ICU, then the peers of peer-accuracy.tsv.
+    const size_t columns = 2 + peerNames.size();
+    using Cells = std::map<int, std::vector<Score>>; // size -> score per column
     std::map<QByteArray, Cells> table;
     Cells all, oldCells, newCells, bareUtf16, notUtf16;
-    std::map<int, std::pair<int, int>> falseUtf16; // size -> {universal, icu}
+    std::map<int, std::vector<int>> falseUtf16; // size -> count per column
     std::map<QByteArray, std::map<QByteArray, int>> wrongGuesses; // label -> guess -> count (1 KiB+)
+    std::vector<int> peerDisagreements(peerNames.size());
+    std::vector<int> peerMissing(peerNames.size());
     IcuDetector icu;
     for (const Sample &sample : samples) {
-        const QByteArray ours = universalGuess(sample.data);
-        const QByteArray theirs = icu.guess(sample.data);
-        const bool oursRight = isRight(sample, ours);
-        const bool theirsRight = isRight(sample, theirs);
-        std::vector<std::pair<Score, Score> *> cells = {&table[sample.label][sample.size],
-                                                        &all[sample.size]};
-        cells.push_back(isOldCell(sample.label, sample.size) ? &oldCells[sample.size]
-                                                             : &newCells[sample.size]);
-        cells.push_back(isBareUtf16(sample.label) ? &bareUtf16[sample.size]
-                                                  : &notUtf16[sample.size]);
-        for (auto *cell : cells) {
-            cell->first.right += oursRight;
-            cell->first.total += 1;
-            cell->second.right += theirsRight;
-            cell->second.total += 1;
+        std::vector<QByteArray> guesses = {universalGuess(sample.data), icu.guess(sample.data)};
+        std::vector<bool> right = {isRight(sample, guesses[0]), isRight(sample, guesses[1])};
+        for (size_t peer = 0; peer < peerNames.size(); ++peer) {
+            const auto answer = peerAnswers[peer].constFind(sample.path);
+            if (answer == peerAnswers[peer].constEnd()) {
+                ++peerMissing[peer];
+                guesses.push_back(QByteArray());
+                right.push_back(false);
+                continue;
+            }
+            guesses.push_back(answer->guess);
+            right.push_back(answer->right);
+            peerDisagreements[peer] += isRight(sample, answer->guess) != answer->right;
+        }
+        std::vector<Cells *> rows = {&table[sample.label], &all};
+        rows.push_back(isOldCell(sample.label, sample.size) ? &oldCells : &newCells);
+        rows.push_back(isBareUtf16(sample.label) ? &bareUtf16 : &notUtf16);
+        for (Cells *cells : rows) {
+            std::vector<Score> &cell = (*cells)[sample.size];
+            cell.resize(columns);
+            for (size_t k = 0; k < columns; ++k) {
+                cell[k].right += right[k];
+                cell[k].total += 1;
+            }
         }
         if (!isBareUtf16(sample.label) && !sample.label.contains("UTF-16")) {
-            falseUtf16[sample.size].first += namesUtf16(ours);
-            falseUtf16[sample.size].second += namesUtf16(theirs);
+            std::vector<int> &counts = falseUtf16[sample.size];
+            counts.resize(columns);
+            for (size_t k = 0; k < columns; ++k)
+                counts[k] += namesUtf16(guesses[k]);
         }
-        if (!oursRight && sample.size >= 1024)
-            ++wrongGuesses[sample.label][ours];
+        if (!right[0] && sample.size >= 1024)
+            ++wrongGuesses[sample.label][guesses[0]];
     }
 
     auto percent = [](const Score &s) { return s.total ? 100.0 * s.right / s.total : 0.0; };
-    std::printf("Accuracy in %% (Universal / ICU), %zu samples\n", samples.size());
+    QByteArrayList names = {"Universal", "ICU"};
+    for (const QByteArray &peer : peerNames)
+        names.append(peer);
+    const int width = int(7 * columns - 2); // a cell is 7 characters per column and 1
+    std::printf("Accuracy in %% (%s), %zu samples\n", names.join(" / ").constData(),
+                samples.size());
     std::printf("%-24s", "encoding");
     for (int size : sizes)
-        std::printf(" %13d B", size);
+        std::printf(" %*d B", width, size);
     std::printf("\n");
     auto row = [&](const char *name, Cells &cells) {
         std::printf("%-24s", name);
         for (int size : sizes) {
-            const auto &cell = cells[size];
-            if (cell.first.total)
-                std::printf("   %5.1f /%5.1f", percent(cell.first), percent(cell.second));
-            else
-                std::printf("   %13s", "-");
+            const std::vector<Score> &cell = cells[size];
+            if (cell.empty() || !cell[0].total) {
+                std::printf("   %*s", width, "-");
+                continue;
+            }
+            std::printf("  ");
+            for (size_t k = 0; k < columns; ++k)
+                std::printf("%s%5.1f", k ? " /" : " ", percent(cell[k]));
         }
         std::printf("\n");
     };
@@ -243,9 +305,37 @@ void printAccuracy()
     row("ALL but UTF-16 w/o BOM", notUtf16);
     row("ALL", all);
     std::printf("%-24s", "false UTF-16 answers");
-    for (int size : sizes)
-        std::printf("   %5d /%5d", falseUtf16[size].first, falseUtf16[size].second);
+    for (int size : sizes) {
+        std::vector<int> &counts = falseUtf16[size];
+        counts.resize(columns);
+        std::printf("  ");
+        for (size_t k = 0; k < columns; ++k)
+            std::printf("%s%5d", k ? " /" : " ", counts[k]);
+    }
     std::printf("\n");
+
+    if (!peerNames.empty()) {
+        std::printf("\nPeer verdicts that decoding with Qt would give otherwise:");
+        for (size_t peer = 0; peer < peerNames.size(); ++peer)
+            std::printf(" %s %d", peerNames[peer].constData(), peerDisagreements[peer]);
+        std::printf("\nSamples missing from peer-accuracy.tsv:");
+        for (size_t peer = 0; peer < peerNames.size(); ++peer)
+            std::printf(" %s %d", peerNames[peer].constData(), peerMissing[peer]);
+        std::printf("\n");
+    }
+
+    std::printf("\nCells where a peer is ahead of Universal (Universal / peer):\n");
+    for (auto &[label, cells] : table) {
+        for (int size : sizes) {
+            const std::vector<Score> &cell = cells[size];
+            for (size_t k = 1; k < cell.size(); ++k) {
+                if (cell[k].right > cell[0].right)
+                    std::printf("  %-24s %6d B  %-18s %5.1f / %5.1f\n", label.constData(), size,
+                                names[qsizetype(k)].constData(), percent(cell[0]),
+                                percent(cell[k]));
+            }
+        }
+    }
 
     std::printf("\nWrong Universal guesses at 1 KiB and more:\n");
     for (const auto &[label, guesses] : wrongGuesses) {
@@ -342,6 +432,7 @@ int main(int argc, char **argv)
                      qPrintable(directory));
         return 2;
     }
+    loadPeerAnswers(directory);
     printAccuracy();
 
     for (int size : sizes) {

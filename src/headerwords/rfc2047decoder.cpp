@@ -22,7 +22,9 @@
 // same charset are collected into one run, and the run is converted as a
 // whole with a stateless QStringDecoder when something else follows: a word
 // in another charset, other text, or the end. A character left incomplete at
-// the end of a run gives U+FFFD instead of vanishing.
+// the end of a run gives U+FFFD instead of vanishing. Words in a stateful
+// encoding (ISO-2022-*, HZ, UTF-7) are not joined: each must end in the
+// initial state, and joined they would read as a broken shift sequence.
 //
 // A value may hold millions of would-be words that name no codec ("=?=?..."):
 // a call logs the first few warnings of each kind and then how many it left
@@ -54,6 +56,19 @@ inline bool isHeaderSpace(uchar c)
 }
 
 constexpr char16_t replacementCharacter = 0xFFFD;
+
+// True for the encodings whose converters keep a shift state between bytes:
+// ISO-2022-JP/-KR/-CN (ICU calls them "ISO_2022,locale=..."), HZ and UTF-7.
+bool isStatefulEncoding(QByteArrayView name)
+{
+    const auto startsWith = [name](const char *prefix) {
+        return name.size() >= qsizetype(qstrlen(prefix))
+            && qstrnicmp(name.data(), prefix, qstrlen(prefix)) == 0;
+    };
+    return startsWith("ISO-2022") || startsWith("ISO_2022") || startsWith("ISO2022")
+        || startsWith("csISO2022") || startsWith("HZ") || startsWith("UTF-7")
+        || startsWith("UTF7");
+}
 
 // The run of adjacent words in one charset: their transfer-decoded bytes and
 // the converter that reads them. Each word's converter is made in one of two
@@ -358,8 +373,13 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
     // The scanner ends the run at anything but whitespace, so an open run
     // holds the words right before this one. Words belong to one run when one
     // conversion reads them: Qt names its converters canonically.
+    // Words in a stateful encoding (ISO-2022-*, HZ, UTF-7) each end in their
+    // initial state, as RFC 1468 and RFC 1843 require, and the converter
+    // rejects the shift back to ASCII followed by the next word's shift out
+    // of it; such words are converted one by one.
     WordRun &run = *m_run;
-    if (run.open && qstrcmp(run.converter().name(), converter.name()) != 0)
+    const bool joinable = !isStatefulEncoding(takenName) && !isStatefulEncoding(converter.name());
+    if (run.open && (!joinable || qstrcmp(run.converter().name(), converter.name()) != 0))
         endWordRun();
     if (!run.open) {
         run.open = true;
@@ -384,6 +404,8 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
                    << ")\nresult may be truncated";
     }
     run.size = dest - run.data;
+    if (!joinable)
+        endWordRun();
     *wordEnd = textEnd + 2;
     return true;
 }

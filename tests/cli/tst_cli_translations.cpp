@@ -61,6 +61,13 @@ void CliTranslationsTest::translatedOutput_data()
         << "tarsin: Aktion fehlt; möglich sind decode, encode (siehe 'tarsin header --help')";
     QTest::newRow("French error") << "fr_FR.UTF-8" << QStringList{QStringLiteral("codecs"), QStringLiteral("x")}
         << "tarsin: trop d’arguments (voir 'tarsin codecs --help')";
+    QTest::newRow("German help, parameters") << "de_DE.UTF-8" << QStringList{QStringLiteral("help"), QStringLiteral("params")}
+        << "Parameter von MIME-Kopfzeilen: Werte von Content-Type und Content-Disposition (RFC 2045, RFC 2231).";
+    QTest::newRow("French yEnc error") << "fr_FR.UTF-8" << QStringList{QStringLiteral("encode"), QStringLiteral("x-yencode")}
+        << "tarsin: x-yencode attend --name NAME pour l’entrée standard (voir 'tarsin encode --help')";
+    QTest::newRow("German folding option error") << "de_DE.UTF-8"
+        << QStringList{QStringLiteral("header"), QStringLiteral("encode"), QStringLiteral("--crlf"), QStringLiteral("x")}
+        << "tarsin: --crlf gilt nur mit --fold (siehe 'tarsin header encode --help')";
 }
 
 void CliTranslationsTest::translatedOutput()

@@ -124,6 +124,11 @@ void tst_Rfc2047Decoder::decode_data()
     QTest::newRow("shift_jis split across words")
         << QByteArray("=?Shift_JIS?B?gg==?= =?Shift_JIS?B?oIKi?=") << utf8 << wordFirst
         << QStringLiteral("あい") << QByteArray("SHIFT_JIS");
+    // Each ISO-2022-JP word shifts back to ASCII at its end (RFC 1468), so
+    // the words of a stateful encoding are never joined.
+    QTest::newRow("iso-2022-jp words each whole")
+        << QByteArray("=?ISO-2022-JP?B?GyRCRnxLXBsoQg==?= =?ISO-2022-JP?B?GyRCOGwbKEI=?=") << utf8
+        << wordFirst << QStringLiteral("日本語") << QByteArray("ISO-2022-JP");
     QTest::newRow("words in other charsets stay apart")
         << QByteArray("=?UTF-8?Q?=C3?= =?ISO-8859-1?Q?=A9?=") << utf8 << wordFirst
         << QStringLiteral("\ufffd©") << utf8;

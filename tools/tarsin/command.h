@@ -11,7 +11,9 @@ namespace TarsinCli {
 // Exit statuses shared by every subcommand, as "tarsin --help" lists them.
 enum ExitStatus {
     ExitOk = 0,
-    ExitNegative = 1, // the answer is "no": an invalid address, addresses that differ
+    ExitNegative = 1, // the answer is "no": an invalid address, addresses that differ,
+                      // a yEnc post that is missing, truncated or does not match its
+                      // size or CRC-32
     ExitFailure = 1,  // failure on the data: unreadable input, write error, bad input;
                       // a message went to stderr (failure() in cliutil.h)
     ExitUsage = 2,    // wrong use: unknown command or option, missing or extra argument;
