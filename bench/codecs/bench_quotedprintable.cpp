@@ -1,12 +1,17 @@
-// Quoted-printable throughput: 1 MiB of realistic mail text (ASCII prose
-// with about 10% of its bytes in UTF-8 sequences, LF lines of up to 72
-// characters) encoded, and its encoded form decoded, by Tarsin and, on the
-// same bytes in the same run, by GMime 3's step functions. Tarsin is also
-// measured streaming in 4 KiB pieces, and with its byte loop alone (fast
-// loops off) to show what the fast loops give.
-// Figures are MB/s of input; the tables at the end give Tarsin's one-shot
-// form relative to each of the others (the medians when run with
-// --benchmark_repetitions).
+// Quoted-printable throughput at 1 KiB, 1 MiB and 64 MiB of realistic mail
+// text (ASCII prose with about 10% of its bytes in UTF-8 sequences, LF lines
+// of up to 72 characters), encoded, and its encoded form decoded, by Tarsin
+// and, on the same bytes in the same run, by GMime 3's step functions. A
+// memcpy of the same input is the bandwidth reference.
+//
+// Tarsin is measured streaming into a buffer that is kept (as GMime is; the
+// first ratios use this one), with its one-shot form, streaming into a
+// freshly allocated buffer, streaming in 4 KiB pieces as the tarsin tool
+// does, with the portable fast loops alone (its SSSE3 kernel left out), and
+// with its byte loop alone (fast loops off) to show what the fast loops give.
+// Decoding sizes name the text; the input is its encoded form. Figures are
+// MB/s of input; on a shared machine run it with --benchmark_repetitions=5
+// (the tables then use the medians).
 
 #include <tarsin/codecs.h>
 
@@ -24,58 +29,53 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
 
-constexpr qsizetype inputSize = 1024 * 1024;
+using namespace TarsinBench;
 
-const QByteArray &textInput()
-{
-    static const QByteArray data = [] {
-        static const char *const ascii[] = {
-            "the", "of", "and", "to", "in", "a", "is", "that", "for", "it", "as", "was",
-            "with", "be", "by", "on", "not", "he", "this", "are", "or", "his", "from",
-            "at", "which", "but", "have", "an", "had", "they", "you", "were", "message",
-            "server", "attachment", "meeting", "Friday", "report", "please", "thanks",
-            "regards", "tomorrow", "office", "question", "answer", "number", "people",
-        };
-        static const char *const utf8[] = {
-            "caf\xc3\xa9", "na\xc3\xafve", "Stra\xc3\x9f" "e", "\xc3\xbc" "ber",
-            "r\xc3\xa9sum\xc3\xa9", "Z\xc3\xbcrich", "\xc3\xa9t\xc3\xa9", "Gr\xc3\xbc\xc3\x9f" "e",
-            "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82", "\xe2\x82\xac", "\xe2\x80\x94",
-            "M\xc3\xbcnchen",
-        };
-        std::mt19937 random(1996);
-        QByteArray text;
-        text.reserve(inputSize + 128);
-        qsizetype lineLength = 0;
-        while (text.size() < inputSize) {
-            const bool wide = random() % 100 < 16;
-            const char *word = wide ? utf8[random() % std::size(utf8)]
-                                    : ascii[random() % std::size(ascii)];
-            const qsizetype len = qsizetype(std::strlen(word));
-            if (lineLength + len + 1 > 72) {
-                text += random() % 8 == 0 ? ".\n\n" : "\n";
-                lineLength = 0;
-            } else if (lineLength > 0) {
-                text += random() % 12 == 0 ? ", " : " ";
-                lineLength += 2;
-            }
-            text += word;
-            lineLength += len;
+SizedInputs textInput(slicesOf([](qsizetype inputSize) {
+    static const char *const ascii[] = {
+        "the", "of", "and", "to", "in", "a", "is", "that", "for", "it", "as", "was",
+        "with", "be", "by", "on", "not", "he", "this", "are", "or", "his", "from",
+        "at", "which", "but", "have", "an", "had", "they", "you", "were", "message",
+        "server", "attachment", "meeting", "Friday", "report", "please", "thanks",
+        "regards", "tomorrow", "office", "question", "answer", "number", "people",
+    };
+    static const char *const utf8[] = {
+        "caf\xc3\xa9", "na\xc3\xafve", "Stra\xc3\x9f" "e", "\xc3\xbc" "ber",
+        "r\xc3\xa9sum\xc3\xa9", "Z\xc3\xbcrich", "\xc3\xa9t\xc3\xa9", "Gr\xc3\xbc\xc3\x9f" "e",
+        "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82", "\xe2\x82\xac", "\xe2\x80\x94",
+        "M\xc3\xbcnchen",
+    };
+    std::mt19937 random(1996);
+    QByteArray text;
+    text.reserve(inputSize + 128);
+    qsizetype lineLength = 0;
+    while (text.size() < inputSize) {
+        const bool wide = random() % 100 < 16;
+        const char *word = wide ? utf8[random() % std::size(utf8)]
+                                : ascii[random() % std::size(ascii)];
+        const qsizetype len = qsizetype(std::strlen(word));
+        if (lineLength + len + 1 > 72) {
+            text += random() % 8 == 0 ? ".\n\n" : "\n";
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            text += random() % 12 == 0 ? ", " : " ";
+            lineLength += 2;
         }
-        text.truncate(inputSize);
-        return text;
-    }();
-    return data;
-}
+        text += word;
+        lineLength += len;
+    }
+    text.truncate(inputSize);
+    return text;
+}));
 
-const QByteArray &encodedInput()
-{
-    static const QByteArray data = Tarsin::quotedPrintableEncode(textInput(), false);
-    return data;
-}
+SizedInputs encodedInput(converted(&textInput, [](const QByteArray &in) {
+    return Tarsin::quotedPrintableEncode(in, false);
+}));
 
 const Tarsin::QuotedPrintableCodec &quotedPrintable()
 {
@@ -83,11 +83,12 @@ const Tarsin::QuotedPrintableCodec &quotedPrintable()
     return codec;
 }
 
-// Both directions are measured alike (also with codecbench.h); a direction
-// gives the input and the functions that read it.
+// Both directions are measured alike; a direction gives the input and the
+// functions that read it.
 struct Encoding {
     using Stream = Tarsin::QuotedPrintableEncoder;
-    static const QByteArray &input() { return textInput(); }
+    static const char *name() { return "Encode"; }
+    static const Pool &input(qsizetype n) { return textInput(n); }
     static QByteArray tarsin(const QByteArray &in) { return Tarsin::quotedPrintableEncode(in, false); }
     static qsizetype maxOutput(qsizetype n)
     {
@@ -109,7 +110,8 @@ struct Encoding {
 
 struct Decoding {
     using Stream = Tarsin::QuotedPrintableDecoder;
-    static const QByteArray &input() { return encodedInput(); }
+    static const char *name() { return "Decode"; }
+    static const Pool &input(qsizetype n) { return encodedInput(n); }
     static QByteArray tarsin(const QByteArray &in) { return Tarsin::quotedPrintableDecode(in); }
     static qsizetype maxOutput(qsizetype n)
     {
@@ -129,18 +131,16 @@ struct Decoding {
     }
 };
 
-using TarsinBench::BM_IntoBuffer;
-using TarsinBench::BM_OneShot;
-
 // Streaming as the tarsin tool does it: 4 KiB of input at a time into a
 // 4 KiB output buffer, calling again while the buffer fills.
 template<class Direction>
-void BM_TarsinStreaming4KiB(benchmark::State &state)
+void streaming4KiB(benchmark::State &state, const Pool &pool)
 {
     constexpr qsizetype chunk = 4096;
-    const QByteArray &in = Direction::input();
     char out[chunk];
+    Turns turns(pool);
     for (auto _ : state) {
+        const QByteArray &in = turns.next();
         typename Direction::Stream stream(Tarsin::Codec::NewlineLF);
         qsizetype written = 0;
         for (qsizetype pos = 0; pos < in.size(); pos += chunk) {
@@ -164,55 +164,89 @@ void BM_TarsinStreaming4KiB(benchmark::State &state)
         }
         benchmark::DoNotOptimize(written);
     }
-    state.SetBytesProcessed(state.iterations() * in.size());
 }
 
-// The byte loop alone, fast loops off.
+// One streaming object over each whole input into a kept buffer, set up
+// first by setUp: the byte loop alone (fast loops off), or the portable
+// fast loops (the SSSE3 kernel left out).
 template<class Direction>
-void BM_TarsinByteLoop(benchmark::State &state)
+void byteLoopOnly(typename Direction::Stream &stream)
 {
-    const QByteArray &in = Direction::input();
-    QByteArray out(Direction::maxOutput(in.size()), Qt::Uninitialized);
+    stream.setFastPathEnabled(false);
+}
+
+template<class Direction>
+void portableOnly(typename Direction::Stream &stream)
+{
+    stream.setKernel(Tarsin::QuotedPrintableKernel::Portable);
+}
+
+template<class Direction, void (*setUp)(typename Direction::Stream &)>
+void configured(benchmark::State &state, const Pool &pool)
+{
+    Turns turns(pool);
+    QByteArray out(Direction::maxOutput(turns.largest()), Qt::Uninitialized);
     for (auto _ : state) {
+        const QByteArray &in = turns.next();
         typename Direction::Stream stream(Tarsin::Codec::NewlineLF);
-        stream.setFastPathEnabled(false);
+        setUp(stream);
         const char *s = in.constData();
         char *d = out.data();
         Direction::step(stream, s, s + in.size(), d, out.constData() + out.size());
         stream.finish(d, out.constData() + out.size());
         benchmark::DoNotOptimize(d);
+        benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * in.size());
 }
 
 // GMime's quoted-printable step functions through its GMimeEncoding state,
 // which sets them up; flush() is encode_close() or decode_step().
 template<class Direction>
-void BM_GMime(benchmark::State &state)
+void gmime(benchmark::State &state, const Pool &pool)
 {
-    const QByteArray &in = Direction::input();
+    Turns turns(pool);
     GMimeEncoding encoding;
     Direction::initGMime(&encoding);
-    std::vector<char> out(g_mime_encoding_outlen(&encoding, size_t(in.size())));
+    std::vector<char> out(g_mime_encoding_outlen(&encoding, size_t(turns.largest())));
     for (auto _ : state) {
+        const QByteArray &in = turns.next();
         g_mime_encoding_reset(&encoding);
         const size_t n = g_mime_encoding_flush(&encoding, in.constData(), size_t(in.size()), out.data());
         benchmark::DoNotOptimize(n);
+        benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * in.size());
 }
 
-BENCHMARK_TEMPLATE2(BM_OneShot, Encoding, &Encoding::tarsin)->Name("BM_Encode_Tarsin");
-BENCHMARK_TEMPLATE(BM_IntoBuffer, Encoding)->Name("BM_Encode_TarsinIntoBuffer");
-BENCHMARK_TEMPLATE(BM_TarsinStreaming4KiB, Encoding)->Name("BM_Encode_TarsinStreaming4KiB");
-BENCHMARK_TEMPLATE(BM_TarsinByteLoop, Encoding)->Name("BM_Encode_TarsinByteLoop");
-BENCHMARK_TEMPLATE(BM_GMime, Encoding)->Name("BM_Encode_GMime");
+using Impls = std::vector<std::pair<std::string, std::string>>;
 
-BENCHMARK_TEMPLATE2(BM_OneShot, Decoding, &Decoding::tarsin)->Name("BM_Decode_Tarsin");
-BENCHMARK_TEMPLATE(BM_IntoBuffer, Decoding)->Name("BM_Decode_TarsinIntoBuffer");
-BENCHMARK_TEMPLATE(BM_TarsinStreaming4KiB, Decoding)->Name("BM_Decode_TarsinStreaming4KiB");
-BENCHMARK_TEMPLATE(BM_TarsinByteLoop, Decoding)->Name("BM_Decode_TarsinByteLoop");
-BENCHMARK_TEMPLATE(BM_GMime, Decoding)->Name("BM_Decode_GMime");
+template<class Direction>
+Impls registerDirection()
+{
+    const std::string caseName = Direction::name();
+    const auto input = [](qsizetype n) -> const Pool & { return Direction::input(n); };
+    const Impls rows = {
+        {"Tarsin", "Tarsin"},
+        {"TarsinOneShot", "Tarsin one-shot"},
+        {"TarsinFreshBuffer", "Tarsin into a new buffer"},
+        {"TarsinStreaming4KiB", "Tarsin streaming 4 KiB pieces"},
+        {"TarsinPortable", "Tarsin, portable loops"},
+        {"TarsinByteLoop", "Tarsin, byte loop"},
+        {"GMime", "GMime"},
+        {"Memcpy", "memcpy"},
+    };
+    registerCase(caseName, "Tarsin", input, intoKeptBuffer(&Direction::maxOutput, &Direction::intoBuffer));
+    registerCase(caseName, "TarsinOneShot", input, oneShot(&Direction::tarsin));
+    registerCase(caseName, "TarsinFreshBuffer", input,
+                 intoFreshBuffer(&Direction::maxOutput, &Direction::intoBuffer));
+    registerCase(caseName, "TarsinStreaming4KiB", input, &streaming4KiB<Direction>);
+    if (Tarsin::quotedPrintableKernelAvailable(Tarsin::QuotedPrintableKernel::Ssse3))
+        registerCase(caseName, "TarsinPortable", input,
+                     &configured<Direction, &portableOnly<Direction>>);
+    registerCase(caseName, "TarsinByteLoop", input, &configured<Direction, &byteLoopOnly<Direction>>);
+    registerCase(caseName, "GMime", input, &gmime<Direction>);
+    registerCase(caseName, "Memcpy", input, memcpyReference());
+    return rows;
+}
 
 } // namespace
 
@@ -220,10 +254,9 @@ int main(int argc, char **argv)
 {
     g_mime_init();
 
-    // Build the inputs before anything is timed, and check that GMime reads
-    // Tarsin's encoding as the input.
-    const QByteArray &text = textInput();
-    const QByteArray &encoded = encodedInput();
+    // Check that GMime reads Tarsin's encoding as the input.
+    const QByteArray &text = textInput(1024 * 1024).front();
+    const QByteArray &encoded = encodedInput(1024 * 1024).front();
     qsizetype high = 0;
     for (const char c : text)
         high += uchar(c) >= 0x80;
@@ -233,16 +266,18 @@ int main(int argc, char **argv)
     const size_t n = g_mime_encoding_flush(&encoding, encoded.constData(), size_t(encoded.size()),
                                            gmimeOut.data());
     const bool agree = QByteArrayView(gmimeOut.data(), qsizetype(n)) == QByteArrayView(text);
-    std::printf("input %lld bytes, %.1f%% of them 8-bit; encoded %lld bytes; "
+    std::printf("1 MiB of text, %.1f%% of it 8-bit, encodes to %lld bytes; "
                 "GMime decodes it %s\n",
-                static_cast<long long>(text.size()), 100.0 * double(high) / double(text.size()),
+                100.0 * double(high) / double(text.size()),
                 static_cast<long long>(encoded.size()), agree ? "back to the input" : "DIFFERENTLY");
 
-    const int status = TarsinBench::runBenchmarks(argc, argv, [](const auto &reporter) {
-        reporter.printTable("Quoted-printable encode, MB/s of input",
-                            reporter.againstAll("BM_Encode_", "BM_Encode_Tarsin", "Tarsin"));
-        reporter.printTable("Quoted-printable decode, MB/s of input",
-                            reporter.againstAll("BM_Decode_", "BM_Decode_Tarsin", "Tarsin"));
+    const Impls encodeRows = registerDirection<Encoding>();
+    const Impls decodeRows = registerDirection<Decoding>();
+    const Impls more = {{"TarsinOneShot", "GMime"}, {"TarsinOneShot", "TarsinFreshBuffer"}};
+    const int status = runBenchmarks(argc, argv, [&](const RatioReporter &reporter) {
+        printSizeTable(reporter, "Quoted-printable encode, LF lines", "Encode", "Tarsin",
+                       encodeRows, more);
+        printSizeTable(reporter, "Quoted-printable decode", "Decode", "Tarsin", decodeRows, more);
     });
     g_mime_shutdown();
     return status;

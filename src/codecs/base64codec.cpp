@@ -9,14 +9,16 @@
 // alphabet is skipped, an incomplete final group keeps its whole bytes, and
 // the first "=" ends the data: nothing after it is decoded.
 //
-// Each step is written twice: a byte-at-a-time loop that defines the output
-// and loops over whole groups used while the destination has room for them
-// (portable code for one or two groups, SSSE3 for four on x86 processors
-// that have it). The group loops start only where the byte loop is at a
-// group boundary with nothing buffered, and stop where the byte loop would
-// behave differently (a byte outside the alphabet, a line break without
-// room), so both give the same bytes and leave the cursors at the same
-// places; the byte loops stay reachable as encodeByteByByte() and
+// Each step is written twice: a byte-at-a-time loop that defines the output,
+// and loops over whole groups used while the destination has room for them:
+// portable code for one or two groups (here), and on x86 processors that
+// have them SSSE3 and AVX2 kernels for 16 and 32 characters a block, which
+// also write whole 76-character lines and skip line ends inside their loops
+// (base64kernels_p.h). The group loops start only where the byte loop is at
+// a group boundary with nothing buffered, and stop where the byte loop would
+// behave differently (padding, a group split by a skipped byte, a line break
+// without room), so both give the same bytes and leave the cursors at the
+// same places; the byte loops stay reachable as encodeByteByByte() and
 // decodeByteByByte() for the tests that compare the two.
 
 #include "codecs/base64codec_p.h"
@@ -25,11 +27,6 @@
 #include <QtCore/QtEndian>
 
 #include <cstring>
-
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#  define TARSIN_BASE64_SSSE3 1
-#  include <immintrin.h>
-#endif
 
 namespace Tarsin {
 
@@ -51,8 +48,7 @@ constexpr uchar base64DecMap[128] = {
     41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 64, 64, 64, 64, 64, // 0x70  p-z
 };
 
-// RFC 2045 section 6.8: at most 76 characters, that is 19 groups, a line.
-constexpr quint32 groupsPerLine = 19;
+constexpr quint32 groupsPerLine = base64GroupsPerLine;
 
 // Tables for the group loops, derived from the two above at compile time.
 //
@@ -104,124 +100,39 @@ inline void encodeTwoGroups(const uchar *s, char *d)
                              d);
 }
 
-#ifdef TARSIN_BASE64_SSSE3
-// Four groups at a time with SSSE3, for x86 processors that have it (nearly
-// all since 2006; the x86-64 baseline does not promise it, so it is checked
-// at run time).
-//
-// The bytes of each group are spread over a 32-bit lane so that two 16-bit
-// multiplications move its four 6-bit values into the lane's four bytes; a
-// 16-entry shuffle table then adds the offset from each value to its
-// character in the alphabet.
-__attribute__((target("ssse3"))) inline __m128i encodeBlockSsse3(const uchar *s)
-{
-    const __m128i spread = _mm_set_epi8(10, 11, 9, 10, 7, 8, 6, 7, 4, 5, 3, 4, 1, 2, 0, 1);
-    const __m128i offsets = _mm_setr_epi8(71, -4, -4, -4, -4, -4, -4, -4, -4, -4, -4, -19, -16,
-                                          65, 0, 0);
-    const __m128i in = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s)),
-                                        spread);
-    // Values 0 (bits 15-10 of the low word) and 2 (bits 11-6 of the high
-    // word) down to bytes 0 and 2; values 1 and 3 up to bytes 1 and 3.
-    const __m128i ac = _mm_mulhi_epu16(_mm_and_si128(in, _mm_set1_epi32(0x0fc0fc00)),
-                                       _mm_set1_epi32(0x04000040));
-    const __m128i bd = _mm_mullo_epi16(_mm_and_si128(in, _mm_set1_epi32(0x003f03f0)),
-                                       _mm_set1_epi32(0x01000010));
-    const __m128i values = _mm_or_si128(ac, bd);
-    // Offset index: 0 for "a"-"z", 1-10 for digits, 11 "+", 12 "/", 13 "A"-"Z".
-    __m128i index = _mm_subs_epu8(values, _mm_set1_epi8(51));
-    const __m128i upper = _mm_cmpgt_epi8(_mm_set1_epi8(26), values);
-    index = _mm_or_si128(index, _mm_and_si128(upper, _mm_set1_epi8(13)));
-    return _mm_add_epi8(_mm_shuffle_epi8(offsets, index), values);
-}
-
-// Encodes blocks of four groups while 16 bytes are readable (a block uses
-// 12) and the destination holds the block and a line break. A line break
-// inside a block goes after the group that completes the line, as the byte
-// loop writes it: in front of the first character of a further group.
-__attribute__((target("ssse3"))) void encodeBlocksSsse3(const uchar *&s, const uchar *sEnd,
-                                                        char *&d, const char *dEnd,
-                                                        quint32 *groupsOnLine, bool crlf)
-{
-    const qsizetype lineEnd = crlf ? 2 : 1;
-    while (sEnd - s >= 16) {
-        const quint32 before = groupsOnLine ? groupsPerLine - *groupsOnLine : 4;
-        if (before >= 4) {
-            if (dEnd - d < 16)
-                break;
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(d), encodeBlockSsse3(s));
-            d += 16;
-            if (groupsOnLine)
-                *groupsOnLine += 4;
-        } else {
-            if (dEnd - d < 16 + lineEnd)
-                break;
-            alignas(16) char chars[16];
-            _mm_store_si128(reinterpret_cast<__m128i *>(chars), encodeBlockSsse3(s));
-            const qsizetype head = 4 * before;
-            std::memcpy(d, chars, size_t(head));
-            d += head;
-            if (crlf)
-                *d++ = '\r';
-            *d++ = '\n';
-            std::memcpy(d, chars + head, size_t(16 - head));
-            d += 16 - head;
-            *groupsOnLine = 4 - before;
-        }
-        s += 12;
-    }
-}
-
-// Decodes blocks of 16 alphabet characters into 12 bytes while 16 characters
-// are left and 12 bytes fit; stops at the first block that holds anything
-// else (a line end, padding, a blank), which the byte loop then takes.
-//
-// Validity by nibbles: each high nibble has a class bit (hiClass), and for
-// each low nibble loNotIn holds the classes in which it is not an alphabet
-// character. High nibble 2 is "+" and "/" (low B and F), 3 the digits (0-9),
-// 4 and 6 letters from low 1, 5 and 7 letters up to low A; every other high
-// nibble, those of bytes with the high bit set included, is bit 0x10, which
-// every low nibble excludes.
-__attribute__((target("ssse3"))) void decodeBlocksSsse3(const uchar *&s, const uchar *sEnd,
-                                                        char *&d, const char *dEnd)
-{
-    const __m128i loNotIn = _mm_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
-                                          0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
-    const __m128i hiClass = _mm_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10,
-                                          0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
-    // Offset from character to value by high nibble, with "/" moved to
-    // index 1: "/" +16, "+" +19, digits +4, "A"-"Z" -65, "a"-"z" -71.
-    const __m128i toValue = _mm_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
-    const __m128i nibble = _mm_set1_epi8(0x0F);
-    while (sEnd - s >= 16 && dEnd - d >= 12) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
-        const __m128i hi = _mm_and_si128(_mm_srli_epi32(c, 4), nibble);
-        const __m128i lo = _mm_and_si128(c, nibble);
-        const __m128i bad = _mm_and_si128(_mm_shuffle_epi8(loNotIn, lo), _mm_shuffle_epi8(hiClass, hi));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(bad, _mm_setzero_si128())) != 0xFFFF)
-            break;
-        const __m128i slash = _mm_cmpeq_epi8(c, _mm_set1_epi8('/'));
-        const __m128i values = _mm_add_epi8(c, _mm_shuffle_epi8(toValue, _mm_add_epi8(hi, slash)));
-        // Per 32-bit lane: v0 v1 v2 v3 -> (v0 << 6 | v1, v2 << 6 | v3) -> 24 bits,
-        // then the three bytes of each lane high byte first.
-        const __m128i pairs = _mm_maddubs_epi16(values, _mm_set1_epi32(0x01400140));
-        const __m128i lanes = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00011000));
-        const __m128i bytes = _mm_shuffle_epi8(
-            lanes, _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1));
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(d), bytes);
-        const quint32 last = quint32(_mm_cvtsi128_si32(_mm_srli_si128(bytes, 8)));
-        std::memcpy(d + 8, &last, 4);
-        s += 16;
-        d += 12;
-    }
-}
-
-bool haveSsse3()
-{
-    return __builtin_cpu_supports("ssse3");
-}
-#endif
-
 } // namespace
+
+// Kernels
+
+bool base64KernelAvailable(Base64Kernel kernel)
+{
+    switch (kernel) {
+    case Base64Kernel::Portable:
+        return true;
+#ifdef TARSIN_X86_KERNELS
+    case Base64Kernel::Ssse3:
+        return cpuHasSsse3();
+    case Base64Kernel::Avx2:
+        return cpuHasAvx2();
+#else
+    case Base64Kernel::Ssse3:
+    case Base64Kernel::Avx2:
+        return false;
+#endif
+    }
+    return false;
+}
+
+Base64Kernel bestBase64Kernel()
+{
+    static const Base64Kernel best = [] {
+        for (Base64Kernel kernel : {Base64Kernel::Avx2, Base64Kernel::Ssse3})
+            if (base64KernelAvailable(kernel))
+                return kernel;
+        return Base64Kernel::Portable;
+    }();
+    return best;
+}
 
 // Codecs
 
@@ -287,6 +198,14 @@ const char *Rfc2047BEncodingCodec::name() const
 
 // Encoders
 
+bool Base64Encoder::setKernel(Base64Kernel kernel)
+{
+    if (!base64KernelAvailable(kernel))
+        return false;
+    mKernel = kernel;
+    return true;
+}
+
 void Base64Encoder::encodeGroups(const char *&scursor, const char *const send, char *&dcursor,
                                  const char *const dend, bool lineBreaks)
 {
@@ -295,12 +214,15 @@ void Base64Encoder::encodeGroups(const char *&scursor, const char *const send, c
     char *d = dcursor;
     const bool crlf = newline() == Codec::NewlineCRLF;
 
-#ifdef TARSIN_BASE64_SSSE3
-    if (haveSsse3())
-        encodeBlocksSsse3(s, sEnd, d, dend, lineBreaks ? &mWrittenPacketsOnThisLine : nullptr, crlf);
+#ifdef TARSIN_X86_KERNELS
+    quint32 *const groupsOnLine = lineBreaks ? &mWrittenPacketsOnThisLine : nullptr;
+    if (mKernel == Base64Kernel::Avx2)
+        Base64Kernels::encodeAvx2(s, sEnd, d, dend, groupsOnLine, crlf);
+    else if (mKernel == Base64Kernel::Ssse3)
+        Base64Kernels::encodeSsse3(s, sEnd, d, dend, groupsOnLine, crlf);
 #endif
 
-    // The rest, and everything where SSSE3 is missing, a line at a time.
+    // The rest, and everything with the portable kernel, a line at a time.
     for (;;) {
         qsizetype groups = (sEnd - s) / 3;
         if (groups == 0)
@@ -463,6 +385,14 @@ bool Rfc2047BEncodingEncoder::finish(char *&dcursor, const char *const dend)
 
 // Decoder
 
+bool Base64Decoder::setKernel(Base64Kernel kernel)
+{
+    if (!base64KernelAvailable(kernel))
+        return false;
+    mKernel = kernel;
+    return true;
+}
+
 bool Base64Decoder::decodeBytes(const char *&scursor, const char *const send, char *&dcursor,
                                 const char *const dend, bool fast)
 {
@@ -471,15 +401,29 @@ bool Base64Decoder::decodeBytes(const char *&scursor, const char *const send, ch
             // Whole groups of four alphabet characters while three bytes fit.
             const uchar *s = reinterpret_cast<const uchar *>(scursor);
             char *d = dcursor;
-#ifdef TARSIN_BASE64_SSSE3
-            if (haveSsse3())
-                decodeBlocksSsse3(s, reinterpret_cast<const uchar *>(send), d, dend);
+#ifdef TARSIN_X86_KERNELS
+            uchar *ud = reinterpret_cast<uchar *>(d);
+            const uchar *const se = reinterpret_cast<const uchar *>(send);
+            const uchar *const ude = reinterpret_cast<const uchar *>(dend);
+            if (mKernel == Base64Kernel::Avx2)
+                Base64Kernels::decodeAvx2(s, se, ud, ude);
+            else if (mKernel == Base64Kernel::Ssse3)
+                Base64Kernels::decodeSsse3(s, se, ud, ude);
+            d = reinterpret_cast<char *>(ud);
 #endif
             const auto &quad = groupTables.quad;
             while (send - reinterpret_cast<const char *>(s) >= 4 && dend - d >= 3) {
                 const quint32 v = quad[0][s[0]] | quad[1][s[1]] | quad[2][s[2]] | quad[3][s[3]];
-                if (v & 0x80000000u)
+                if (v & 0x80000000u) {
+                    // A byte outside the alphabet in front of a group (a
+                    // line end) is skipped as the byte loop skips it; "="
+                    // and a group with such a byte inside go to the byte loop.
+                    if (s[0] != '=' && quad[0][s[0]] == 0x80000000u) {
+                        ++s;
+                        continue;
+                    }
                     break;
+                }
                 d[0] = char(v >> 16);
                 d[1] = char(v >> 8);
                 d[2] = char(v);

@@ -5,6 +5,8 @@
 
 #include <tarsin/codecs.h>
 
+#include "codecs/base64kernels_p.h"
+
 namespace Tarsin {
 
 // "base64": MIME lines of at most 76 characters and a final line end.
@@ -46,6 +48,11 @@ public:
     bool encodeByteByByte(const char *&scursor, const char *const send, char *&dcursor,
                           const char *const dend);
 
+    // The group loop encode() uses, the fastest available unless set
+    // otherwise (for tests and benchmarks). Returns false, changing nothing,
+    // when this processor cannot run kernel.
+    bool setKernel(Base64Kernel kernel);
+
 protected:
     // Encodes whole 3-byte groups while the step is 0, the overflow buffer is
     // empty and the destination holds the next group (and its line break).
@@ -61,6 +68,7 @@ protected:
     quint32 mWrittenPacketsOnThisLine = 0; // complete groups on the current line
     uchar mNextbits = 0;      // bits of the previous byte not yet written, shifted into place
     bool mInsideFinishing = false;
+    Base64Kernel mKernel = bestBase64Kernel();
 };
 
 // Encodes for "b": one line of any length, no line end.
@@ -96,6 +104,9 @@ public:
     bool decodeByteByByte(const char *&scursor, const char *const send, char *&dcursor,
                           const char *const dend);
 
+    // As Base64Encoder::setKernel().
+    bool setKernel(Base64Kernel kernel);
+
 private:
     bool decodeBytes(const char *&scursor, const char *const send, char *&dcursor,
                      const char *const dend, bool fast);
@@ -103,6 +114,7 @@ private:
     quint32 mStepNo = 0;  // position of the next alphabet character in its group, 0 to 3
     uchar mOutbits = 0;   // high bits of the next output byte
     bool mSawPadding = false;
+    Base64Kernel mKernel = bestBase64Kernel();
 };
 
 } // namespace Tarsin

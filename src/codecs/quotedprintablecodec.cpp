@@ -22,9 +22,12 @@
 // faster loop that runs where the state is plain (nothing read ahead,
 // nothing half-written) and the buffers have room; the fast loops make the
 // same decisions from the same bytes and hand back to the byte loop wherever
-// that would do something they do not.
+// that would do something they do not. They go eight bytes at a time where
+// nothing happens, or, on x86 processors with SSSE3, hand the bulk to the
+// kernel of quotedprintable_ssse3.cpp (quotedprintablekernels_p.h).
 
 #include "codecs/quotedprintablecodec_p.h"
+#include "codecs/quotedprintablerules_p.h"
 #include "common/hexdigits_p.h"
 #include "common/saturating_p.h"
 #include "common/swar_p.h"
@@ -40,50 +43,7 @@ namespace Tarsin {
 
 namespace {
 
-// Encoder byte classes.
-enum : quint8 {
-    Literal = 0,   // TAB and 32 to 126 except "=": may stay as it is
-    Escaped = 1,   // always written as "=XX"
-    LineBreak = 2, // CR or LF: ends a line or is escaped, depending on what follows
-};
-
-constexpr std::array<quint8, 256> makeEncoderClasses()
-{
-    std::array<quint8, 256> t{};
-    for (int c = 0; c < 256; ++c) {
-        if (c == '\r' || c == '\n')
-            t[c] = LineBreak;
-        else if (c == '\t' || (c >= 32 && c <= 126 && c != '='))
-            t[c] = Literal;
-        else
-            t[c] = Escaped;
-    }
-    return t;
-}
-constexpr std::array<quint8, 256> encoderClass = makeEncoderClasses();
-
-// Value of a hex digit, either case; noHex for every other byte.
-constexpr quint8 noHex = 0xff;
-constexpr std::array<quint8, 256> makeHexValues()
-{
-    std::array<quint8, 256> t{};
-    for (int c = 0; c < 256; ++c)
-        t[c] = noHex;
-    for (int c = '0'; c <= '9'; ++c)
-        t[c] = quint8(c - '0');
-    for (int c = 'A'; c <= 'F'; ++c)
-        t[c] = quint8(c - 'A' + 10);
-    for (int c = 'a'; c <= 'f'; ++c)
-        t[c] = quint8(c - 'a' + 10);
-    return t;
-}
-constexpr std::array<quint8, 256> hexValue = makeHexValues();
-
-inline bool isLineStartSensitive(uchar c)
-{
-    // "-" (MIME boundaries), "." (SMTP end of data) and "F" ("From ").
-    return c == '-' || c == '.' || c == 'F';
-}
+using namespace QuotedPrintableRules;
 
 // The decoder's fast loop, for the plain text state only. Copies bytes that
 // need nothing and decodes complete escapes, soft line breaks and CR LF
@@ -93,10 +53,13 @@ inline bool isLineStartSensitive(uchar c)
 // of the destination.
 template<bool Underscore>
 void decodePlainText(const uchar *&scursor, const uchar *const se, uchar *&dcursor,
-                     const uchar *const de, const uchar escape)
+                     const uchar *const de, const uchar escape, bool useSsse3)
 {
     const uchar *s = scursor;
     uchar *d = dcursor;
+    const uchar *retryAt = s;
+    Q_UNUSED(useSsse3);
+    Q_UNUSED(retryAt);
 
     for (;;) {
         const qsizetype budget = std::min(qsizetype(se - s), qsizetype(de - d));
@@ -104,20 +67,35 @@ void decodePlainText(const uchar *&scursor, const uchar *const se, uchar *&dcurs
             break;
         const uchar *const stop = s + budget;
         while (s < stop) {
+#ifdef TARSIN_X86_KERNELS
+            if (useSsse3 && s >= retryAt) {
+                const uchar *const before = s;
+                QuotedPrintableKernels::decodeSsse3(s, se, d, de, escape, Underscore);
+                // Where it took nothing, a broken escape is near (or the end):
+                // this loop takes the next 16 bytes.
+                if (s == before)
+                    retryAt = s + std::min(qsizetype(16), qsizetype(se - s));
+                if (s >= stop)
+                    break;
+            }
+#endif
             if (stop - s >= 8) {
                 // Eight bytes at once (the room is there); the bytes before
-                // the first special one count, and that one goes on below.
+                // the first special one are copied, and that one goes on below.
                 quint64 v;
                 std::memcpy(&v, s, 8);
                 quint64 special = hasByte(v, escape) | hasByte(v, '\r');
                 if (Underscore)
                     special |= hasByte(v, '_');
-                std::memcpy(d, &v, 8);
                 const int plain = firstFlaggedByte(special);
-                s += plain;
-                d += plain;
-                if (plain == 8)
+                if (plain == 8) {
+                    std::memcpy(d, &v, 8);
+                    s += 8;
+                    d += 8;
                     continue;
+                }
+                for (int i = 0; i < plain; ++i)
+                    *d++ = *s++;
             }
 
             const uchar c = *s;
@@ -167,7 +145,31 @@ done:
     dcursor = d;
 }
 
+
 } // namespace
+
+bool quotedPrintableKernelAvailable(QuotedPrintableKernel kernel)
+{
+    switch (kernel) {
+    case QuotedPrintableKernel::Portable:
+        return true;
+    case QuotedPrintableKernel::Ssse3:
+#ifdef TARSIN_X86_KERNELS
+        return cpuHasSsse3();
+#else
+        return false;
+#endif
+    }
+    return false;
+}
+
+QuotedPrintableKernel bestQuotedPrintableKernel()
+{
+    static const QuotedPrintableKernel best =
+        quotedPrintableKernelAvailable(QuotedPrintableKernel::Ssse3) ? QuotedPrintableKernel::Ssse3
+                                                                    : QuotedPrintableKernel::Portable;
+    return best;
+}
 
 qsizetype QuotedPrintableCodec::maxEncodedSizeFor(qsizetype insize, NewlineType newline) const
 {
@@ -206,49 +208,37 @@ const char *QuotedPrintableCodec::name() const
 // Encoder
 //
 
-QuotedPrintableEncoder::Decision QuotedPrintableEncoder::classify(uchar c, bool lastOfLine)
+bool QuotedPrintableEncoder::setKernel(QuotedPrintableKernel kernel)
 {
-    if (encoderClass[c] != Literal)
-        return AlwaysEncode;
-    if (isLineStartSensitive(c))
-        return EncodeAtLineStart;
-    // RFC 2045 rule 3: whitespace must not end an encoded line.
-    if (lastOfLine && (c == ' ' || c == '\t'))
-        return AlwaysEncode;
-    return NeverEncode;
+    if (!quotedPrintableKernelAvailable(kernel))
+        return false;
+    mKernel = kernel;
+    return true;
 }
 
-int QuotedPrintableEncoder::lineLimit(Decision decision, bool lastOfLine)
+void QuotedPrintableEncoder::readAhead(const char *&scursor, const char *const send)
 {
-    // The line length above which a soft line break comes first: an escape
-    // needs three characters, a literal one, and unless the byte ends its
-    // line a soft break's "=" may still have to follow it within 76.
-    return (decision == AlwaysEncode ? 73 : 75) - (lastOfLine ? 0 : 1);
-}
-
-void QuotedPrintableEncoder::fillInputBuffer(const char *&scursor, const char *const send)
-{
-    if (mSawLineEnd)
+    if (mLineEndSeen)
         return; // the ring holds a complete line; it must drain first
 
-    while (uchar(mInputBufferWriteCursor + 1) % 16 != mInputBufferReadCursor && scursor != send) {
+    while (uchar(mRingWrite + 1) % 16 != mRingRead && scursor != send) {
         const char c = *scursor++;
         if (c == '\n') {
             // LF and CR LF end a line; the line end itself never enters the ring.
-            if (mSawCR) {
-                mInputBufferWriteCursor = uchar(mInputBufferWriteCursor - 1);
-                mSawCR = false;
+            if (mCRSeen) {
+                mRingWrite = uchar(mRingWrite - 1);
+                mCRSeen = false;
             }
-            mSawLineEnd = true;
+            mLineEndSeen = true;
             return;
         }
-        mInputBuffer[mInputBufferWriteCursor] = c;
-        mInputBufferWriteCursor = uchar(mInputBufferWriteCursor + 1);
-        mSawCR = c == '\r';
+        mRing[mRingWrite] = c;
+        mRingWrite = uchar(mRingWrite + 1);
+        mCRSeen = c == '\r';
     }
 }
 
-bool QuotedPrintableEncoder::processNextChar()
+bool QuotedPrintableEncoder::takeNextByte()
 {
     const int k = ringCount();
     if (k == 0)
@@ -256,34 +246,34 @@ bool QuotedPrintableEncoder::processNextChar()
     // Classify a byte only once three more bytes, its line end or the end of
     // the input are known: before that it is not known whether it ends its
     // line (a CR may still turn out to be the first half of CR LF).
-    if (!mFinishing && !mSawLineEnd && k < 4)
+    if (!mFinishing && !mLineEndSeen && k < 4)
         return false;
 
-    mAccu = uchar(mInputBuffer[mInputBufferReadCursor]);
-    mInputBufferReadCursor = uchar(mInputBufferReadCursor + 1);
-    mAccuNeedsEncoding = classify(mAccu, (mSawLineEnd || mFinishing) && k == 1);
+    mByte = uchar(mRing[mRingRead]);
+    mRingRead = uchar(mRingRead + 1);
+    mDecision = classify(mByte, (mLineEndSeen || mFinishing) && k == 1);
     return true;
 }
 
-void QuotedPrintableEncoder::createOutputBuffer(char *&dcursor, const char *const dend)
+void QuotedPrintableEncoder::emitByte(char *&dcursor, const char *const dend)
 {
-    const bool lastOfLine = mSawLineEnd && ringCount() == 0;
-    const Decision decision = Decision(mAccuNeedsEncoding);
+    const bool lastOfLine = mLineEndSeen && ringCount() == 0;
+    const Decision decision = Decision(mDecision);
 
-    if (mCurrentLineLength > lineLimit(decision, lastOfLine)) {
+    if (mLineLength > lineLimit(decision, lastOfLine)) {
         write('=', dcursor, dend);
         writeCRLF(dcursor, dend);
-        mCurrentLineLength = 0;
+        mLineLength = 0;
     }
 
-    if (decision == NeverEncode || (decision == EncodeAtLineStart && mCurrentLineLength != 0)) {
-        write(char(mAccu), dcursor, dend);
-        mCurrentLineLength += 1;
+    if (decision == NeverEncode || (decision == EncodeAtLineStart && mLineLength != 0)) {
+        write(char(mByte), dcursor, dend);
+        mLineLength += 1;
     } else {
         write('=', dcursor, dend);
-        write(hexDigits[mAccu >> 4], dcursor, dend);
-        write(hexDigits[mAccu & 0x0f], dcursor, dend);
-        mCurrentLineLength += 3;
+        write(hexDigits[mByte >> 4], dcursor, dend);
+        write(hexDigits[mByte & 0x0f], dcursor, dend);
+        mLineLength += 3;
     }
 }
 
@@ -298,7 +288,7 @@ void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *cons
     const uchar *const se = reinterpret_cast<const uchar *>(send);
     char *d = dcursor;
     const bool crlf = newline() == Codec::NewlineCRLF;
-    int lineLength = mCurrentLineLength;
+    int lineLength = mLineLength;
 
     for (;;) {
         const qsizetype budget = std::min(qsizetype(se - s) - 3, qsizetype(dend - d) / 6);
@@ -306,6 +296,12 @@ void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *cons
             break;
         const uchar *const stop = s + budget;
         while (s < stop) {
+#ifdef TARSIN_X86_KERNELS
+            if (mKernel == QuotedPrintableKernel::Ssse3 && stop - s >= 64) {
+                QuotedPrintableKernels::encodeSsse3(s, stop, d, lineLength, crlf);
+                continue; // fewer than 64 bytes are left
+            }
+#endif
             // Eight literals at once, none of them at a line start, none
             // the last of its line, all within the line limit.
             if (lineLength > 0 && lineLength <= 75 - 8 && stop - s >= 8) {
@@ -315,15 +311,18 @@ void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *cons
                 std::memcpy(&v, s, 8);
                 const quint64 other = hasByteBelow(v, 0x20) | (v & highBits) | hasByte(v, '=')
                     | hasByte(v, 0x7f);
-                std::memcpy(d, &v, 8);
                 int literals = firstFlaggedByte(other);
                 if (literals > 0 && encoderClass[s[literals]] == LineBreak)
                     --literals;
-                s += literals;
-                d += literals;
                 lineLength += literals;
-                if (literals == 8)
+                if (literals == 8) {
+                    std::memcpy(d, &v, 8);
+                    s += 8;
+                    d += 8;
                     continue;
+                }
+                for (int i = 0; i < literals; ++i)
+                    *d++ = char(*s++);
             }
 
             const uchar c = s[0];
@@ -347,43 +346,16 @@ void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *cons
                     lineLength += 3;
                     continue;
                 }
-            } else if (c == '\n' || s[1] == '\n') {
-                // LF or CR LF: a hard line end.
-                s += c == '\n' ? 1 : 2;
-                if (crlf)
-                    *d++ = '\r';
-                *d++ = '\n';
-                lineLength = 0;
-                continue;
             }
 
-            // Everything else, as the byte loop does it.
-            const bool lastOfLine = s[1] == '\n' || (s[1] == '\r' && s[2] == '\n');
-            const Decision decision = classify(c, lastOfLine);
-            if (lineLength > lineLimit(decision, lastOfLine)) {
-                *d++ = '=';
-                if (crlf)
-                    *d++ = '\r';
-                *d++ = '\n';
-                lineLength = 0;
-            }
-            if (decision == NeverEncode || (decision == EncodeAtLineStart && lineLength != 0)) {
-                *d++ = char(c);
-                lineLength += 1;
-            } else {
-                d[0] = '=';
-                d[1] = hexDigits[c >> 4];
-                d[2] = hexDigits[c & 0x0f];
-                d += 3;
-                lineLength += 3;
-            }
-            ++s;
+            // Everything else (line ends included), as the byte loop does it.
+            encodeByteDirect(s, d, lineLength, crlf);
         }
     }
 
     scursor = reinterpret_cast<const char *>(s);
     dcursor = d;
-    mCurrentLineLength = uchar(lineLength);
+    mLineLength = uchar(lineLength);
 }
 
 void QuotedPrintableEncoder::drainRingDirect(const char *&scursor, const char *const send,
@@ -397,18 +369,18 @@ void QuotedPrintableEncoder::drainRingDirect(const char *&scursor, const char *c
     const int k = ringCount();
     char joined[15 + 3];
     for (int i = 0; i < k; ++i)
-        joined[i] = mInputBuffer[(mInputBufferReadCursor + i) & 15];
+        joined[i] = mRing[(mRingRead + i) & 15];
     std::memcpy(joined + k, scursor, 3);
 
     const char *s = joined;
     encodeDirect(s, joined + k + 3, dcursor, dend); // stops after the ring's bytes
     const int used = int(s - joined);
     if (used >= k) {
-        mInputBufferReadCursor = mInputBufferWriteCursor;
-        mSawCR = false;
+        mRingRead = mRingWrite;
+        mCRSeen = false;
         scursor += used - k;
     } else {
-        mInputBufferReadCursor = uchar(mInputBufferReadCursor + used);
+        mRingRead = uchar(mRingRead + used);
     }
 }
 
@@ -423,24 +395,24 @@ bool QuotedPrintableEncoder::encode(const char *&scursor, const char *const send
         if (!flushOutputBuffer(dcursor, dend))
             return scursor == send;
 
-        if (mFastPath && !mSawLineEnd) {
+        if (mFastPath && !mLineEndSeen) {
             if (ringCount() != 0)
                 drainRingDirect(scursor, send, dcursor, dend);
-            if (ringCount() == 0 && !mSawCR) {
+            if (ringCount() == 0 && !mCRSeen) {
                 encodeDirect(scursor, send, dcursor, dend);
                 if (scursor == send || dcursor == dend)
                     break;
             }
         }
 
-        fillInputBuffer(scursor, send);
-        if (processNextChar()) {
-            createOutputBuffer(dcursor, dend);
-        } else if (mSawLineEnd && ringCount() == 0) {
+        readAhead(scursor, send);
+        if (takeNextByte()) {
+            emitByte(dcursor, dend);
+        } else if (mLineEndSeen && ringCount() == 0) {
             // The line is out; now its hard line end.
             writeCRLF(dcursor, dend);
-            mCurrentLineLength = 0;
-            mSawLineEnd = false;
+            mLineLength = 0;
+            mLineEndSeen = false;
         } else {
             break; // waiting for more input
         }
@@ -459,12 +431,12 @@ bool QuotedPrintableEncoder::finish(char *&dcursor, const char *const dend)
     while (dcursor != dend) {
         if (!flushOutputBuffer(dcursor, dend))
             return false;
-        if (processNextChar()) {
-            createOutputBuffer(dcursor, dend);
-        } else if (mSawLineEnd && ringCount() == 0) {
+        if (takeNextByte()) {
+            emitByte(dcursor, dend);
+        } else if (mLineEndSeen && ringCount() == 0) {
             writeCRLF(dcursor, dend);
-            mCurrentLineLength = 0;
-            mSawLineEnd = false;
+            mLineLength = 0;
+            mLineEndSeen = false;
         } else {
             // No line end is added beyond those of the input.
             mFinished = true;
@@ -474,7 +446,7 @@ bool QuotedPrintableEncoder::finish(char *&dcursor, const char *const dend)
 
     // The destination is full; with a full destination flushOutputBuffer()
     // only tells whether the overflow buffer is empty.
-    if (ringCount() == 0 && !mSawLineEnd && flushOutputBuffer(dcursor, dend)) {
+    if (ringCount() == 0 && !mLineEndSeen && flushOutputBuffer(dcursor, dend)) {
         mFinished = true;
         return true;
     }
@@ -485,35 +457,130 @@ bool QuotedPrintableEncoder::finish(char *&dcursor, const char *const dend)
 // Decoder
 //
 
+bool QuotedPrintableDecoder::setKernel(QuotedPrintableKernel kernel)
+{
+    if (!quotedPrintableKernelAvailable(kernel))
+        return false;
+    mKernel = kernel;
+    return true;
+}
+
 void QuotedPrintableDecoder::decodeDirect(const char *&scursor, const char *const send,
                                           char *&dcursor, const char *const dend)
 {
     const uchar *s = reinterpret_cast<const uchar *>(scursor);
     uchar *d = reinterpret_cast<uchar *>(dcursor);
-    if (mQEncoding)
+    const bool ssse3 = mKernel == QuotedPrintableKernel::Ssse3;
+    if (mUnderscoreIsSpace)
         decodePlainText<true>(s, reinterpret_cast<const uchar *>(send), d,
-                              reinterpret_cast<const uchar *>(dend), uchar(mEscapeChar));
+                              reinterpret_cast<const uchar *>(dend), uchar(mEscapeChar), ssse3);
     else
         decodePlainText<false>(s, reinterpret_cast<const uchar *>(send), d,
-                               reinterpret_cast<const uchar *>(dend), uchar(mEscapeChar));
+                               reinterpret_cast<const uchar *>(dend), uchar(mEscapeChar), ssse3);
     scursor = reinterpret_cast<const char *>(s);
     dcursor = reinterpret_cast<char *>(d);
 }
 
 void QuotedPrintableDecoder::decodeText(uchar c, char *&dcursor)
 {
-    // The caller has checked that the destination has room.
-    if (c == uchar(mEscapeChar)) {
-        mInsideHexChar = true;
-    } else if (c == '\r') {
-        mExpectLF = true; // written as part of CR LF, or dropped
-    } else if (c == '\n') {
-        *dcursor++ = '\n';
-        mExpectLF = false;
-    } else if (c == '_' && mQEncoding) {
+    mState = State::Text;
+    if (c == uchar(mEscapeChar))
+        mState = State::Escape;
+    else if (c == '\r')
+        mState = State::TextAfterCR; // written as part of CR LF, or dropped
+    else if (c == '_' && mUnderscoreIsSpace)
         *dcursor++ = ' ';
-    } else {
-        *dcursor++ = char(c);
+    else
+        *dcursor++ = char(c); // LF included
+}
+
+void QuotedPrintableDecoder::breakEscape(Breaker breaker, uchar c)
+{
+    mState = State::FlushEscape;
+    mBreaker = breaker;
+    mBreakerByte = c;
+}
+
+void QuotedPrintableDecoder::decodeByte(uchar c, char *&dcursor)
+{
+    switch (mState) {
+    case State::Text:
+    case State::TextAfterCR: // the CR is dropped, or LF is written for CR LF
+        decodeText(c, dcursor);
+        break;
+    case State::Escape:
+    case State::EscapeDigit: {
+        const quint8 value = hexValue[c];
+        if (value != noHex) {
+            if (mState == State::Escape) {
+                mDigitValue = uchar(value << 4);
+                mDigit = char(c);
+                mState = State::EscapeDigit;
+            } else {
+                *dcursor++ = char(mDigitValue | value);
+                mDigitValue = 0;
+                mDigit = 0;
+                mState = State::Text;
+            }
+        } else if (c == '\r') {
+            mState = mState == State::Escape ? State::EscapeAfterCR : State::EscapeDigitAfterCR;
+        } else if (c == '\n' && mState == State::Escape) {
+            mState = State::Text; // RFC 2045 rule 5: soft line break
+        } else {
+            breakEscape(Breaker::Byte, c); // LF after a digit included
+        }
+        break;
+    }
+    case State::EscapeAfterCR:
+        // With LF a soft line break; else the escape character and the CR
+        // vanish and c is plain text.
+        if (c == '\n')
+            mState = State::Text;
+        else
+            decodeText(c, dcursor);
+        break;
+    case State::EscapeDigitAfterCR:
+        // "=4", CR, LF gives "=4" and LF; "=4", CR, "x" gives "=4x".
+        breakEscape(c == '\n' ? Breaker::Byte : Breaker::Text, c);
+        break;
+    case State::FlushEscape:
+    case State::FlushDigit:
+    case State::FlushBreaker:
+        Q_UNREACHABLE();
+    }
+}
+
+void QuotedPrintableDecoder::flushBrokenEscape(char *&dcursor)
+{
+    switch (mState) {
+    case State::FlushEscape:
+        *dcursor++ = mEscapeChar;
+        mState = mDigit ? State::FlushDigit : State::FlushBreaker;
+        break;
+    case State::FlushDigit:
+        *dcursor++ = mDigit;
+        mDigit = 0;
+        mDigitValue = 0;
+        mState = State::FlushBreaker;
+        break;
+    case State::FlushBreaker: {
+        const Breaker breaker = mBreaker;
+        const uchar c = mBreakerByte;
+        mBreaker = Breaker::Nothing;
+        mBreakerByte = 0;
+        mState = State::Text;
+        if (breaker == Breaker::Byte) {
+            if (c == uchar(mEscapeChar))
+                mState = State::Escape; // "==41" gives "=A"
+            else
+                *dcursor++ = char(c);
+        } else if (breaker == Breaker::Text) {
+            decodeText(c, dcursor);
+        }
+        break;
+    }
+    default:
+        break;
     }
 }
 
@@ -527,7 +594,7 @@ bool QuotedPrintableDecoder::decode(const char *&scursor, const char *const send
         return true;
 
     for (;;) {
-        if (mFastPath && !mInsideHexChar && !mHaveAccu && !mFlushing && !mExpectLF) {
+        if (mFastPath && mState == State::Text) {
             decodeDirect(scursor, send, dcursor, dend);
             if (scursor == send)
                 return true;
@@ -536,79 +603,11 @@ bool QuotedPrintableDecoder::decode(const char *&scursor, const char *const send
         if (dcursor == dend)
             return false;
 
-        if (mFlushing) {
-            // Write out the broken escape one piece a pass, as it stood: the
-            // escape character, the held digit, then the byte that broke it.
-            if (mInsideHexChar) {
-                *dcursor++ = mEscapeChar;
-                mInsideHexChar = false;
-            } else if (mHaveAccu) {
-                *dcursor++ = mLastChar;
-                mHaveAccu = false;
-                mAccu = 0;
-            } else {
-                if (mHaveBadChar) {
-                    if (mBadCharIsText)
-                        decodeText(mBadChar, dcursor);
-                    else if (mBadChar == uchar(mEscapeChar))
-                        mInsideHexChar = true; // "==41" gives "=A"
-                    else
-                        *dcursor++ = char(mBadChar);
-                    mHaveBadChar = false;
-                    mBadCharIsText = false;
-                    mBadChar = 0;
-                }
-                mFlushing = false;
-            }
-        } else {
-            const uchar c = uchar(*scursor++);
-
-            if (mExpectLF && c != '\n') {
-                // A CR without LF: it vanishes.
-                mExpectLF = false;
-                if (mHaveAccu) {
-                    // An escape with one digit, then that CR: write the escape
-                    // as it stood and then take c as ordinary text.
-                    mInsideHexChar = true;
-                    mFlushing = true;
-                    mHaveBadChar = true;
-                    mBadCharIsText = true;
-                    mBadChar = c;
-                    if (scursor == send)
-                        return true;
-                    continue;
-                }
-                mInsideHexChar = false;
-            }
-
-            if (mInsideHexChar) {
-                const quint8 value = hexValue[c];
-                if (value != noHex) {
-                    if (mHaveAccu) {
-                        *dcursor++ = char(mAccu | value);
-                        mHaveAccu = false;
-                        mAccu = 0;
-                        mInsideHexChar = false;
-                    } else {
-                        mHaveAccu = true;
-                        mAccu = uchar(value << 4);
-                        mLastChar = char(c);
-                    }
-                } else if (c == '\r') {
-                    mExpectLF = true;
-                } else if (c == '\n' && !mHaveAccu) {
-                    // RFC 2045 rule 5: soft line break.
-                    mInsideHexChar = false;
-                    mExpectLF = false;
-                } else {
-                    mFlushing = true;
-                    mHaveBadChar = true;
-                    mBadChar = c;
-                }
-            } else {
-                decodeText(c, dcursor);
-            }
-        }
+        // A broken escape goes out one byte a pass, consuming nothing.
+        if (isFlushing())
+            flushBrokenEscape(dcursor);
+        else
+            decodeByte(uchar(*scursor++), dcursor);
 
         if (scursor == send)
             return true;
@@ -617,29 +616,20 @@ bool QuotedPrintableDecoder::decode(const char *&scursor, const char *const send
 
 bool QuotedPrintableDecoder::finish(char *&dcursor, const char *const dend)
 {
-    // Whatever is pending is written as it stood.
-    while ((mInsideHexChar || mHaveAccu || mFlushing) && dcursor != dend) {
-        if (mInsideHexChar) {
-            *dcursor++ = mEscapeChar;
-            mInsideHexChar = false;
-        } else if (mHaveAccu) {
-            *dcursor++ = mLastChar;
-            mHaveAccu = false;
-            mAccu = 0;
-        } else {
-            if (mHaveBadChar) {
-                if (!mBadCharIsText || mBadChar == uchar(mEscapeChar))
-                    *dcursor++ = char(mBadChar);
-                else
-                    decodeText(mBadChar, dcursor); // a final CR vanishes
-                mHaveBadChar = false;
-                mBadCharIsText = false;
-                mBadChar = 0;
-            }
-            mFlushing = false;
-        }
+    // Whatever is pending is written as it stood: an escape cut off by the
+    // end of the input, or the rest of a broken one.
+    for (;;) {
+        if (mState == State::FlushBreaker && mBreaker == Breaker::Nothing)
+            mState = State::Text; // nothing comes after the digit
+        if (mState == State::Text || mState == State::TextAfterCR) // a final CR vanishes
+            return true;
+        if (dcursor == dend)
+            return false;
+        if (isFlushing())
+            flushBrokenEscape(dcursor);
+        else
+            breakEscape(Breaker::Nothing, 0);
     }
-    return !(mInsideHexChar || mHaveAccu || mFlushing);
 }
 
 } // namespace Tarsin

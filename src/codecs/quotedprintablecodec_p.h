@@ -6,6 +6,8 @@
 
 #include <tarsin/codecs.h>
 
+#include "codecs/quotedprintablekernels_p.h"
+
 namespace Tarsin {
 
 // "quoted-printable": output lines of at most 76 characters, CR LF or LF
@@ -27,8 +29,8 @@ class QuotedPrintableEncoder : public Encoder
 {
 public:
     explicit QuotedPrintableEncoder(Codec::NewlineType newline = Codec::NewlineLF)
-        : Encoder(newline), mInputBufferReadCursor(0), mInputBufferWriteCursor(0),
-          mAccuNeedsEncoding(NeverEncode), mSawLineEnd(false), mSawCR(false), mFinishing(false),
+        : Encoder(newline), mRingRead(0), mRingWrite(0),
+          mDecision(0), mLineEndSeen(false), mCRSeen(false), mFinishing(false),
           mFinished(false)
     {
     }
@@ -41,23 +43,18 @@ public:
     // (for tests that compare the two; the output is the same).
     void setFastPathEnabled(bool enabled) { mFastPath = enabled; }
 
+    // The block loop the fast loop uses, the fastest available unless set
+    // otherwise (for tests and benchmarks). Returns false, changing nothing,
+    // when this processor cannot run kernel.
+    bool setKernel(QuotedPrintableKernel kernel);
+
 private:
-    // How the byte being emitted is written.
-    enum Decision : quint8 {
-        NeverEncode = 0,       // as it is
-        EncodeAtLineStart = 1, // as "=XX" when it is the first character of an output line
-        AlwaysEncode = 2,      // as "=XX"
-    };
-
-    static Decision classify(uchar c, bool lastOfLine);
-    static int lineLimit(Decision decision, bool lastOfLine);
-
     // The byte-at-a-time steps: read ahead into the ring, take and classify
     // the next byte of the ring, emit it (through write(), so a step that
     // meets a full destination completes in the overflow buffer).
-    void fillInputBuffer(const char *&scursor, const char *const send);
-    bool processNextChar();
-    void createOutputBuffer(char *&dcursor, const char *const dend);
+    void readAhead(const char *&scursor, const char *const send);
+    bool takeNextByte();
+    void emitByte(char *&dcursor, const char *const dend);
     // The same decisions straight from the source while the ring is empty,
     // four source bytes are in sight and the room holds the longest step.
     void encodeDirect(const char *&scursor, const char *const send, char *&dcursor,
@@ -65,31 +62,32 @@ private:
     // Empties the ring that way where it holds no line end.
     void drainRingDirect(const char *&scursor, const char *const send, char *&dcursor,
                          const char *const dend);
-    int ringCount() const { return (mInputBufferWriteCursor - mInputBufferReadCursor) & 15; }
+    int ringCount() const { return (mRingWrite - mRingRead) & 15; }
 
-    char mInputBuffer[16];
-    uchar mCurrentLineLength = 0; // characters written on the current output line
-    uchar mAccu = 0;              // the byte being emitted
-    uchar mInputBufferReadCursor : 4;
-    uchar mInputBufferWriteCursor : 4;
-    uchar mAccuNeedsEncoding : 2;
-    bool mSawLineEnd : 1;         // an LF was read; the ring holds the rest of that line
-    bool mSawCR : 1;              // the last byte stored in the ring is a CR
+    char mRing[16];           // input read ahead, not yet encoded; never an LF
+    uchar mLineLength = 0;    // characters written on the current output line
+    uchar mByte = 0;          // the byte being emitted
+    uchar mRingRead : 4;      // where the next byte is taken from the ring
+    uchar mRingWrite : 4;     // where the next byte read ahead goes
+    uchar mDecision : 2;      // how mByte is written (QuotedPrintableRules::Decision)
+    bool mLineEndSeen : 1;    // an LF was read; the ring holds the rest of that line
+    bool mCRSeen : 1;         // the last byte stored in the ring is a CR
     bool mFinishing : 1;
     bool mFinished : 1;
     bool mFastPath = true;
+    QuotedPrintableKernel mKernel = bestQuotedPrintableKernel();
 };
 
 // Decodes hex escapes introduced by an escape character ("=" for
 // quoted-printable and "Q", "%" for RFC 2231). CR LF becomes LF, an escape
 // before a line end is a soft line break, and a broken escape is written out
-// as it stood. With the underscore rule ("Q" only) "_" decodes to a space.
+// as it stood. With the underscore rule ("Q") "_" decodes to a space.
 class QuotedPrintableDecoder : public Decoder
 {
 public:
     explicit QuotedPrintableDecoder(Codec::NewlineType newline = Codec::NewlineLF,
                                     char escapeChar = '=', bool underscoreIsSpace = false)
-        : Decoder(newline), mEscapeChar(escapeChar), mQEncoding(underscoreIsSpace)
+        : Decoder(newline), mEscapeChar(escapeChar), mUnderscoreIsSpace(underscoreIsSpace)
     {
     }
 
@@ -99,27 +97,55 @@ public:
 
     // As for the encoder: false leaves only the byte-at-a-time loop.
     void setFastPathEnabled(bool enabled) { mFastPath = enabled; }
+    // As QuotedPrintableEncoder::setKernel().
+    bool setKernel(QuotedPrintableKernel kernel);
 
 private:
-    // Writes or records one byte of plain text; needs one byte of room.
+    // Where the decoder stands between two bytes.
+    enum class State : quint8 {
+        Text,               // plain text
+        TextAfterCR,        // a CR in plain text: part of CR LF, or it vanishes
+        Escape,             // the escape character; a hex digit is expected
+        EscapeAfterCR,      // the escape character and a CR: with LF a soft line break
+        EscapeDigit,        // the escape character and its first hex digit
+        EscapeDigitAfterCR, // the same and a CR
+        // A broken escape being written out as it stood, one byte at a
+        // time: the escape character, then the digit if one was read, then
+        // what broke it.
+        FlushEscape,
+        FlushDigit,
+        FlushBreaker,
+    };
+    // What broke the escape being flushed.
+    enum class Breaker : quint8 {
+        Nothing, // the end of the input (finish)
+        Byte,    // a byte that cannot go on with it: written as it is, or a
+                 // new escape when it is the escape character ("==41" is "=A")
+        Text,    // the byte after a digit and a CR without LF: plain text
+    };
+
+    // Each writes at most one byte; the caller has checked for room.
     void decodeText(uchar c, char *&dcursor);
-    // Plain-text state only: copies and decodes while every byte of a step
-    // is in sight, and hands back to the byte loop for anything else.
+    void decodeByte(uchar c, char *&dcursor);
+    void breakEscape(Breaker breaker, uchar c);
+    // Writes the next byte of a broken escape (or ends the flush).
+    void flushBrokenEscape(char *&dcursor);
+    bool isFlushing() const { return mState >= State::FlushEscape; }
+
+    // Text state only: copies and decodes while every byte of a step is in
+    // sight, and hands back to the byte loop for anything else.
     void decodeDirect(const char *&scursor, const char *const send, char *&dcursor,
                       const char *const dend);
 
     const char mEscapeChar;
-    const bool mQEncoding;        // the underscore rule
-    uchar mBadChar = 0;           // the byte that broke an escape
-    uchar mAccu = 0;              // held digit's value, in the high nibble
-    char mLastChar = 0;           // the held digit as it was written
-    bool mInsideHexChar = false;  // the escape character has been read
-    bool mFlushing = false;       // a broken escape is being written out
-    bool mExpectLF = false;       // a CR has been read
-    bool mHaveAccu = false;       // a first hex digit is held
-    bool mHaveBadChar = false;    // mBadChar is set (it may be NUL)
-    bool mBadCharIsText = false;  // mBadChar came after a CR and is ordinary text
+    const bool mUnderscoreIsSpace;  // "_" outside an escape decodes to a space
+    State mState = State::Text;
+    Breaker mBreaker = Breaker::Nothing;
+    uchar mBreakerByte = 0;         // the byte that broke the escape (may be NUL)
+    uchar mDigitValue = 0;          // the first digit's value, in the high nibble
+    char mDigit = 0;                // the first digit as it was written; 0 for none
     bool mFastPath = true;
+    QuotedPrintableKernel mKernel = bestQuotedPrintableKernel();
 };
 
 } // namespace Tarsin

@@ -20,6 +20,25 @@ namespace Tarsin {
 
 namespace {
 
+// qstrnicmp(name.data(), name.size(), entry) for the registry's names, which
+// are lower-case ASCII: the same order and equality (a byte outside ASCII
+// never equals one of theirs, whatever its case), in a few nanoseconds, for
+// the one-shot functions that look their codec up on every call.
+int compareName(QByteArrayView name, const char *entry)
+{
+    for (qsizetype i = 0;; ++i) {
+        if (i == name.size())
+            return entry[i] ? -1 : 0;
+        const uchar c = uchar(name[i]);
+        const uchar lower = c >= 'A' && c <= 'Z' ? uchar(c | 0x20) : c;
+        const uchar e = uchar(entry[i]);
+        if (!e)
+            return 1; // the entry is a proper prefix of the name
+        if (lower != e)
+            return lower < e ? -1 : 1;
+    }
+}
+
 struct RegistryEntry {
     const char *name;
     Codec *codec;
@@ -33,9 +52,9 @@ public:
         : entries{
             {"b", new Rfc2047BEncodingCodec},
             {"base64", new Base64Codec},
-            {"q", new Rfc2047QEncodingCodec},
+            {"q", new Rfc2047QEncodingCodec(rfc2047QRules)},
             {"quoted-printable", new QuotedPrintableCodec},
-            {"x-mesk-rfc2231", new Rfc2231EncodingCodec},
+            {"x-mesk-rfc2231", new Rfc2047QEncodingCodec(rfc2231Rules)},
             {"x-uuencode", new UUCodec},
             {"x-yencode", new YencCodec},
         }
@@ -54,8 +73,10 @@ public:
 
     Q_DISABLE_COPY(CodecRegistry)
 
-    // Lower-bound binary search with qstrnicmp, which orders a proper prefix
-    // before the longer name; then a test for equality.
+    // Lower-bound binary search in qstrnicmp's order, which puts a proper
+    // prefix before the longer name; then a test for equality. (An entry
+    // found equal on the way is the one the search would end at, since the
+    // names differ.)
     Codec *find(QByteArrayView name) const
     {
         const RegistryEntry *first = entries;
@@ -63,14 +84,17 @@ public:
         while (n > 0) {
             const qsizetype half = n / 2;
             const RegistryEntry *const middle = first + half;
-            if (qstrnicmp(name.data(), name.size(), middle->name) > 0) {
+            const int order = compareName(name, middle->name);
+            if (order == 0)
+                return middle->codec;
+            if (order > 0) {
                 first = middle + 1;
                 n -= half + 1;
             } else {
                 n = half;
             }
         }
-        if (first == entries + count || qstrnicmp(name.data(), name.size(), first->name) != 0)
+        if (first == entries + count || compareName(name, first->name) != 0)
             return nullptr;
         return first->codec;
     }

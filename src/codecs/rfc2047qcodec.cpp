@@ -12,6 +12,7 @@
 // and "*" marks the parameter name's section and charset parts; the space
 // is escaped as "%20".
 //
+// One class does both, with the rules that tell them apart (rfc2047qcodec_p.h).
 // Neither writes line ends. Both decode with the quoted-printable decoder:
 // "q" with escape "=" and "_" read as a space (RFC 2047 section 4.2 rule 2),
 // "x-mesk-rfc2231" with escape "%" and "_" kept as it is, since RFC 2231
@@ -58,47 +59,17 @@ qsizetype Rfc2047QEncodingCodec::maxDecodedSizeFor(qsizetype insize, NewlineType
 
 Encoder *Rfc2047QEncodingCodec::makeEncoder(NewlineType newline) const
 {
-    return new Rfc2047QEncodingEncoder(newline, '=');
+    return new Rfc2047QEncodingEncoder(newline, mRules);
 }
 
 Decoder *Rfc2047QEncodingCodec::makeDecoder(NewlineType newline) const
 {
-    return new QuotedPrintableDecoder(newline, '=', true);
+    return new QuotedPrintableDecoder(newline, mRules.escape, mRules.underscoreIsSpace);
 }
 
 const char *Rfc2047QEncodingCodec::name() const
 {
-    return "q";
-}
-
-qsizetype Rfc2231EncodingCodec::maxEncodedSizeFor(qsizetype insize, NewlineType) const
-{
-    if (insize < 0)
-        return 0;
-    return saturatingMul(qsizetype(3), insize);
-}
-
-qsizetype Rfc2231EncodingCodec::maxDecodedSizeFor(qsizetype insize, NewlineType newline) const
-{
-    if (insize < 0)
-        return 0;
-    const qsizetype perByte = newline == NewlineLF ? 1 : 2;
-    return saturatingAdd(saturatingMul(perByte, insize), qsizetype(2));
-}
-
-Encoder *Rfc2231EncodingCodec::makeEncoder(NewlineType newline) const
-{
-    return new Rfc2047QEncodingEncoder(newline, '%');
-}
-
-Decoder *Rfc2231EncodingCodec::makeDecoder(NewlineType newline) const
-{
-    return new QuotedPrintableDecoder(newline, '%', false);
-}
-
-const char *Rfc2231EncodingCodec::name() const
-{
-    return "x-mesk-rfc2231";
+    return mRules.name;
 }
 
 bool Rfc2047QEncodingEncoder::encode(const char *&scursor, const char *const send,
@@ -111,20 +82,20 @@ bool Rfc2047QEncodingEncoder::encode(const char *&scursor, const char *const sen
         switch (mStepNo) {
         case 0: {
             const uchar c = uchar(*scursor++);
-            mAccu = c;
+            mByte = c;
             bool escape;
             if (c >= 123) // "{" and up, every byte with the high bit set included
                 escape = true;
             else if (isSafe(c))
-                escape = mEscapeChar == '%' && (c == '*' || c == '/');
-            else if (c == ' ' && mEscapeChar == '=') {
+                escape = mRules.escapeStarAndSlash && (c == '*' || c == '/');
+            else if (c == ' ' && mRules.underscoreIsSpace) {
                 *dcursor++ = '_';
                 continue;
             } else
                 escape = true;
 
             if (escape) {
-                *dcursor++ = mEscapeChar;
+                *dcursor++ = mRules.escape;
                 mStepNo = 1;
             } else {
                 *dcursor++ = char(c);
@@ -132,11 +103,11 @@ bool Rfc2047QEncodingEncoder::encode(const char *&scursor, const char *const sen
             break;
         }
         case 1:
-            *dcursor++ = hexDigits[mAccu >> 4];
+            *dcursor++ = hexDigits[mByte >> 4];
             mStepNo = 2;
             break;
         default:
-            *dcursor++ = hexDigits[mAccu & 0x0f];
+            *dcursor++ = hexDigits[mByte & 0x0f];
             mStepNo = 0;
             break;
         }
@@ -149,10 +120,10 @@ bool Rfc2047QEncodingEncoder::finish(char *&dcursor, const char *const dend)
     mInsideFinishing = true;
     while (mStepNo != 0 && dcursor != dend) {
         if (mStepNo == 1) {
-            *dcursor++ = hexDigits[mAccu >> 4];
+            *dcursor++ = hexDigits[mByte >> 4];
             mStepNo = 2;
         } else {
-            *dcursor++ = hexDigits[mAccu & 0x0f];
+            *dcursor++ = hexDigits[mByte & 0x0f];
             mStepNo = 0;
         }
     }

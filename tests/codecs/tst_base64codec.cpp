@@ -5,12 +5,15 @@
 
 #include "codecs/base64codec_p.h"
 
+#include "streamcompare.h"
+
 #include <QtTest/QTest>
 
 #include <memory>
 #include <random>
 
 using namespace Tarsin;
+using namespace StreamCompare;
 
 namespace {
 
@@ -36,14 +39,6 @@ bool hasMimeLines(const QByteArray &text, const QByteArray &lineEnd)
     return lines.constLast().isEmpty(); // the text ends with a line end
 }
 
-QByteArray randomBytes(std::mt19937 &random, int size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (char &c : bytes)
-        c = char(random());
-    return bytes;
-}
-
 } // namespace
 
 class tst_Base64Codec : public QObject
@@ -60,9 +55,13 @@ private Q_SLOTS:
     void bounds();
     void streamingPieces();
     void overflowIntoFinish();
-    void fastPathMatchesByteLoop_data();
-    void fastPathMatchesByteLoop();
-    void fastPathEveryByte();
+    void kernelsEncodeAsByteLoop_data();
+    void kernelsEncodeAsByteLoop();
+    void kernelsDecodeAsByteLoop_data();
+    void kernelsDecodeAsByteLoop();
+    void kernelsDecodeEveryByte_data();
+    void kernelsDecodeEveryByte();
+    void kernelChoice();
 };
 
 void tst_Base64Codec::encode_data()
@@ -288,115 +287,237 @@ void tst_Base64Codec::overflowIntoFinish()
     QCOMPARE(QByteArray(buffer, d - buffer), QByteArray("YQ==\r\n"));
 }
 
-void tst_Base64Codec::fastPathMatchesByteLoop_data()
-{
-    QTest::addColumn<int>("room");
-    for (int room : {1, 2, 3, 4, 5, 6, 7, 77, 78, 79, 4096})
-        QTest::addRow("room %d", room) << room;
-}
-
 namespace {
 
-// Runs one call of member on a fresh buffer of `room` bytes and returns what
-// was written, with the cursors' advance.
-template<typename Streamer, typename Step>
-QByteArray runAll(Streamer &streamer, Step step, const QByteArray &input, int room, int piece,
-                  QList<qsizetype> *trace)
+const char *kernelName(Base64Kernel kernel)
 {
-    QByteArray out;
-    QByteArray buffer(room, '\0');
-    for (qsizetype pos = 0; pos < input.size(); pos += piece) {
-        const char *s = input.constData() + pos;
-        const char *const send = input.constData() + qMin(input.size(), pos + piece);
-        for (;;) {
-            char *d = buffer.data();
-            const char *const before = s;
-            const bool done = (streamer.*step)(s, send, d, buffer.constData() + room);
-            trace->append(s - before);
-            trace->append(d - buffer.data());
-            out.append(buffer.constData(), d - buffer.data());
-            if (done || s == send)
-                break;
-        }
+    switch (kernel) {
+    case Base64Kernel::Portable:
+        return "portable";
+    case Base64Kernel::Ssse3:
+        return "SSSE3";
+    case Base64Kernel::Avx2:
+        return "AVX2";
     }
-    for (;;) {
-        char *d = buffer.data();
-        const bool done = streamer.finish(d, buffer.constData() + room);
-        out.append(buffer.constData(), d - buffer.data());
-        if (done)
-            break;
+    return "?";
+}
+
+// The kernels this processor runs (the portable one always).
+QList<Base64Kernel> availableKernels()
+{
+    QList<Base64Kernel> kernels;
+    for (Base64Kernel k : {Base64Kernel::Portable, Base64Kernel::Ssse3, Base64Kernel::Avx2})
+        if (base64KernelAvailable(k))
+            kernels.append(k);
+    return kernels;
+}
+
+QByteArray randomBytes(std::mt19937 &random, qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char &c : bytes)
+        c = char(random());
+    return bytes;
+}
+
+// Base64 text as mail carries it, in the forms the decoder meets: MIME lines
+// with LF or CR LF; lines of other lengths, some not a multiple of four
+// (groups split by the line end); and damage: blanks, tabs, punctuation,
+// NUL, lone CRs and bytes with the high bit set between groups, inside them
+// and in place of characters, and now and then "=" inside the text.
+QByteArray damagedText(std::mt19937 &random, const QByteArray &raw, int kind)
+{
+    if (kind < 2)
+        return Base64Codec().encode(raw, kind ? Codec::NewlineCRLF : Codec::NewlineLF);
+    const QByteArray text = raw.toBase64();
+    static const char garbage[] = " \t!*\0\r\n\x80\xc3\xff~";
+    QByteArray out;
+    qsizetype lineLength = 4 * (1 + random() % 20) + (random() % 3 == 0 ? random() % 4 : 0);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i > 0 && i % lineLength == 0)
+            out += random() % 2 ? "\r\n" : "\n";
+        // Inserted, or in place of a character (keeping the line length).
+        const quint32 r = random() % 1000;
+        if (r < 8)
+            out += garbage[random() % (sizeof garbage - 1)];
+        else if (r == 15 && kind == 3)
+            out += '=';
+        out += r >= 8 && r < 15 ? garbage[random() % (sizeof garbage - 1)] : text.at(i);
     }
     return out;
 }
 
 } // namespace
 
-void tst_Base64Codec::fastPathMatchesByteLoop()
+void tst_Base64Codec::kernelsEncodeAsByteLoop_data()
 {
-    // The group loops write the same bytes and advance the cursors by the
-    // same amounts as the byte loops that define the format, call by call.
-    QFETCH(int, room);
-    std::mt19937 random(4648);
-    for (int round = 0; round < 40; ++round) {
-        const QByteArray raw = randomBytes(random, int(random() % 700));
-        const int piece = 1 + int(random() % 200);
-        for (int newline : {int(Codec::NewlineLF), int(Codec::NewlineCRLF)}) {
-            const auto nl = Codec::NewlineType(newline);
-            QList<qsizetype> fastTrace, byteTrace;
-            {
-                Base64Encoder fast(nl), plain(nl);
-                const QByteArray a = runAll(fast, &Base64Encoder::encode, raw, room, piece, &fastTrace);
-                const QByteArray b = runAll(plain, &Base64Encoder::encodeByteByByte, raw, room,
-                                            piece, &byteTrace);
-                QCOMPARE(a, b);
-                QCOMPARE(fastTrace, byteTrace);
-                QCOMPARE(a, Base64Codec().encode(raw, nl));
-            }
-            {
-                fastTrace.clear();
-                byteTrace.clear();
-                Rfc2047BEncodingEncoder fast(nl), plain(nl);
-                const QByteArray a = runAll(fast, &Rfc2047BEncodingEncoder::encode, raw, room,
-                                            piece, &fastTrace);
-                const QByteArray b = runAll(plain, &Rfc2047BEncodingEncoder::encodeByteByByte, raw,
-                                            room, piece, &byteTrace);
-                QCOMPARE(a, b);
-                QCOMPARE(fastTrace, byteTrace);
+    QTest::addColumn<int>("kernel");
+    QTest::addColumn<QByteArray>("codecName");
+    QTest::addColumn<int>("newline");
+    for (Base64Kernel kernel : availableKernels()) {
+        for (const char *codec : {"base64", "b"}) {
+            for (int newline : {int(Codec::NewlineLF), int(Codec::NewlineCRLF)}) {
+                if (qstrcmp(codec, "b") == 0 && newline == Codec::NewlineCRLF)
+                    continue;
+                QTest::addRow("%s, %s, %s", kernelName(kernel), codec, newline ? "CRLF" : "LF")
+                    << int(kernel) << QByteArray(codec) << newline;
             }
         }
-        // Decoding: valid text with some damage (blanks, padding, high bytes).
-        QByteArray text = Base64Codec().encode(raw);
-        for (int damage = int(random() % 4); damage > 0 && !text.isEmpty(); --damage)
-            text[random() % text.size()] = " =\xc3!"[random() % 4];
-        QList<qsizetype> fastTrace, byteTrace;
-        Base64Decoder fast, plain;
-        const QByteArray a = runAll(fast, &Base64Decoder::decode, text, room, piece, &fastTrace);
-        const QByteArray b = runAll(plain, &Base64Decoder::decodeByteByByte, text, room, piece,
-                                    &byteTrace);
-        QCOMPARE(a, b);
-        QCOMPARE(fastTrace, byteTrace);
     }
 }
 
-void tst_Base64Codec::fastPathEveryByte()
+namespace {
+
+// Runs an encoder with the kernel forced and one running the byte loop
+// alone on the same feeding; both must show the same calls and bytes.
+bool encodeBoth(Base64Kernel kernel, const QByteArray &codecName, Codec::NewlineType newline,
+                const QByteArray &input, const Feeding &feeding, QByteArray *what)
 {
-    // Each byte value at each position of two 16-character blocks: the group
-    // loops take only alphabet characters and decode them as the byte loop does.
-    const QByteArray valid = QByteArray("QUJD+/09Zz").repeated(4).left(32);
+    Run fast, plain;
+    if (codecName == "b") {
+        Rfc2047BEncodingEncoder a(newline), b(newline);
+        if (!a.setKernel(kernel))
+            return *what = "kernel not settable", false;
+        fast = feed(a, &Rfc2047BEncodingEncoder::encode, input, feeding);
+        plain = feed(b, &Rfc2047BEncodingEncoder::encodeByteByByte, input, feeding);
+    } else {
+        Base64Encoder a(newline), b(newline);
+        if (!a.setKernel(kernel))
+            return *what = "kernel not settable", false;
+        fast = feed(a, &Base64Encoder::encode, input, feeding);
+        plain = feed(b, &Base64Encoder::encodeByteByByte, input, feeding);
+    }
+    if (fast.wroteBeyondCursor)
+        return *what = "wrote beyond its cursor", false;
+    if (!(fast == plain))
+        return *what = "differs from the byte loop", false;
+    return true;
+}
+
+bool decodeBoth(Base64Kernel kernel, const QByteArray &input, const Feeding &feeding,
+                QByteArray *what)
+{
+    Base64Decoder a, b;
+    if (!a.setKernel(kernel))
+        return *what = "kernel not settable", false;
+    const Run fast = feed(a, &Base64Decoder::decode, input, feeding);
+    const Run plain = feed(b, &Base64Decoder::decodeByteByByte, input, feeding);
+    if (fast.wroteBeyondCursor)
+        return *what = "wrote beyond its cursor", false;
+    if (!(fast == plain))
+        return *what = "differs from the byte loop", false;
+    return true;
+}
+
+} // namespace
+
+void tst_Base64Codec::kernelsEncodeAsByteLoop()
+{
+    // Each kernel writes the same bytes and moves the cursors by the same
+    // amounts as the byte loop that defines the format, call by call: at
+    // every cut of the input, with every room size, and over long random
+    // runs; and it writes nothing beyond its new cursor.
+    QFETCH(int, kernel);
+    QFETCH(QByteArray, codecName);
+    QFETCH(int, newline);
+    const auto k = Base64Kernel(kernel);
+    const auto nl = Codec::NewlineType(newline);
+    std::mt19937 random(4648);
+    QByteArray what;
+
+    // Four lines and a bit: whole lines, a line begun in one call and
+    // finished in the next, and the tail.
+    const QByteArray input = randomBytes(random, 240);
+    const int outSize = int(Base64Codec().maxEncodedSizeFor(input.size(), nl));
+    for (const Feeding &feeding : everyCutAndRoom(input.size(), outSize + 1, {1, 4, 5, 77, 80, 4096},
+                                                  {0, 1, 57, 100})) {
+        QVERIFY2(encodeBoth(k, codecName, nl, input, feeding, &what),
+                 describe(what, feeding, input.size()));
+    }
+    for (int round = 0; round < 60; ++round) {
+        const QByteArray raw = randomBytes(random, random() % 5000);
+        const Feeding feeding = randomFeeding(random, raw.size(), round, round % 3 == 0 ? 200 : 3000);
+        QVERIFY2(encodeBoth(k, codecName, nl, raw, feeding, &what),
+                 describe(what, feeding, raw.size()));
+    }
+}
+
+void tst_Base64Codec::kernelsDecodeAsByteLoop_data()
+{
+    QTest::addColumn<int>("kernel");
+    QTest::addColumn<int>("kind");
+    const char *const kinds[] = {"MIME LF", "MIME CRLF", "odd lines and damage",
+                                 "odd lines, damage and padding"};
+    for (Base64Kernel kernel : availableKernels())
+        for (int kind = 0; kind < 4; ++kind)
+            QTest::addRow("%s, %s", kernelName(kernel), kinds[kind]) << int(kernel) << kind;
+}
+
+void tst_Base64Codec::kernelsDecodeAsByteLoop()
+{
+    // As for encoding, on text with line ends, damage and padding.
+    QFETCH(int, kernel);
+    QFETCH(int, kind);
+    const auto k = Base64Kernel(kernel);
+    std::mt19937 random(2045 + kind);
+    QByteArray what;
+
+    const QByteArray input = damagedText(random, randomBytes(random, 180), kind) + "==";
+    for (const Feeding &feeding : everyCutAndRoom(input.size(), int(input.size()), {1, 3, 4, 25, 4096},
+                                                  {0, 1, 77, 150})) {
+        QVERIFY2(decodeBoth(k, input, feeding, &what), describe(what, feeding, input.size()));
+    }
+    for (int round = 0; round < 60; ++round) {
+        const QByteArray text = damagedText(random, randomBytes(random, random() % 5000), kind);
+        const Feeding feeding = randomFeeding(random, text.size(), round, round % 3 == 0 ? 150 : 3000);
+        QVERIFY2(decodeBoth(k, text, feeding, &what), describe(what, feeding, text.size()));
+    }
+}
+
+void tst_Base64Codec::kernelsDecodeEveryByte_data()
+{
+    QTest::addColumn<int>("kernel");
+    for (Base64Kernel kernel : availableKernels())
+        QTest::addRow("%s", kernelName(kernel)) << int(kernel);
+}
+
+void tst_Base64Codec::kernelsDecodeEveryByte()
+{
+    // Each byte value at each position of two 32-character blocks: the
+    // kernels take only alphabet characters as such, skip the others where
+    // the byte loop does and stop at "=", and decode what they take as the
+    // byte loop does.
+    QFETCH(int, kernel);
+    const QByteArray valid = QByteArray("QUJD+/09Zz").repeated(8).left(64);
     for (int position = 0; position < valid.size(); ++position) {
         for (int byte = 0; byte < 256; ++byte) {
             QByteArray input = valid;
             input[position] = char(byte);
-            char fastOut[32], plainOut[32];
+            char fastOut[64], plainOut[64];
             const char *s1 = input.constData(), *s2 = input.constData();
             char *d1 = fastOut, *d2 = plainOut;
             Base64Decoder fast, plain;
+            QVERIFY(fast.setKernel(Base64Kernel(kernel)));
             const bool r1 = fast.decode(s1, s1 + input.size(), d1, fastOut + sizeof fastOut);
             const bool r2 = plain.decodeByteByByte(s2, s2 + input.size(), d2, plainOut + sizeof plainOut);
             QCOMPARE(r1, r2);
             QCOMPARE(s1 - input.constData(), s2 - input.constData());
             QCOMPARE(QByteArray(fastOut, d1 - fastOut), QByteArray(plainOut, d2 - plainOut));
         }
+    }
+}
+
+void tst_Base64Codec::kernelChoice()
+{
+    // The portable kernel runs everywhere; the default is the best one, and
+    // a kernel the processor lacks cannot be forced.
+    QVERIFY(base64KernelAvailable(Base64Kernel::Portable));
+    QVERIFY(base64KernelAvailable(bestBase64Kernel()));
+    if (base64KernelAvailable(Base64Kernel::Avx2))
+        QCOMPARE(bestBase64Kernel(), Base64Kernel::Avx2);
+    for (Base64Kernel kernel : {Base64Kernel::Ssse3, Base64Kernel::Avx2}) {
+        Base64Decoder decoder;
+        QCOMPARE(decoder.setKernel(kernel), base64KernelAvailable(kernel));
     }
 }
 

@@ -5,10 +5,13 @@
 
 #include "codecs/quotedprintablecodec_p.h"
 
+#include "streamcompare.h"
+
 #include <QtCore/QRandomGenerator>
 #include <QtTest/QtTest>
 
 #include <memory>
+#include <random>
 
 using namespace Tarsin;
 
@@ -106,6 +109,56 @@ QByteArray randomLines(QRandomGenerator &rng)
     return s;
 }
 
+// Mail text as a quoted-printable encoder meets it: words, blanks, runs of
+// 8-bit bytes (UTF-8), now and then "=", a TAB, a control byte, a lone CR,
+// a "-", "." or "F" at a line start, blanks before a line end, and lines
+// from empty to far longer than 76 characters, ended by LF or CR LF.
+QByteArray mailText(std::mt19937 &random, qsizetype size)
+{
+    static const char *const specials[] = {"=", "\t", "\x01", "\r", "\x7f", " \n", "\t\r\n",
+                                           "\n-", "\n.", "\nFrom ", "\nF", "  "};
+    QByteArray text;
+    qsizetype lineLength = 0;
+    const qsizetype lineLimit = 20 + qsizetype(random() % 180);
+    while (text.size() < size) {
+        const quint32 r = random() % 100;
+        if (r < 60) {
+            text += char('a' + random() % 26);
+        } else if (r < 75) {
+            text += ' ';
+        } else if (r < 90) {
+            for (quint32 n = 1 + random() % 6; n > 0; --n)
+                text += char(0x80 + random() % 128);
+        } else if (r < 97 && lineLength > lineLimit) {
+            text += random() % 2 ? "\r\n" : "\n";
+            lineLength = 0;
+            continue;
+        } else if (r >= 97) {
+            text += specials[random() % std::size(specials)];
+        }
+        ++lineLength;
+    }
+    text.truncate(size);
+    return text;
+}
+
+// The encoded forms of mail text as a decoder meets them: LF or CR LF
+// lines, lower-case digits, and damage (broken escapes, lone CRs, "_").
+QByteArray encodedMailText(std::mt19937 &random, qsizetype size, char escape)
+{
+    QByteArray text = QuotedPrintableCodec().encode(mailText(random, size), random() % 2
+                                                        ? Codec::NewlineCRLF
+                                                        : Codec::NewlineLF);
+    if (escape != '=')
+        text.replace('=', escape);
+    static const char damage[] = "=%_\r\nGa0 \xe9";
+    for (int n = int(random() % 8); n > 0 && !text.isEmpty(); --n)
+        text[random() % text.size()] = damage[random() % (sizeof damage - 1)];
+    if (random() % 2)
+        text = text.toLower();
+    return text;
+}
+
 } // namespace
 
 class tst_QuotedPrintableCodec : public QObject
@@ -125,6 +178,8 @@ private Q_SLOTS:
     void encoderFastPathMatchesPlain();
     void decoderFastPathMatchesPlain_data();
     void decoderFastPathMatchesPlain();
+    void fastLoopsAsByteLoop_data();
+    void fastLoopsAsByteLoop();
     void roundTrip();
 };
 
@@ -434,6 +489,89 @@ void tst_QuotedPrintableCodec::decoderFastPathMatchesPlain()
         for (int piece = 1; piece <= 17; piece += 4)
             for (int room = 1; room <= 17; room += 4)
                 QCOMPARE(run(input, piece, room, true), reference);
+    }
+}
+
+void tst_QuotedPrintableCodec::fastLoopsAsByteLoop_data()
+{
+    QTest::addColumn<int>("kernel");
+    QTest::addColumn<bool>("encoder");
+    QTest::addColumn<int>("newline");
+    QTest::addColumn<char>("escape");
+    QTest::addColumn<bool>("underscore");
+    // Every kernel this processor runs, forced.
+    for (const auto &[kernel, name] : {std::pair(QuotedPrintableKernel::Portable, "portable"),
+                                       std::pair(QuotedPrintableKernel::Ssse3, "SSSE3")}) {
+        if (!quotedPrintableKernelAvailable(kernel))
+            continue;
+        const int k = int(kernel);
+        QTest::addRow("%s, encoder, LF", name) << k << true << int(Codec::NewlineLF) << '=' << false;
+        QTest::addRow("%s, encoder, CRLF", name) << k << true << int(Codec::NewlineCRLF) << '=' << false;
+        QTest::addRow("%s, decoder, quoted-printable", name) << k << false << 0 << '=' << false;
+        QTest::addRow("%s, decoder, Q", name) << k << false << 0 << '=' << true;
+        QTest::addRow("%s, decoder, RFC 2231", name) << k << false << 0 << '%' << false;
+    }
+}
+
+void tst_QuotedPrintableCodec::fastLoopsAsByteLoop()
+{
+    // The fast loops write the same bytes as the byte loop, at every cut of
+    // the input, with every room size, and over long random runs of mail
+    // text, and nothing beyond their new cursor. The decoder's do so call by
+    // call, moving the cursors by the same amounts. The encoder's byte loop
+    // ends a call with up to 15 bytes read ahead into its ring, which the
+    // direct loop encodes at once instead, so there only the whole output is
+    // the same (each call keeping the streaming contract).
+    using namespace StreamCompare;
+    QFETCH(int, kernel);
+    QFETCH(bool, encoder);
+    QFETCH(int, newline);
+    QFETCH(char, escape);
+    QFETCH(bool, underscore);
+    std::mt19937 random(2045 + 2 * encoder + newline + escape + underscore);
+    QVERIFY(quotedPrintableKernelAvailable(QuotedPrintableKernel(kernel)));
+
+    const auto compare = [&](const QByteArray &input, const Feeding &feeding) -> QByteArray {
+        Run fast, plain;
+        if (encoder) {
+            const auto nl = Codec::NewlineType(newline);
+            QuotedPrintableEncoder a(nl), b(nl);
+            if (!a.setKernel(QuotedPrintableKernel(kernel)))
+                return "kernel not settable";
+            b.setFastPathEnabled(false);
+            fast = feed(a, &QuotedPrintableEncoder::encode, input, feeding);
+            plain = feed(b, &QuotedPrintableEncoder::encode, input, feeding);
+        } else {
+            QuotedPrintableDecoder a(Codec::NewlineLF, escape, underscore),
+                b(Codec::NewlineLF, escape, underscore);
+            if (!a.setKernel(QuotedPrintableKernel(kernel)))
+                return "kernel not settable";
+            b.setFastPathEnabled(false);
+            fast = feed(a, &QuotedPrintableDecoder::decode, input, feeding);
+            plain = feed(b, &QuotedPrintableDecoder::decode, input, feeding);
+        }
+        if (fast.wroteBeyondCursor)
+            return describe("wrote beyond its cursor", feeding, input.size());
+        if (encoder ? fast.out != plain.out : !(fast == plain))
+            return describe("differs from the byte loop", feeding, input.size());
+        return {};
+    };
+    const auto makeInput = [&](qsizetype size) {
+        return encoder ? mailText(random, size) : encodedMailText(random, size, escape);
+    };
+
+    const QByteArray input = makeInput(300);
+    const int outSize = int(3 * input.size());
+    for (const Feeding &feeding : everyCutAndRoom(input.size(), outSize, {1, 3, 7, 80, 250, 4096},
+                                                  {0, 1, 150})) {
+        const QByteArray failure = compare(input, feeding);
+        QVERIFY2(failure.isEmpty(), failure.constData());
+    }
+    for (int round = 0; round < 60; ++round) {
+        const QByteArray text = makeInput(qsizetype(random() % 6000));
+        const Feeding feeding = randomFeeding(random, text.size(), round, round % 3 == 0 ? 300 : 8000);
+        const QByteArray failure = compare(text, feeding);
+        QVERIFY2(failure.isEmpty(), failure.constData());
     }
 }
 

@@ -16,8 +16,8 @@ namespace {
 
 const Codec &codecNamed(const QByteArray &name)
 {
-    static const Rfc2047QEncodingCodec q;
-    static const Rfc2231EncodingCodec rfc2231;
+    static const Rfc2047QEncodingCodec q(rfc2047QRules);
+    static const Rfc2047QEncodingCodec rfc2231(rfc2231Rules);
     return name == "q" ? static_cast<const Codec &>(q) : rfc2231;
 }
 
@@ -73,8 +73,8 @@ private Q_SLOTS:
 
 void tst_Rfc2047QCodec::names()
 {
-    QCOMPARE(Rfc2047QEncodingCodec().name(), "q");
-    QCOMPARE(Rfc2231EncodingCodec().name(), "x-mesk-rfc2231");
+    QCOMPARE(Rfc2047QEncodingCodec(rfc2047QRules).name(), "q");
+    QCOMPARE(Rfc2047QEncodingCodec(rfc2231Rules).name(), "x-mesk-rfc2231");
 }
 
 void tst_Rfc2047QCodec::encode_data()
@@ -171,7 +171,7 @@ void tst_Rfc2047QCodec::pendingDigits()
 {
     // The destination fills right after the escape character: the digits
     // come first at the next call, or in finish().
-    const Rfc2047QEncodingCodec codec;
+    const Rfc2047QEncodingCodec codec(rfc2047QRules);
     const char input[] = "\xe9z";
     {
         std::unique_ptr<Encoder> enc(codec.makeEncoder(Codec::NewlineLF));
@@ -199,7 +199,7 @@ void tst_Rfc2047QCodec::pendingDigits()
 
 void tst_Rfc2047QCodec::encodeAfterFinish()
 {
-    const Rfc2231EncodingCodec codec;
+    const Rfc2047QEncodingCodec codec(rfc2231Rules);
     std::unique_ptr<Encoder> enc(codec.makeEncoder(Codec::NewlineLF));
     char out[8];
     char *d = out;

@@ -1,0 +1,32 @@
+// What the x86 processor the library runs on offers beyond the baseline of
+// the build, for the codecs' kernels, which are chosen at run time. Not
+// installed.
+#ifndef TARSIN_CPUFEATURES_P_H
+#define TARSIN_CPUFEATURES_P_H
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#  define TARSIN_X86_KERNELS 1
+
+namespace Tarsin {
+
+// SSSE3 (nearly all x86 processors since 2006; the x86-64 baseline does not
+// promise it).
+inline bool cpuHasSsse3()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3");
+}
+
+// AVX2 (Intel since 2013, AMD since 2015); false also where the operating
+// system does not save the AVX registers.
+inline bool cpuHasAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+} // namespace Tarsin
+
+#endif
+
+#endif // TARSIN_CPUFEATURES_P_H

@@ -1,0 +1,132 @@
+// The rules of quoted-printable (RFC 2045 section 6.7) that the byte loops
+// of quotedprintablecodec.cpp and the block loops of the SSSE3 kernel
+// (quotedprintable_ssse3.cpp) share: the encoder's byte classes and how it
+// writes a byte, and the values of hex digits. Not installed.
+#ifndef TARSIN_QUOTEDPRINTABLERULES_P_H
+#define TARSIN_QUOTEDPRINTABLERULES_P_H
+
+#include "common/hexdigits_p.h"
+
+#include <QtCore/QtGlobal>
+
+#include <array>
+
+namespace Tarsin {
+namespace QuotedPrintableRules {
+
+// Encoder byte classes.
+enum : quint8 {
+    Literal = 0,   // TAB and 32 to 126 except "=": may stay as it is
+    Escaped = 1,   // always written as "=XX"
+    LineBreak = 2, // CR or LF: ends a line or is escaped, depending on what follows
+};
+
+constexpr std::array<quint8, 256> makeEncoderClasses()
+{
+    std::array<quint8, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        if (c == '\r' || c == '\n')
+            t[c] = LineBreak;
+        else if (c == '\t' || (c >= 32 && c <= 126 && c != '='))
+            t[c] = Literal;
+        else
+            t[c] = Escaped;
+    }
+    return t;
+}
+inline constexpr std::array<quint8, 256> encoderClass = makeEncoderClasses();
+
+// "-" (MIME boundaries), "." (SMTP end of data) and "F" ("From ") are
+// encoded where they begin an output line.
+constexpr bool isLineStartSensitive(uchar c)
+{
+    return c == '-' || c == '.' || c == 'F';
+}
+
+// How the encoder writes a byte.
+enum Decision : quint8 {
+    NeverEncode = 0,       // as it is
+    EncodeAtLineStart = 1, // as "=XX" when it is the first character of an output line
+    AlwaysEncode = 2,      // as "=XX"
+};
+
+constexpr Decision classify(uchar c, bool lastOfLine)
+{
+    if (encoderClass[c] != Literal)
+        return AlwaysEncode;
+    if (isLineStartSensitive(c))
+        return EncodeAtLineStart;
+    // Rule 3: whitespace must not end an encoded line.
+    if (lastOfLine && (c == ' ' || c == '\t'))
+        return AlwaysEncode;
+    return NeverEncode;
+}
+
+// The line length above which a soft line break comes before the byte: an
+// escape needs three characters, a literal one, and unless the byte ends
+// its line a soft break's "=" may still have to follow it within 76.
+constexpr int lineLimit(Decision decision, bool lastOfLine)
+{
+    return (decision == AlwaysEncode ? 73 : 75) - (lastOfLine ? 0 : 1);
+}
+
+// Encodes the byte at s straight from the source, with the three bytes after
+// it in sight, as the encoder's byte loop would (the byte loop goes through
+// a read-ahead ring; this is for the loops that read the source directly):
+// an LF or CR LF is a hard line end; any other byte gets a soft line break
+// before it where the line is full, then is written as it is or as "=XX".
+// Writes at most six bytes at d.
+inline void encodeByteDirect(const uchar *&s, char *&d, int &lineLength, bool crlf)
+{
+    const uchar c = s[0];
+    if (c == '\n' || (c == '\r' && s[1] == '\n')) {
+        s += c == '\n' ? 1 : 2;
+        if (crlf)
+            *d++ = '\r';
+        *d++ = '\n';
+        lineLength = 0;
+        return;
+    }
+    const bool lastOfLine = s[1] == '\n' || (s[1] == '\r' && s[2] == '\n');
+    const Decision decision = classify(c, lastOfLine);
+    if (lineLength > lineLimit(decision, lastOfLine)) {
+        *d++ = '=';
+        if (crlf)
+            *d++ = '\r';
+        *d++ = '\n';
+        lineLength = 0;
+    }
+    if (decision == NeverEncode || (decision == EncodeAtLineStart && lineLength != 0)) {
+        *d++ = char(c);
+        lineLength += 1;
+    } else {
+        d[0] = '=';
+        d[1] = hexDigits[c >> 4];
+        d[2] = hexDigits[c & 0x0f];
+        d += 3;
+        lineLength += 3;
+    }
+    ++s;
+}
+
+// Value of a hex digit, either case; noHex for every other byte.
+inline constexpr quint8 noHex = 0xff;
+constexpr std::array<quint8, 256> makeHexValues()
+{
+    std::array<quint8, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = noHex;
+    for (int c = '0'; c <= '9'; ++c)
+        t[c] = quint8(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c)
+        t[c] = quint8(c - 'A' + 10);
+    for (int c = 'a'; c <= 'f'; ++c)
+        t[c] = quint8(c - 'a' + 10);
+    return t;
+}
+inline constexpr std::array<quint8, 256> hexValue = makeHexValues();
+
+} // namespace QuotedPrintableRules
+} // namespace Tarsin
+
+#endif // TARSIN_QUOTEDPRINTABLERULES_P_H
