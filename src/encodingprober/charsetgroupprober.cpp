@@ -8,6 +8,8 @@
 
 #include <QtCore/qglobal.h>
 
+#include <cstdlib>
+
 namespace velencodingprober {
 
 dxCharSetGroupProber::dxCharSetGroupProber(InputFilter filter, int defaultIndex)
@@ -47,16 +49,23 @@ void dxCharSetGroupProber::reset()
 
 ProbingState dxCharSetGroupProber::handleData(const char *data, unsigned int length)
 {
-    FilterBuffer filtered(length);
-    if (!filtered.data())
-        return mState;
+    char *filtered = nullptr;
+    unsigned int filteredLength = 0;
+    bool ok;
     if (mFilter == KeepAfterHighByte) {
-        feedMembers(filtered.data(), keepAfterHighByteInto(data, length, filtered.data()));
+        ok = keepAfterHighByte(data, length, &filtered, &filteredLength);
     } else {
-        const unsigned int filteredLength = filterHighByteWordsInto(data, length, filtered.data());
-        if (filteredLength > 0)
-            feedMembers(filtered.data(), filteredLength);
+        ok = filterHighByteWords(data, length, &filtered, &filteredLength);
+        if (ok && filteredLength == 0) {
+            std::free(filtered);
+            return mState;
+        }
     }
+    if (!ok)
+        return mState;
+
+    feedMembers(filtered, filteredLength);
+    std::free(filtered);
     return mState;
 }
 

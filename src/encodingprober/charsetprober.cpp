@@ -1,6 +1,6 @@
 // Input filters of the probers. They run once per chunk before any prober
-// looks at the bytes; the groups and the Latin-1 prober filter into a
-// FilterBuffer, which for a chunk of up to 4 KiB is on the stack. A word is a run of ASCII letters (A-Z, a-z) and high bytes
+// looks at the bytes; their buffers are the only allocation while data is
+// processed. A word is a run of ASCII letters (A-Z, a-z) and high bytes
 // (0x80-0xFF); every other byte is a delimiter and is never copied.
 
 #include "encodingprober/charsetprober_p.h"
@@ -25,9 +25,14 @@ char *allocateFilterBuffer(unsigned int length)
 
 } // namespace
 
-unsigned int dxCharSetProber::keepAfterHighByteInto(const char *input, unsigned int length,
-                                                    char *out)
+bool dxCharSetProber::keepAfterHighByte(const char *input, unsigned int length, char **output,
+                                        unsigned int *outputLength)
 {
+    char *out = allocateFilterBuffer(length);
+    *output = out;
+    *outputLength = 0;
+    if (!out)
+        return false;
 
     // Without branches: every byte is written at the output cursor, which
     // only moves on past the bytes that are kept (n never exceeds i: a byte
@@ -50,12 +55,18 @@ unsigned int dxCharSetProber::keepAfterHighByteInto(const char *input, unsigned 
         droppedLast = (high | keepNext) ^ 1;
         keepNext = high;
     }
-    return n;
+    *outputLength = n;
+    return true;
 }
 
-unsigned int dxCharSetProber::filterHighByteWordsInto(const char *input, unsigned int length,
-                                                      char *out)
+bool dxCharSetProber::filterHighByteWords(const char *input, unsigned int length, char **output,
+                                          unsigned int *outputLength)
 {
+    char *out = allocateFilterBuffer(length);
+    *output = out;
+    *outputLength = 0;
+    if (!out)
+        return false;
 
     const auto *in = reinterpret_cast<const unsigned char *>(input);
     unsigned int n = 0;
@@ -84,12 +95,18 @@ unsigned int dxCharSetProber::filterHighByteWordsInto(const char *input, unsigne
         std::memcpy(out + n, in + wordStart, length - wordStart);
         n += length - wordStart;
     }
-    return n;
+    *outputLength = n;
+    return true;
 }
 
-unsigned int dxCharSetProber::filterOutsideTagsInto(const char *input, unsigned int length,
-                                                    char *out)
+bool dxCharSetProber::filterOutsideTags(const char *input, unsigned int length, char **output,
+                                        unsigned int *outputLength)
 {
+    char *out = allocateFilterBuffer(length);
+    *output = out;
+    *outputLength = 0;
+    if (!out)
+        return false;
 
     const auto *in = reinterpret_cast<const unsigned char *>(input);
     unsigned int n = 0;
@@ -116,55 +133,8 @@ unsigned int dxCharSetProber::filterOutsideTagsInto(const char *input, unsigned 
         std::memcpy(out + n, in + wordStart, length - wordStart);
         n += length - wordStart;
     }
-    return n;
-}
-
-// The allocating forms.
-
-namespace {
-
-template<unsigned int (*Filter)(const char *, unsigned int, char *)>
-bool filterIntoNewBuffer(const char *input, unsigned int length, char **output,
-                         unsigned int *outputLength)
-{
-    char *out = allocateFilterBuffer(length);
-    *output = out;
-    *outputLength = 0;
-    if (!out)
-        return false;
-    *outputLength = Filter(input, length, out);
+    *outputLength = n;
     return true;
-}
-
-} // namespace
-
-bool dxCharSetProber::keepAfterHighByte(const char *input, unsigned int length, char **output,
-                                        unsigned int *outputLength)
-{
-    return filterIntoNewBuffer<&keepAfterHighByteInto>(input, length, output, outputLength);
-}
-
-bool dxCharSetProber::filterHighByteWords(const char *input, unsigned int length, char **output,
-                                          unsigned int *outputLength)
-{
-    return filterIntoNewBuffer<&filterHighByteWordsInto>(input, length, output, outputLength);
-}
-
-bool dxCharSetProber::filterOutsideTags(const char *input, unsigned int length, char **output,
-                                        unsigned int *outputLength)
-{
-    return filterIntoNewBuffer<&filterOutsideTagsInto>(input, length, output, outputLength);
-}
-
-FilterBuffer::FilterBuffer(unsigned int length)
-    : mData(length <= InlineSize ? mInline : allocateFilterBuffer(length))
-{
-}
-
-FilterBuffer::~FilterBuffer()
-{
-    if (mData != mInline)
-        std::free(mData);
 }
 
 } // namespace velencodingprober

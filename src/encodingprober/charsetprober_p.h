@@ -36,8 +36,7 @@ public:
     // The input filters. Each allocates *output with malloc (never longer than
     // the input, the caller frees it with free) and stores its length in
     // *outputLength. They return false, leaving *output null, when the
-    // allocation fails. The forms ending in Into write to output, which has
-    // room for length bytes, and return the length written.
+    // allocation fails.
 
     // Drops ASCII text but keeps every high byte (0x80 and above), the byte
     // after each run of high bytes and the chunk's first byte, so that
@@ -48,39 +47,15 @@ public:
     // next high bytes of the text (in "\xA32 and \xA31", two pound signs).
     static bool keepAfterHighByte(const char *input, unsigned int length, char **output,
                                   unsigned int *outputLength);
-    static unsigned int keepAfterHighByteInto(const char *input, unsigned int length, char *output);
     // Keeps only the words (runs of ASCII letters and high bytes) that hold a
     // high byte, each followed by one space except a word that ends the chunk.
     static bool filterHighByteWords(const char *input, unsigned int length, char **output,
                                     unsigned int *outputLength);
-    static unsigned int filterHighByteWordsInto(const char *input, unsigned int length,
-                                                char *output);
     // Keeps the words that lie outside markup tags, each followed by one space
     // except the last. '<' and '>' toggle the tag flag before the word that
     // they end is judged, so the last word inside a tag is kept.
     static bool filterOutsideTags(const char *input, unsigned int length, char **output,
                                   unsigned int *outputLength);
-    static unsigned int filterOutsideTagsInto(const char *input, unsigned int length, char *output);
-};
-
-// Room for one filtered chunk: inside the object up to InlineSize bytes (a
-// local FilterBuffer puts a typical chunk on the stack), else on the heap.
-// data() is null when that allocation fails.
-class FilterBuffer
-{
-public:
-    static constexpr unsigned int InlineSize = 4096;
-
-    explicit FilterBuffer(unsigned int length);
-    ~FilterBuffer();
-    FilterBuffer(const FilterBuffer &) = delete;
-    FilterBuffer &operator=(const FilterBuffer &) = delete;
-
-    char *data() { return mData; }
-
-private:
-    char mInline[InlineSize];
-    char *mData;
 };
 
 } // namespace velencodingprober

@@ -14,6 +14,8 @@
 
 #include "encodingprober/probers/latin1prober_p.h"
 
+#include <cstdlib>
+
 namespace velencodingprober {
 
 namespace {
@@ -88,13 +90,14 @@ void dxLatin1Prober::reset()
 
 ProbingState dxLatin1Prober::handleData(const char *data, unsigned int length)
 {
-    FilterBuffer filtered(length);
+    char *filtered = nullptr;
+    unsigned int filteredLength = 0;
     const char *input = data;
     unsigned int inputLength = length;
     // Without a buffer for the filter, judge the chunk as it stands.
-    if (filtered.data()) {
-        input = filtered.data();
-        inputLength = filterOutsideTagsInto(data, length, filtered.data());
+    if (filterOutsideTags(data, length, &filtered, &filteredLength)) {
+        input = filtered;
+        inputLength = filteredLength;
     }
 
     const auto *bytes = reinterpret_cast<const unsigned char *>(input);
@@ -125,6 +128,7 @@ ProbingState dxLatin1Prober::handleData(const char *data, unsigned int length)
     for (int f = 1; f < FrequencyCategories; ++f)
         addToStreamCount(mFreqCounter[f], counted[f]);
 
+    std::free(filtered);
     return mState;
 }
 
