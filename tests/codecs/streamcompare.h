@@ -134,6 +134,15 @@ inline QByteArray describe(const QByteArray &what, const Feeding &feeding, qsize
     return text + ')';
 }
 
+// size random bytes from the generator.
+inline QByteArray randomBytes(std::mt19937 &random, qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char &c : bytes)
+        c = char(random());
+    return bytes;
+}
+
 } // namespace StreamCompare
 
 #endif // TARSIN_TESTS_STREAMCOMPARE_H

@@ -312,14 +312,6 @@ QList<Base64Kernel> availableKernels()
     return kernels;
 }
 
-QByteArray randomBytes(std::mt19937 &random, qsizetype size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (char &c : bytes)
-        c = char(random());
-    return bytes;
-}
-
 // Base64 text as mail carries it, in the forms the decoder meets: MIME lines
 // with LF or CR LF; lines of other lengths, some not a multiple of four
 // (groups split by the line end); and damage: blanks, tabs, punctuation,

@@ -11,6 +11,8 @@
 #include "codecs/crc32_p.h"
 #include "codecs/yenccodec_p.h"
 
+#include "streamcompare.h"
+
 #include <QtTest/QTest>
 
 #include <limits>
@@ -70,13 +72,7 @@ QByteArray decodeInPieces(const QByteArray &post, YencDecoderPrivate::Path path,
     return out;
 }
 
-QByteArray randomBytes(std::mt19937 &random, int size)
-{
-    QByteArray data(size, Qt::Uninitialized);
-    for (char &c : data)
-        c = char(random());
-    return data;
-}
+using StreamCompare::randomBytes;
 
 } // namespace
 
