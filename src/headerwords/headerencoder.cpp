@@ -94,7 +94,7 @@ inline bool isQLiteral(uchar c)
     return isAsciiAlphanumeric(c) || c == '!' || c == '*' || c == '+' || c == '-' || c == '/';
 }
 
-qsizetype qLength(const QByteArray &bytes)
+qsizetype qLength(QByteArrayView bytes)
 {
     qsizetype n = 0;
     for (const char c : bytes)
@@ -107,7 +107,35 @@ inline qsizetype bLength(qsizetype bytes)
     return 4 * ((bytes + 2) / 3);
 }
 
+// The UTF-8 length of the character at text[i] (a lone surrogate is
+// written as "?", as QString::toUtf8() writes it); *units receives the
+// UTF-16 units it takes.
+inline int utf8Length(QStringView text, qsizetype i, int *units)
+{
+    const char16_t u = text[i].unicode();
+    *units = 1;
+    if (u < 0x80)
+        return 1;
+    if (u < 0x800)
+        return 2;
+    if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        *units = 2;
+        return 4;
+    }
+    return QChar::isSurrogate(u) ? 1 : 3;
+}
+
 // Makes encoded words in one charset.
+//
+// A stretch of text to encode is converted once; each word then takes the
+// characters that fit, its "B" and "Q" lengths counted byte by byte as they
+// are added. That needs the bytes of each character, which a stateless
+// charset gives alone, the same as in the stretch: UTF-8's are computed,
+// those of other charsets are asked of the converter once per distinct
+// character and checked against the stretch's bytes. A stateful charset
+// (ISO-2022-JP, HZ), whose bytes for a character depend on those before,
+// fails the check; its words are measured by converting each longer start
+// of the text again.
 class WordMaker
 {
 public:
@@ -123,11 +151,14 @@ public:
         bool unrepresentable = false;
         if (mEncoder->isValid()) {
             mLabel = charset.isEmpty() ? QByteArrayLiteral("UTF-8") : charset;
-            mEncoder->encode(wholeText, &unrepresentable);
+            mUtf8 = qstrcmp(mEncoder->name(), "UTF-8") == 0;
+            if (!mUtf8)
+                mEncoder->encode(wholeText, &unrepresentable);
         }
         if (!mEncoder->isValid() || unrepresentable) {
             mEncoder = ownEncoder("UTF-8");
             mLabel = QByteArrayLiteral("UTF-8");
+            mUtf8 = true;
         }
         mSentinel = mEncoder->encode(QStringView(&sentinel, 1), &unrepresentable);
     }
@@ -139,6 +170,99 @@ public:
     // word is at most room characters long (at least one character, even if
     // its word is longer) and returns its length; *word receives the word.
     qsizetype take(QStringView text, qsizetype room, QByteArray *word)
+    {
+        const qsizetype byteAt = prepare(text);
+        if (mMode == Mode::Prefixes)
+            return takeByPrefixes(text, room, word);
+        // Characters one at a time, their bytes' lengths summed.
+        qsizetype taken = 0;
+        qsizetype bytes = 0;
+        qsizetype q = 0;
+        while (taken < text.size()) {
+            int units = 1;
+            int length = 0;
+            qsizetype qAdd = 0;
+            if (mMode == Mode::Utf8) {
+                length = utf8Length(text, taken, &units);
+                const char16_t u = text[taken].unicode();
+                qAdd = length > 1 ? 3 * length
+                    : isQLiteral(uchar(u)) || u == ' ' ? 1 : 3; // "?" for a surrogate
+            } else {
+                length = characterLength(text, taken, &units);
+                qAdd = qLength(QByteArrayView(mRunBytes).sliced(byteAt + bytes, length));
+            }
+            if (taken > 0 && overhead() + qMin(bLength(bytes + length), q + qAdd) > room)
+                break;
+            taken += units;
+            bytes += length;
+            q += qAdd;
+        }
+        if (mMode == Mode::Utf8) {
+            *word = makeWord(text.first(taken).toUtf8());
+        } else {
+            *word = makeWord(QByteArrayView(mRunBytes).sliced(byteAt, bytes));
+            const qsizetype unit = text.data() - mRun.data();
+            mKnown[0] = {unit, byteAt};
+            mKnown[1] = {unit + taken, byteAt + bytes};
+        }
+        return taken;
+    }
+
+private:
+    enum class Mode { Utf8, Stateless, Prefixes };
+
+    // The offset in the stretch's bytes at which text starts. A text that is
+    // not the rest of the current stretch from where a word taken started or
+    // ended starts a new stretch.
+    qsizetype prepare(QStringView text)
+    {
+        if (mUtf8) {
+            mMode = Mode::Utf8;
+            return 0;
+        }
+        if (!mRun.isNull() && text.data() >= mRun.data()
+            && text.data() + text.size() == mRun.data() + mRun.size()) {
+            const qsizetype unit = text.data() - mRun.data();
+            for (const Known &known : mKnown) {
+                if (known.unit == unit)
+                    return known.byte;
+            }
+        }
+        startRun(text);
+        return 0;
+    }
+
+    void startRun(QStringView text)
+    {
+        mRun = text;
+        mKnown[0] = mKnown[1] = {0, 0};
+        mRunBytes = encode(text);
+        qsizetype sum = 0;
+        int units = 1;
+        for (qsizetype i = 0; i < text.size(); i += units)
+            sum += characterLength(text, i, &units);
+        mMode = sum == mRunBytes.size() ? Mode::Stateless : Mode::Prefixes;
+    }
+
+    // The length of the character at text[i] alone in the charset, from a
+    // small cache by code point.
+    int characterLength(QStringView text, qsizetype i, int *units)
+    {
+        char32_t c = text[i].unicode();
+        *units = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(char16_t(c), text[i + 1].unicode());
+            *units = 2;
+        }
+        CachedLength &cached = mLengths[c % std::size(mLengths)];
+        if (cached.character != c || cached.length < 0) {
+            cached.character = c;
+            cached.length = int(encode(text.sliced(i, *units)).size());
+        }
+        return cached.length;
+    }
+
+    qsizetype takeByPrefixes(QStringView text, qsizetype room, QByteArray *word)
     {
         qsizetype taken = 0;
         QByteArray takenBytes;
@@ -156,7 +280,6 @@ public:
         return taken;
     }
 
-private:
     // The bytes of text alone, in the charset's initial state at both ends.
     // A stateful charset (ISO-2022-JP, HZ) switches back to ASCII only in
     // front of an ASCII character, and Qt's encoders write nothing when the
@@ -165,18 +288,27 @@ private:
     QByteArray encode(QStringView text)
     {
         bool unrepresentable = false;
-        QByteArray bytes = mEncoder->encode(text.toString() + sentinel, &unrepresentable);
+        QString withSentinel;
+        withSentinel.reserve(text.size() + 1);
+        withSentinel.append(text);
+        withSentinel.append(sentinel);
+        QByteArray bytes = mEncoder->encode(withSentinel, &unrepresentable);
         if (bytes.endsWith(mSentinel))
             bytes.chop(mSentinel.size());
         return bytes;
     }
 
-    QByteArray makeWord(const QByteArray &bytes) const
+    QByteArray makeWord(QByteArrayView bytes) const
     {
-        QByteArray word = "=?" + mLabel;
-        if (bLength(bytes.size()) < qLength(bytes)) {
+        QByteArray word;
+        const qsizetype q = qLength(bytes);
+        const qsizetype b = bLength(bytes.size());
+        word.reserve(overhead() + qMin(q, b));
+        word += "=?";
+        word += mLabel;
+        if (b < q) {
             word += "?B?";
-            word += bytes.toBase64();
+            word += QByteArray::fromRawData(bytes.data(), bytes.size()).toBase64();
         } else {
             word += "?Q?";
             for (const char c : bytes) {
@@ -205,10 +337,27 @@ private:
 
     static constexpr QChar sentinel = QLatin1Char('x');
 
+    struct CachedLength {
+        char32_t character = 0;
+        int length = -1;
+    };
+
     CharsetEncoder *mEncoder = nullptr; // the thread's or mOwnEncoder
     std::optional<CharsetEncoder> mOwnEncoder;
     QByteArray mLabel;
     QByteArray mSentinel; // the sentinel's bytes in the charset
+    bool mUtf8 = false;
+    // The stretch being encoded (not in UTF-8), its bytes, and the byte
+    // offsets of the start and end of the last word taken.
+    struct Known {
+        qsizetype unit;
+        qsizetype byte;
+    };
+    Mode mMode = Mode::Utf8;
+    QStringView mRun;
+    QByteArray mRunBytes;
+    Known mKnown[2] = {};
+    CachedLength mLengths[256];
 };
 
 // One piece of the value, behind the white space that separates it from
@@ -230,7 +379,7 @@ public:
     }
 
     qsizetype column() const { return mColumn; }
-    bool canFold(const QByteArray &whitespace) const { return mLineHasText && !whitespace.isEmpty(); }
+    bool canFold(QByteArrayView whitespace) const { return mLineHasText && !whitespace.isEmpty(); }
 
     void fold()
     {
@@ -241,7 +390,7 @@ public:
 
     // Blanks alone (a value of nothing else) are never folded before: they
     // would make a line of white space only.
-    void append(const QByteArray &whitespace, const QByteArray &bytes)
+    void append(QByteArrayView whitespace, QByteArrayView bytes)
     {
         if (canFold(whitespace) && !bytes.isEmpty()
             && mColumn + whitespace.size() + bytes.size() > maxLineLength)
@@ -253,6 +402,8 @@ public:
     }
 
     QByteArray result() const { return mOut; }
+    // Hands the output over; the folder is done.
+    QByteArray take() { return std::move(mOut); }
 
 private:
     QByteArray mOut;
@@ -537,9 +688,60 @@ void appendEntry(QList<Piece> &pieces, QStringView entry, const QByteArray &whit
 QByteArray encodeRFC2047Header(QStringView text, QByteArrayView headerName,
                                const QByteArray &charset, Codec::NewlineType newline)
 {
-    QList<Piece> pieces;
-    appendText(pieces, text, QByteArray(), false);
-    return writePieces(pieces, headerName, charset, text, newline);
+    // The words as they come, without a list of pieces: a value of a
+    // million one-letter words costs its output and little more.
+    Folder folder(headerName.isEmpty() ? 0 : headerName.size() + 2, newline);
+    WordMaker maker(charset, text);
+    QByteArray whitespace;
+    QByteArray bytes;
+    const auto blanksFrom = [&](qsizetype pos) {
+        while (pos < text.size() && isBlank(text[pos]))
+            ++pos;
+        return pos;
+    };
+    const auto wordFrom = [&](qsizetype pos) {
+        while (pos < text.size() && !isBlank(text[pos]))
+            ++pos;
+        return pos;
+    };
+    qsizetype pos = 0;
+    if (blanksFrom(0) == text.size() && !text.isEmpty()) {
+        // Blanks alone
+        folder.append(text.toLatin1(), QByteArrayView());
+        return folder.take();
+    }
+    while (pos < text.size()) {
+        const qsizetype start = blanksFrom(pos);
+        const qsizetype end = wordFrom(start);
+        whitespace = text.sliced(pos, start - pos).toLatin1();
+        pos = end;
+        if (!wordNeedsEncoding(text.sliced(start, end - start))) {
+            // Blanks at the end go with the last plain word, so that they
+            // fold with it.
+            if (blanksFrom(end) == text.size())
+                pos = text.size();
+            bytes = text.sliced(start, pos - start).toUtf8();
+            folder.append(whitespace, bytes);
+            continue;
+        }
+        // A run of words to encode, with the blanks between them, and those
+        // at the end, which would be lost behind the last encoded word.
+        qsizetype runEnd = end;
+        for (;;) {
+            const qsizetype next = blanksFrom(runEnd);
+            if (next == text.size()) {
+                runEnd = next;
+                break;
+            }
+            const qsizetype nextEnd = wordFrom(next);
+            if (!wordNeedsEncoding(text.sliced(next, nextEnd - next)))
+                break;
+            runEnd = nextEnd;
+        }
+        appendEncoded(folder, maker, whitespace, text.sliced(start, runEnd - start));
+        pos = runEnd;
+    }
+    return folder.take();
 }
 
 QByteArray encodeRFC2047AddressHeader(QStringView addresses, QByteArrayView headerName,

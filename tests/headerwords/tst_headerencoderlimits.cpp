@@ -1,0 +1,91 @@
+// Cost of encodeRFC2047Header() on long values: at most 4 times the input in
+// memory besides the result, and about the time encodeRFC2047String() takes
+// for the same text (each character converted once, not once for every
+// longer start of a word). A program of its own, as it counts every
+// allocation (see heapcount.h).
+
+#include "../cputime.h"
+#include "../heapcount.h"
+
+#include <tarsin/codecs.h>
+
+#include <QtTest/QTest>
+
+using namespace Tarsin;
+
+namespace {
+
+QString longText(int shape, qsizetype characters)
+{
+    switch (shape) {
+    case 0:
+        return QStringLiteral("a ").repeated(characters / 2);
+    case 1:
+        return QString::fromUtf8("\xC3\xA9 ").repeated(characters / 2);
+    case 2:
+        return QString::fromUtf8("Sch\xC3\xB6ne Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln ").repeated(characters / 22);
+    default:
+        return QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xB8\xD0\xB7 "
+                                 "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD1\x8B ")
+            .repeated(characters / 20);
+    }
+}
+
+const char *const charsets[] = {"UTF-8", "UTF-8", "UTF-8", "windows-1251"};
+
+} // namespace
+
+class tst_HeaderEncoderLimits : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void memory_data();
+    void memory();
+    void timeAgainstOneWord_data() { memory_data(); }
+    void timeAgainstOneWord();
+};
+
+void tst_HeaderEncoderLimits::memory_data()
+{
+    QTest::addColumn<int>("shape");
+    QTest::newRow("one-letter ASCII words") << 0;
+    QTest::newRow("one-letter non-ASCII words") << 1;
+    QTest::newRow("ordinary non-ASCII words") << 2;
+    QTest::newRow("Cyrillic in windows-1251") << 3;
+}
+
+void tst_HeaderEncoderLimits::memory()
+{
+    if (!HeapCount::available())
+        QSKIP("allocations are not counted under a sanitizer");
+    QFETCH(int, shape);
+    const QString text = longText(shape, 8 << 20); // 16 MiB of UTF-16
+    HeapCount::Scope scope;
+    long long held = 0;
+    {
+        const QByteArray out = encodeRFC2047Header(text, "Subject", charsets[shape]);
+        held = scope.current();
+        QVERIFY(!out.isEmpty());
+    }
+    const double multiple = double(scope.peak() - held) / double(text.size() * 2);
+    qInfo("peak beyond the result: %.2f times the input", multiple);
+    QVERIFY2(multiple <= 4, qPrintable(QString::number(multiple)));
+}
+
+void tst_HeaderEncoderLimits::timeAgainstOneWord()
+{
+    QFETCH(int, shape);
+    const QString text = longText(shape, 1 << 19);
+    const QByteArray charset = charsets[shape];
+    const double header = CpuTime::best([&] { (void)encodeRFC2047Header(text, "Subject", charset); });
+    const double oneWord = CpuTime::best([&] { (void)encodeRFC2047String(text, charset); });
+    const double ratio = header / std::max(oneWord, 1e-6);
+    qInfo("encodeRFC2047Header / encodeRFC2047String: %.2f", ratio);
+    // The folding and word making cost something; converting every longer
+    // start of each word again cost 40 to 110 times.
+    QVERIFY2(ratio < 8, qPrintable(QString::number(ratio)));
+}
+
+QTEST_GUILESS_MAIN(tst_HeaderEncoderLimits)
+#include "tst_headerencoderlimits.moc"
