@@ -41,6 +41,7 @@
 #include <QtCore/QList>
 #include <QtCore/QStringConverter>
 
+#include <cstring>
 #include <optional>
 
 namespace Tarsin {
@@ -198,7 +199,8 @@ public:
             q += qAdd;
         }
         if (mMode == Mode::Utf8) {
-            *word = makeWord(text.first(taken).toUtf8());
+            appendUtf8(mBytes, text.first(taken));
+            *word = makeWord(mBytes);
         } else {
             *word = makeWord(QByteArrayView(mRunBytes).sliced(byteAt, bytes));
             const qsizetype unit = text.data() - mRun.data();
@@ -298,34 +300,96 @@ private:
         return bytes;
     }
 
-    QByteArray makeWord(QByteArrayView bytes) const
+    // The UTF-8 of text into out, which keeps its room from word to word.
+    static void appendUtf8(QByteArray &out, QStringView text)
     {
-        QByteArray word;
+        out.resize(4 * text.size());
+        char *d = out.data();
+        int units = 1;
+        for (qsizetype i = 0; i < text.size(); i += units) {
+            const int length = utf8Length(text, i, &units);
+            char32_t u = text[i].unicode();
+            if (units == 2)
+                u = QChar::surrogateToUcs4(char16_t(u), text[i + 1].unicode());
+            switch (length) {
+            case 1:
+                *d++ = QChar::isSurrogate(u) ? '?' : char(u);
+                break;
+            case 2:
+                *d++ = char(0xC0 | u >> 6);
+                *d++ = char(0x80 | (u & 0x3F));
+                break;
+            case 3:
+                *d++ = char(0xE0 | u >> 12);
+                *d++ = char(0x80 | (u >> 6 & 0x3F));
+                *d++ = char(0x80 | (u & 0x3F));
+                break;
+            default:
+                *d++ = char(0xF0 | u >> 18);
+                *d++ = char(0x80 | (u >> 12 & 0x3F));
+                *d++ = char(0x80 | (u >> 6 & 0x3F));
+                *d++ = char(0x80 | (u & 0x3F));
+            }
+        }
+        out.resize(d - out.constData());
+    }
+
+    // The word, written into a buffer kept from word to word (the caller
+    // lets go of each word before asking for the next).
+    QByteArray makeWord(QByteArrayView bytes)
+    {
+        static constexpr char base64[] =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
         const qsizetype q = qLength(bytes);
         const qsizetype b = bLength(bytes.size());
-        word.reserve(overhead() + qMin(q, b));
-        word += "=?";
-        word += mLabel;
+        mWord.resize(overhead() + qMin(q, b));
+        char *d = mWord.data();
+        *d++ = '=';
+        *d++ = '?';
+        memcpy(d, mLabel.constData(), size_t(mLabel.size()));
+        d += mLabel.size();
+        *d++ = '?';
+        const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+        const auto *const end = p + bytes.size();
         if (b < q) {
-            word += "?B?";
-            word += QByteArray::fromRawData(bytes.data(), bytes.size()).toBase64();
+            *d++ = 'B';
+            *d++ = '?';
+            for (; end - p >= 3; p += 3) {
+                *d++ = base64[p[0] >> 2];
+                *d++ = base64[(p[0] & 3) << 4 | p[1] >> 4];
+                *d++ = base64[(p[1] & 15) << 2 | p[2] >> 6];
+                *d++ = base64[p[2] & 63];
+            }
+            if (end - p == 1) {
+                *d++ = base64[p[0] >> 2];
+                *d++ = base64[(p[0] & 3) << 4];
+                *d++ = '=';
+                *d++ = '=';
+            } else if (end - p == 2) {
+                *d++ = base64[p[0] >> 2];
+                *d++ = base64[(p[0] & 3) << 4 | p[1] >> 4];
+                *d++ = base64[(p[1] & 15) << 2];
+                *d++ = '=';
+            }
         } else {
-            word += "?Q?";
-            for (const char c : bytes) {
-                const uchar u = uchar(c);
-                if (isQLiteral(u)) {
-                    word += c;
-                } else if (c == ' ') {
-                    word += '_';
+            *d++ = 'Q';
+            *d++ = '?';
+            for (; p != end; ++p) {
+                if (isQLiteral(*p)) {
+                    *d++ = char(*p);
+                } else if (*p == ' ') {
+                    *d++ = '_';
                 } else {
-                    word += '=';
-                    word += hexDigits[u >> 4];
-                    word += hexDigits[u & 0x0F];
+                    *d++ = '=';
+                    *d++ = hexDigits[*p >> 4];
+                    *d++ = hexDigits[*p & 0x0F];
                 }
             }
         }
-        word += "?=";
-        return word;
+        *d++ = '?';
+        *d++ = '=';
+        Q_ASSERT(d == mWord.constData() + mWord.size());
+        return mWord;
     }
 
     CharsetEncoder *ownEncoder(QByteArrayView name)
@@ -346,6 +410,8 @@ private:
     std::optional<CharsetEncoder> mOwnEncoder;
     QByteArray mLabel;
     QByteArray mSentinel; // the sentinel's bytes in the charset
+    QByteArray mBytes;    // a word's bytes, and
+    QByteArray mWord;     // the word, kept from word to word
     bool mUtf8 = false;
     // The stretch being encoded (not in UTF-8), its bytes, and the byte
     // offsets of the start and end of the last word taken.
@@ -713,15 +779,23 @@ QByteArray encodeRFC2047Header(QStringView text, QByteArrayView headerName,
     while (pos < text.size()) {
         const qsizetype start = blanksFrom(pos);
         const qsizetype end = wordFrom(start);
-        whitespace = text.sliced(pos, start - pos).toLatin1();
+        whitespace.resize(start - pos);
+        for (qsizetype i = pos; i < start; ++i)
+            whitespace[i - pos] = char(text[i].unicode());
         pos = end;
         if (!wordNeedsEncoding(text.sliced(start, end - start))) {
             // Blanks at the end go with the last plain word, so that they
             // fold with it.
             if (blanksFrom(end) == text.size())
                 pos = text.size();
-            bytes = text.sliced(start, pos - start).toUtf8();
-            folder.append(whitespace, bytes);
+            const QStringView plain = text.sliced(start, pos - start);
+            bytes.resize(plain.size());
+            bool ascii = true;
+            for (qsizetype i = 0; i < plain.size() && ascii; ++i) {
+                bytes[i] = char(plain[i].unicode());
+                ascii = plain[i].unicode() < 0x80;
+            }
+            folder.append(whitespace, ascii ? QByteArrayView(bytes) : QByteArrayView(plain.toUtf8()));
             continue;
         }
         // A run of words to encode, with the blanks between them, and those

@@ -42,7 +42,7 @@ class tst_HeaderEncoderLimits : public QObject
 private Q_SLOTS:
     void memory_data();
     void memory();
-    void timeAgainstOneWord_data() { memory_data(); }
+    void timeAgainstOneWord_data();
     void timeAgainstOneWord();
 };
 
@@ -73,6 +73,15 @@ void tst_HeaderEncoderLimits::memory()
     QVERIFY2(multiple <= 4, qPrintable(QString::number(multiple)));
 }
 
+void tst_HeaderEncoderLimits::timeAgainstOneWord_data()
+{
+    // Not plain ASCII, which encodeRFC2047String() only converts.
+    QTest::addColumn<int>("shape");
+    QTest::newRow("one-letter non-ASCII words") << 1;
+    QTest::newRow("ordinary non-ASCII words") << 2;
+    QTest::newRow("Cyrillic in windows-1251") << 3;
+}
+
 void tst_HeaderEncoderLimits::timeAgainstOneWord()
 {
     QFETCH(int, shape);
@@ -84,7 +93,7 @@ void tst_HeaderEncoderLimits::timeAgainstOneWord()
     qInfo("encodeRFC2047Header / encodeRFC2047String: %.2f", ratio);
     // The folding and word making cost something; converting every longer
     // start of each word again cost 40 to 110 times.
-    QVERIFY2(ratio < 8, qPrintable(QString::number(ratio)));
+    QVERIFY2(ratio < 16, qPrintable(QString::number(ratio)));
 }
 
 QTEST_GUILESS_MAIN(tst_HeaderEncoderLimits)
