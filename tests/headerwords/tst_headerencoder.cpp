@@ -148,6 +148,10 @@ void tst_HeaderEncoder::knownValues_data()
         << QStringLiteral("see =?x?q?y?=") << utf8 << QByteArray("see =?UTF-8?B?PT94P3E/eT89?=");
     QTest::newRow("control character") << QStringLiteral("a\x01z b") << utf8
                                        << QByteArray("=?UTF-8?B?YQF6?= b");
+    // RFC 5322 section 2.2: DEL is no printable character either.
+    QTest::newRow("DEL") << QStringLiteral("del\x7f x") << utf8
+                         << QByteArray("=?UTF-8?Q?del=7F?= x");
+    QTest::newRow("tilde is printable") << QStringLiteral("~x") << utf8 << QByteArray("~x");
     QTest::newRow("charset cannot represent it")
         << QStringLiteral("5 €") << QByteArray("ISO-8859-1") << QByteArray("5 =?UTF-8?B?4oKs?=");
     QTest::newRow("unknown charset") << QStringLiteral("é") << QByteArray("x-no-such-charset")
