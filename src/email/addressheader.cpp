@@ -12,16 +12,13 @@
 
 #include "email/addressparser_p.h"
 
+#include "common/headerchars_p.h"
+
 #include <tarsin/codecs.h>
 
 namespace VelEmailAddress {
 
 namespace {
-
-inline bool isFoldingSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 
 // The display name as written (quotes and quoted-pairs in place) made into
 // text. Quotes and escapes go first, so that a decoded word that holds a '"'
@@ -40,7 +37,7 @@ QString readableName(QByteArrayView written)
             inQuotes = !inQuotes;
             continue;
         }
-        if (!inQuotes && isFoldingSpace(c)) {
+        if (!inQuotes && Tarsin::isFoldingSpace(c)) {
             spacePending = !unquoted.isEmpty();
             continue;
         }
@@ -70,7 +67,7 @@ QString readableAddress(QByteArrayView addrSpec)
         } else if (c == '\\' && p + 1 != end) {
             address += c;
             ++p;
-        } else if (!inQuotes && isFoldingSpace(c)) {
+        } else if (!inQuotes && Tarsin::isFoldingSpace(c)) {
             continue;
         }
         address += *p;

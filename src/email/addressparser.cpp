@@ -19,6 +19,8 @@
 
 #include "email/addressparser_p.h"
 
+#include "common/headerchars_p.h"
+
 #include <array>
 
 namespace VelEmailAddress {
@@ -75,16 +77,10 @@ inline bool isListSpecial(char16_t c)
     return c < 0x80 && (specialTable[c] & ListSpecial);
 }
 
-// The white space that trimming removes: space, HT, LF, VT, FF, CR.
-inline bool isTrimmedSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 bool isBlank(const char *p, const char *const end)
 {
     for (; p != end && *p != '\0'; ++p) {
-        if (!isTrimmedSpace(*p))
+        if (!Tarsin::isAsciiSpace(*p)) // what trimming removes
             return false;
     }
     return true;

@@ -32,8 +32,7 @@
 // its end, so that words in stateful charsets (ISO 2022, RFC 1468) stand
 // alone, as section 5 asks.
 
-#include "common/ascii_p.h"
-#include "common/hexdigits_p.h"
+#include "common/headerchars_p.h"
 #include "headerwords/charsetconverter_p.h"
 
 #include <tarsin/codecs.h>
@@ -47,20 +46,15 @@ namespace Tarsin {
 
 namespace {
 
-constexpr qsizetype maxLineLength = 78;
+constexpr qsizetype maxLineLength = HeaderFolder::maxLineLength;
 constexpr qsizetype maxEncodedWordLength = 75;
 // Folding first is better than starting an encoded word with less room.
 constexpr qsizetype minUsefulPayload = 20;
 
-inline bool isBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
-
 // A character that cannot stand in a header as it is.
 inline bool needsEncoding(QChar c)
 {
-    return c.unicode() < 0x20 || c.unicode() > 0x7E;
+    return !isPrintableAscii(c);
 }
 
 // A word to encode: a character above, or "=?".
@@ -76,29 +70,14 @@ bool wordNeedsEncoding(QStringView word)
 // RFC 5322 section 3.2.3 specials, which an atom cannot hold.
 bool hasSpecials(QStringView text)
 {
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '(': case ')': case '<': case '>': case '[': case ']': case ':': case ';':
-        case '@': case '\\': case ',': case '.': case '"':
-            return true;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
-// Characters of "Q" text that stay as they are (RFC 2047 section 5 (3)).
-inline bool isQLiteral(uchar c)
-{
-    return isAsciiAlphanumeric(c) || c == '!' || c == '*' || c == '+' || c == '-' || c == '/';
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return isSpecial(c); });
 }
 
 qsizetype qLength(const QByteArray &bytes)
 {
     qsizetype n = 0;
     for (const char c : bytes)
-        n += isQLiteral(uchar(c)) || c == ' ' ? 1 : 3;
+        n += isPhraseSafe(uchar(c)) || c == ' ' ? 1 : 3;
     return n;
 }
 
@@ -181,14 +160,12 @@ private:
             word += "?Q?";
             for (const char c : bytes) {
                 const uchar u = uchar(c);
-                if (isQLiteral(u)) {
+                if (isPhraseSafe(u)) {
                     word += c;
                 } else if (c == ' ') {
                     word += '_';
                 } else {
-                    word += '=';
-                    word += hexDigits[u >> 4];
-                    word += hexDigits[u & 0x0F];
+                    appendHexEscape(word, '=', u);
                 }
             }
         }
@@ -220,49 +197,8 @@ struct Piece {
     bool encode = false;
 };
 
-// Writes pieces, folding before white space where a line would grow too long.
-class Folder
-{
-public:
-    Folder(qsizetype firstColumn, Codec::NewlineType newline)
-        : mColumn(firstColumn), mNewline(newline == Codec::NewlineCRLF ? "\r\n" : "\n")
-    {
-    }
-
-    qsizetype column() const { return mColumn; }
-    bool canFold(const QByteArray &whitespace) const { return mLineHasText && !whitespace.isEmpty(); }
-
-    void fold()
-    {
-        mOut += mNewline;
-        mColumn = 0;
-        mLineHasText = false;
-    }
-
-    // Blanks alone (a value of nothing else) are never folded before: they
-    // would make a line of white space only.
-    void append(const QByteArray &whitespace, const QByteArray &bytes)
-    {
-        if (canFold(whitespace) && !bytes.isEmpty()
-            && mColumn + whitespace.size() + bytes.size() > maxLineLength)
-            fold();
-        mOut += whitespace;
-        mOut += bytes;
-        mColumn += whitespace.size() + bytes.size();
-        mLineHasText = true;
-    }
-
-    QByteArray result() const { return mOut; }
-
-private:
-    QByteArray mOut;
-    qsizetype mColumn;
-    bool mLineHasText = false;
-    const QByteArray mNewline;
-};
-
 // Writes a stretch of text as encoded words, as many as it needs.
-void appendEncoded(Folder &folder, WordMaker &maker, QByteArray whitespace, QStringView text)
+void appendEncoded(HeaderFolder &folder, WordMaker &maker, QByteArray whitespace, QStringView text)
 {
     while (!text.isEmpty()) {
         const auto room = [&] {
@@ -285,7 +221,8 @@ QByteArray writePieces(const QList<Piece> &pieces, QByteArrayView headerName,
                        const QByteArray &charset, QStringView wholeText,
                        Codec::NewlineType newline)
 {
-    Folder folder(headerName.isEmpty() ? 0 : headerName.size() + 2, newline);
+    HeaderFolder folder(headerName.isEmpty() ? 0 : headerName.size() + 2,
+                        newline == Codec::NewlineCRLF);
     WordMaker maker(charset, wholeText);
     for (const Piece &piece : pieces) {
         if (piece.encode)
@@ -444,18 +381,6 @@ QString unquoted(QStringView name)
     return text;
 }
 
-QByteArray quotedString(QStringView text)
-{
-    QByteArray out("\"");
-    for (QChar c : text) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
-            out += '\\';
-        out += char(c.unicode());
-    }
-    out += '"';
-    return out;
-}
-
 // A display name (or group name) as words of a phrase.
 void appendPhrase(QList<Piece> &pieces, QStringView name, const QByteArray &whitespace)
 {
@@ -473,7 +398,7 @@ void appendPhrase(QList<Piece> &pieces, QStringView name, const QByteArray &whit
             plainSpecials = true;
     }
     if (!encode && plainSpecials)
-        pieces.append({whitespace, quotedString(text), QString(), false});
+        pieces.append({whitespace, quotedString(text.toLatin1()), QString(), false});
     else
         appendText(pieces, text, whitespace, encode && plainSpecials);
 }
