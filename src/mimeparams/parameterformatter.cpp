@@ -18,8 +18,7 @@
 // Parameters are separated by ";" and a blank, or by ";", a line end and a
 // blank where the next one would not fit on the line.
 
-#include "common/hexdigits_p.h"
-#include "mimeparams/mimechars_p.h"
+#include "common/headerchars_p.h"
 
 #include <tarsin/mimeparameters.h>
 
@@ -27,7 +26,7 @@ namespace Tarsin {
 
 namespace {
 
-constexpr qsizetype maxLineLength = 78;
+constexpr qsizetype maxLineLength = HeaderFolder::maxLineLength;
 // A parameter on a line of its own: a blank in front, ";" behind.
 constexpr qsizetype maxParameterLength = maxLineLength - 2;
 
@@ -43,10 +42,9 @@ QByteArray sanitized(QStringView text, bool (*allowed)(uchar), bool slash = fals
     return out;
 }
 
-bool isPrintableAscii(QStringView text)
+bool isPrintableText(QStringView text)
 {
-    return std::all_of(text.begin(), text.end(),
-                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return isPrintableAscii(c); });
 }
 
 // The quoted form of printable ASCII text: its length, and the text.
@@ -101,13 +99,10 @@ int encodedCharacter(QStringView text, qsizetype i, char *buffer, int *units)
     }
     int length = 0;
     for (int k = 0; k < count; ++k) {
-        if (isAttributeChar(bytes[k])) {
+        if (isAttributeChar(bytes[k]))
             buffer[length++] = char(bytes[k]);
-        } else {
-            buffer[length++] = '%';
-            buffer[length++] = hexDigits[bytes[k] >> 4];
-            buffer[length++] = hexDigits[bytes[k] & 0x0F];
-        }
+        else
+            length = int(writeHexEscape(buffer + length, '%', bytes[k]) - buffer);
     }
     return length;
 }
@@ -124,10 +119,7 @@ QByteArray sectionStart(const QByteArray &name, int number, const char *marker)
 class Writer
 {
 public:
-    Writer(QByteArray &out, qsizetype column, Codec::NewlineType newline)
-        : mOut(out), mColumn(column), mNewline(newline == Codec::NewlineCRLF ? "\r\n" : "\n")
-    {
-    }
+    Writer(HeaderFolder &folder) : mFolder(folder) {}
 
     void piece(QByteArray &&piece)
     {
@@ -147,20 +139,12 @@ public:
 private:
     void write(bool more)
     {
-        mOut += ';';
-        ++mColumn;
-        if (mColumn + 1 + mPending.size() + (more ? 1 : 0) > maxLineLength) {
-            mOut += mNewline;
-            mColumn = 0;
-        }
-        mOut += ' ';
-        mOut += mPending;
-        mColumn += 1 + mPending.size();
+        // The ";" behind the piece must stand on its line too.
+        mFolder.append({}, ";");
+        mFolder.append(" ", mPending, more ? 1 : 0);
     }
 
-    QByteArray &mOut;
-    qsizetype mColumn;
-    const char *const mNewline;
+    HeaderFolder &mFolder;
     QByteArray mPending;
     bool mHasPending = false;
 };
@@ -177,7 +161,7 @@ void formatParameter(const MimeParameter &parameter, Writer &writer)
 
     // Text that looks like an RFC 2047 encoded word would be decoded by
     // readers that decode them in quoted values; RFC 2231 escapes it.
-    if (parameter.language.isEmpty() && isPrintableAscii(value)
+    if (parameter.language.isEmpty() && isPrintableText(value)
         && !value.contains(QLatin1String("=?"))) {
         const bool unquoted = !value.isEmpty()
             && std::all_of(value.begin(), value.end(),
@@ -251,12 +235,14 @@ void formatParameter(const MimeParameter &parameter, Writer &writer)
 QByteArray formatMimeHeaderValue(const MimeHeaderValue &value, QByteArrayView headerName,
                                  Codec::NewlineType newline)
 {
-    QByteArray out = sanitized(value.type, isTokenChar, true);
-    Writer writer(out, (headerName.isEmpty() ? 0 : headerName.size() + 2) + out.size(), newline);
+    HeaderFolder folder(headerName.isEmpty() ? 0 : headerName.size() + 2,
+                        newline == Codec::NewlineCRLF);
+    folder.append({}, sanitized(value.type, isTokenChar, true));
+    Writer writer(folder);
     for (const MimeParameter &parameter : value.parameters)
         formatParameter(parameter, writer);
     writer.finish();
-    return out;
+    return folder.result();
 }
 
 } // namespace Tarsin

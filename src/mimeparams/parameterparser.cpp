@@ -28,12 +28,13 @@
 // - A name given both plainly and in RFC 2231's form (the plain one for old
 //   readers) takes the RFC 2231 value.
 
+#include "common/headerchars_p.h"
 #include "common/utf8_p.h"
 #include "common/warninglimiter_p.h"
 #include "headerwords/charsetconverter_p.h"
 #include "headerwords/rfc2047decoder_p.h"
-#include "mimeparams/mimechars_p.h"
 
+#include <tarsin/headerwords.h>
 #include <tarsin/mimeparameters.h>
 
 #include <QtCore/QHash>
@@ -79,11 +80,6 @@ using Problem = MimeParameterProblem;
 constexpr int maxProblemsPerKind = 16;
 constexpr int problemKinds = Problem::UnknownCharset + 1;
 
-inline bool isWhiteSpace(uchar c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 // A value given as "" is there and empty, not absent.
 QString present(QString text)
 {
@@ -126,7 +122,7 @@ public:
     {
         while (!atEnd()) {
             const uchar c = uchar(peek());
-            if (isWhiteSpace(c))
+            if (isFoldingSpace(c))
                 advance();
             else if (c == '(' && !skipComment(stopAtSemicolon))
                 return false;
@@ -216,7 +212,7 @@ public:
                 text += c;
         }
         mPos = end;
-        while (!text.isEmpty() && isWhiteSpace(uchar(text.back())))
+        while (!text.isEmpty() && isFoldingSpace(uchar(text.back())))
             text.chop(1);
         return text;
     }
@@ -257,12 +253,7 @@ private:
 // RFC 2231 section 4: "%" and two hex digits; a "%" without them stays.
 QByteArray percentDecoded(QByteArrayView text)
 {
-    const auto hex = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0'
-            : c >= 'a' && c <= 'f'  ? c - 'a' + 10
-            : c >= 'A' && c <= 'F'  ? c - 'A' + 10
-                                    : -1;
-    };
+    const auto hex = [](char c) { return isHexDigit(c) ? int(hexValue[uchar(c)]) : -1; };
     QByteArray bytes;
     bytes.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
