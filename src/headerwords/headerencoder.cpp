@@ -59,11 +59,13 @@ inline bool needsEncoding(QChar c)
 // A word to encode: a character above, or "=?".
 bool wordNeedsEncoding(QStringView word)
 {
+    char16_t previous = 0;
     for (QChar c : word) {
-        if (needsEncoding(c))
+        if (needsEncoding(c) || (previous == u'=' && c == u'?'))
             return true;
+        previous = c.unicode();
     }
-    return word.contains(QLatin1String("=?"));
+    return false;
 }
 
 // RFC 5322 section 3.2.3 specials, which an atom cannot hold.
@@ -85,32 +87,14 @@ inline qsizetype bLength(qsizetype bytes)
     return 4 * ((bytes + 2) / 3);
 }
 
-// The UTF-8 length of the character at text[i] (a lone surrogate is
-// written as "?", as QString::toUtf8() writes it); *units receives the
-// UTF-16 units it takes.
-inline int utf8Length(QStringView text, qsizetype i, int *units)
-{
-    const char16_t u = text[i].unicode();
-    *units = 1;
-    if (u < 0x80)
-        return 1;
-    if (u < 0x800)
-        return 2;
-    if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-        *units = 2;
-        return 4;
-    }
-    return QChar::isSurrogate(u) ? 1 : 3;
-}
-
 // Makes encoded words in one charset.
 //
 // A stretch of text to encode is converted once; each word then takes the
-// characters that fit, its "B" and "Q" lengths counted byte by byte as they
-// are added. That needs the bytes of each character, which a stateless
-// charset gives alone, the same as in the stretch: UTF-8's are computed,
-// those of other charsets are asked of the converter once per distinct
-// character and checked against the stretch's bytes. A stateful charset
+// characters that fit, its "B" and "Q" lengths counted as they are added.
+// That needs the bytes of each character, which a stateless charset gives
+// alone, the same as in the stretch: UTF-8's show in the bytes, those of
+// other charsets are asked of the converter once per distinct character
+// and checked against the stretch's bytes. A stateful charset
 // (ISO-2022-JP, HZ), whose bytes for a character depend on those before,
 // fails the check; its words are measured by converting each longer start
 // of the text again.
@@ -152,53 +136,87 @@ public:
         const qsizetype byteAt = prepare(text);
         if (mMode == Mode::Prefixes)
             return takeByPrefixes(text, room, word);
+        if (mMode == Mode::Utf8)
+            return takeUtf8(text, byteAt, room, word);
         // Characters one at a time, their bytes' lengths summed.
         qsizetype taken = 0;
         qsizetype bytes = 0;
         qsizetype q = 0;
         while (taken < text.size()) {
             int units = 1;
-            int length = 0;
-            qsizetype qAdd = 0;
-            if (mMode == Mode::Utf8) {
-                length = utf8Length(text, taken, &units);
-                const char16_t u = text[taken].unicode();
-                qAdd = length > 1 ? 3 * length
-                    : isPhraseSafe(uchar(u)) || u == ' ' ? 1 : 3; // "?" for a surrogate
-            } else {
-                length = characterLength(text, taken, &units);
-                qAdd = qLength(QByteArrayView(mRunBytes).sliced(byteAt + bytes, length));
-            }
+            const int length = characterLength(text, taken, &units);
+            const qsizetype qAdd = qLength(QByteArrayView(mRunBytes).sliced(byteAt + bytes, length));
             if (taken > 0 && overhead() + qMin(bLength(bytes + length), q + qAdd) > room)
                 break;
             taken += units;
             bytes += length;
             q += qAdd;
         }
-        if (mMode == Mode::Utf8) {
-            appendUtf8(mBytes, text.first(taken));
-            *word = makeWord(mBytes);
-        } else {
-            *word = makeWord(QByteArrayView(mRunBytes).sliced(byteAt, bytes));
-            const qsizetype unit = text.data() - mRun.data();
-            mKnown[0] = {unit, byteAt};
-            mKnown[1] = {unit + taken, byteAt + bytes};
-        }
+        *word = makeWord(QByteArrayView(mRunBytes).sliced(byteAt, bytes), q);
+        remember(text, byteAt, taken, bytes);
         return taken;
     }
 
 private:
     enum class Mode { Utf8, Stateless, Prefixes };
 
+    static bool isContinuation(uchar c) { return (c & 0xC0) == 0x80; }
+    static qsizetype qAdd(uchar c) { return isPhraseSafe(c) || c == ' ' ? 1 : 3; }
+
+    // take() in UTF-8, whose character boundaries the bytes show. Both
+    // lengths grow with the bytes taken, so the longest start that fits is
+    // the longer of the longest in "B" (its length is arithmetic) and the
+    // longest in "Q" (counted byte by byte up to the room).
+    qsizetype takeUtf8(QStringView text, qsizetype byteAt, qsizetype room, QByteArray *word)
+    {
+        const auto *const p = reinterpret_cast<const uchar *>(mRunBytes.constData()) + byteAt;
+        const qsizetype n = mRunBytes.size() - byteAt;
+        const qsizetype payload = room - overhead();
+        qsizetype bBytes = qMin(n, payload >= 4 ? payload / 4 * 3 : 0);
+        while (bBytes > 0 && bBytes < n && isContinuation(p[bBytes]))
+            --bBytes;
+        qsizetype q = 0;
+        qsizetype qBytes = 0;
+        while (qBytes < n && q + qAdd(p[qBytes]) <= payload)
+            q += qAdd(p[qBytes++]);
+        while (qBytes > 0 && qBytes < n && isContinuation(p[qBytes]))
+            q -= qAdd(p[--qBytes]);
+        qsizetype bytes = qMax(bBytes, qBytes);
+        bool useB = bytes > qBytes;
+        if (bytes == 0) {
+            // One character, however long its word.
+            bytes = 1;
+            while (bytes < n && isContinuation(p[bytes]))
+                ++bytes;
+            q = 0;
+            for (qsizetype i = 0; i < bytes; ++i)
+                q += qAdd(p[i]);
+            qBytes = bytes;
+            useB = false;
+        }
+        if (!useB)
+            useB = bLength(bytes) < q;
+        *word = makeWord(QByteArrayView(p, bytes), useB ? bLength(bytes) + 1 : q);
+        // Units: one per character, two for one of four bytes (a pair).
+        qsizetype units = 0;
+        for (qsizetype i = 0; i < bytes; ++i)
+            units += !isContinuation(p[i]) + (p[i] >= 0xF0);
+        remember(text, byteAt, units, bytes);
+        return units;
+    }
+
+    void remember(QStringView text, qsizetype byteAt, qsizetype units, qsizetype bytes)
+    {
+        const qsizetype unit = text.data() - mRun.data();
+        mKnown[0] = {unit, byteAt};
+        mKnown[1] = {unit + units, byteAt + bytes};
+    }
+
     // The offset in the stretch's bytes at which text starts. A text that is
     // not the rest of the current stretch from where a word taken started or
     // ended starts a new stretch.
     qsizetype prepare(QStringView text)
     {
-        if (mUtf8) {
-            mMode = Mode::Utf8;
-            return 0;
-        }
         if (!mRun.isNull() && text.data() >= mRun.data()
             && text.data() + text.size() == mRun.data() + mRun.size()) {
             const qsizetype unit = text.data() - mRun.data();
@@ -215,6 +233,11 @@ private:
     {
         mRun = text;
         mKnown[0] = mKnown[1] = {0, 0};
+        if (mUtf8) {
+            mRunBytes = text.toUtf8();
+            mMode = Mode::Utf8;
+            return;
+        }
         mRunBytes = encode(text);
         qsizetype sum = 0;
         int units = 1;
@@ -277,47 +300,15 @@ private:
         return bytes;
     }
 
-    // The UTF-8 of text into out, which keeps its room from word to word.
-    static void appendUtf8(QByteArray &out, QStringView text)
-    {
-        out.resize(4 * text.size());
-        char *d = out.data();
-        int units = 1;
-        for (qsizetype i = 0; i < text.size(); i += units) {
-            const int length = utf8Length(text, i, &units);
-            char32_t u = text[i].unicode();
-            if (units == 2)
-                u = QChar::surrogateToUcs4(char16_t(u), text[i + 1].unicode());
-            switch (length) {
-            case 1:
-                *d++ = QChar::isSurrogate(u) ? '?' : char(u);
-                break;
-            case 2:
-                *d++ = char(0xC0 | u >> 6);
-                *d++ = char(0x80 | (u & 0x3F));
-                break;
-            case 3:
-                *d++ = char(0xE0 | u >> 12);
-                *d++ = char(0x80 | (u >> 6 & 0x3F));
-                *d++ = char(0x80 | (u & 0x3F));
-                break;
-            default:
-                *d++ = char(0xF0 | u >> 18);
-                *d++ = char(0x80 | (u >> 12 & 0x3F));
-                *d++ = char(0x80 | (u >> 6 & 0x3F));
-                *d++ = char(0x80 | (u & 0x3F));
-            }
-        }
-        out.resize(d - out.constData());
-    }
-
     // The word, written into a buffer kept from word to word (the caller
     // lets go of each word before asking for the next).
-    QByteArray makeWord(QByteArrayView bytes)
+    // q: the bytes' "Q" length, when the caller has counted it.
+    QByteArray makeWord(QByteArrayView bytes, qsizetype q = -1)
     {
         static constexpr char base64[] =
             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        const qsizetype q = qLength(bytes);
+        if (q < 0)
+            q = qLength(bytes);
         const qsizetype b = bLength(bytes.size());
         mWord.resize(overhead() + qMin(q, b));
         char *d = mWord.data();
@@ -385,11 +376,10 @@ private:
     std::optional<CharsetEncoder> mOwnEncoder;
     QByteArray mLabel;
     QByteArray mSentinel; // the sentinel's bytes in the charset
-    QByteArray mBytes;    // a word's bytes, and
-    QByteArray mWord;     // the word, kept from word to word
+    QByteArray mWord; // the word, kept from word to word
     bool mUtf8 = false;
-    // The stretch being encoded (not in UTF-8), its bytes, and the byte
-    // offsets of the start and end of the last word taken.
+    // The stretch being encoded, its bytes, and the byte offsets of the
+    // start and end of the last word taken.
     struct Known {
         qsizetype unit;
         qsizetype byte;
