@@ -11,6 +11,7 @@ namespace Tarsin {
 void CharsetConverter::open(QByteArrayView charset, QStringConverter::Flags flags)
 {
     m_charset = charset.toByteArray(); // NUL-terminated, as the converter wants it
+    m_flags = flags;
     m_decoder.emplace(m_charset.constData(), flags);
     const char *const name = m_decoder->isValid() ? m_decoder->name() : "";
     // Qt 6.4 accepts its own pseudo-name for the system converter.
@@ -37,6 +38,13 @@ QString CharsetConverter::convert(QByteArrayView bytes)
     // an ICU converter keeps shift states, another also a cut character;
     // back to the beginning.
     m_decoder->resetState();
+    // The bytes are a piece of a text (an encoded word, a parameter value):
+    // EF BB BF at their start is U+FEFF, a character of the piece, not a
+    // byte-order mark to drop. Rare enough for a converter of its own.
+    if (m_kind == Utf8 && bytes.startsWith("\xEF\xBB\xBF")) {
+        QStringDecoder keeping(QStringConverter::Utf8, m_flags | QStringConverter::Flag::ConvertInitialBom);
+        return keeping.decode(bytes);
+    }
     return m_decoder->decode(bytes);
 }
 

@@ -46,8 +46,9 @@ public:
     // The name Qt gives the converter. Only for a valid converter.
     const char *name() const { return m_decoder->name(); }
 
-    // The bytes converted as by a converter made for them alone. Only for a
-    // valid converter.
+    // The bytes converted as by a converter made for them alone, except that
+    // a UTF-8 converter reads EF BB BF at the start as U+FEFF (the bytes are
+    // a piece of a text). Only for a valid converter.
     QString convert(QByteArrayView bytes);
 
     // The name a word converted here reports as used: the charset as
@@ -62,6 +63,7 @@ public:
 private:
     QByteArray m_charset;
     QByteArray m_takenName;
+    QStringConverter::Flags m_flags;
     std::optional<QStringDecoder> m_decoder; // made in place: it stays where ICU saw it
     Kind m_kind = Other;
     bool m_entryLooked = false;

@@ -513,17 +513,13 @@ private:
             // The thread's kept converter: opening one for a charset that Qt
             // does not convert itself takes ICU's process-wide lock.
             if (CharsetConverter *const kept = threadDefaultFlagsConverter(charset)) {
-                if (kept->isValid()) {
-                    // The value is a piece of text: EF BB BF at its start is
-                    // U+FEFF, not a byte-order mark to drop.
-                    if (kept->kind() == CharsetConverter::Utf8)
-                        return fromRawBytes(bytes);
-                    return present(kept->convert(bytes));
-                }
+                if (kept->isValid())
+                    return present(kept->convert(bytes)); // U+FEFF at the start kept
             } else {
-                QStringDecoder decoder(charset.constData());
-                if (decoder.isValid())
-                    return present(decoder.decode(bytes));
+                CharsetConverter own;
+                own.open(charset, QStringConverter::Flag::Default);
+                if (own.isValid())
+                    return present(own.convert(bytes));
             }
             mLexer.report(Problem::UnknownCharset, name, offset);
         }
