@@ -279,6 +279,7 @@ private:
             takenBytes = std::move(bytes);
         }
         *word = makeWord(takenBytes);
+        remember(text, 0, taken, 0); // the next word goes on in this stretch
         return taken;
     }
 
