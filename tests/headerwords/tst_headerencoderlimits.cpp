@@ -44,6 +44,8 @@ private Q_SLOTS:
     void memory();
     void timeAgainstOneWord_data();
     void timeAgainstOneWord();
+    void linearTime_data();
+    void linearTime();
 };
 
 void tst_HeaderEncoderLimits::memory_data()
@@ -94,6 +96,29 @@ void tst_HeaderEncoderLimits::timeAgainstOneWord()
     // The folding and word making cost something; converting every longer
     // start of each word again cost 40 to 110 times.
     QVERIFY2(ratio < 16, qPrintable(QString::number(ratio)));
+}
+
+void tst_HeaderEncoderLimits::linearTime_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QByteArray>("charset");
+    QTest::newRow("UTF-8 words") << QString::fromUtf8("Gr\xC3\xBC\xC3\x9F" "e ") << QByteArray("UTF-8");
+    // Stateful: each word's start measured by converting it again, but
+    // never the rest of the value.
+    QTest::newRow("ISO-2022-JP words")
+        << QString::fromUtf8("\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x81\xAE\xE5\xA4\xA9\xE6\xB0\x97 ")
+        << QByteArray("ISO-2022-JP");
+}
+
+void tst_HeaderEncoderLimits::linearTime()
+{
+    QFETCH(QString, unit);
+    QFETCH(QByteArray, charset);
+    const double growth = CpuTime::growthOver8x(
+        [&](qsizetype characters) { return unit.repeated(characters / unit.size()); },
+        [&](const QString &text) { (void)encodeRFC2047Header(text, "Subject", charset); }, 4 << 10);
+    qInfo("time at 32 Ki characters / time at 4 Ki: %.1f (8 when linear, 64 when quadratic)", growth);
+    QVERIFY2(growth < 24, qPrintable(QString::number(growth)));
 }
 
 QTEST_GUILESS_MAIN(tst_HeaderEncoderLimits)
