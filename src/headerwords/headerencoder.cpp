@@ -114,8 +114,13 @@ public:
         if (mEncoder->isValid()) {
             mLabel = charset.isEmpty() ? QByteArrayLiteral("UTF-8") : charset;
             mUtf8 = qstrcmp(mEncoder->name(), "UTF-8") == 0;
-            if (!mUtf8)
-                mEncoder->encode(wholeText, &unrepresentable);
+            // Piece by piece: a converter's buffer for a whole long value
+            // would be several times its size.
+            for (qsizetype at = 0; !mUtf8 && !unrepresentable && at < wholeText.size();) {
+                const QStringView piece = pieceAt(wholeText, at);
+                mEncoder->encode(piece, &unrepresentable);
+                at += piece.size();
+            }
         }
         if (!mEncoder->isValid() || unrepresentable) {
             mEncoder = ownEncoder("UTF-8");
@@ -238,12 +243,35 @@ private:
             mMode = Mode::Utf8;
             return;
         }
-        mRunBytes = encode(text);
-        qsizetype sum = 0;
-        int units = 1;
-        for (qsizetype i = 0; i < text.size(); i += units)
-            sum += characterLength(text, i, &units);
-        mMode = sum == mRunBytes.size() ? Mode::Stateless : Mode::Prefixes;
+        // Converted piece by piece, each checked: in a stateless charset the
+        // pieces' bytes joined are the stretch's.
+        mRunBytes.clear();
+        mMode = Mode::Stateless;
+        for (qsizetype at = 0; at < text.size();) {
+            const QStringView piece = pieceAt(text, at);
+            const QByteArray bytes = encode(piece);
+            qsizetype sum = 0;
+            int units = 1;
+            for (qsizetype i = 0; i < piece.size(); i += units)
+                sum += characterLength(piece, i, &units);
+            if (sum != bytes.size()) {
+                mMode = Mode::Prefixes;
+                mRunBytes = QByteArray();
+                return;
+            }
+            mRunBytes += bytes;
+            at += piece.size();
+        }
+    }
+
+    // The piece of text from at that is converted in one go: at most 16 Ki
+    // units, whole characters.
+    static QStringView pieceAt(QStringView text, qsizetype at)
+    {
+        qsizetype size = qMin<qsizetype>(16 << 10, text.size() - at);
+        if (at + size < text.size() && text[at + size - 1].isHighSurrogate())
+            --size;
+        return text.sliced(at, size);
     }
 
     // The length of the character at text[i] alone in the charset, from a

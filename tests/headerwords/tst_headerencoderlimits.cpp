@@ -24,6 +24,9 @@ QString longText(int shape, qsizetype characters)
         return QString::fromUtf8("\xC3\xA9 ").repeated(characters / 2);
     case 2:
         return QString::fromUtf8("Sch\xC3\xB6ne Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln ").repeated(characters / 22);
+    case 4:
+        return QString::fromUtf8("\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x81\xAE\xE5\xA4\xA9\xE6\xB0\x97 ")
+            .repeated(characters / 6);
     default:
         return QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xB8\xD0\xB7 "
                                  "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD1\x8B ")
@@ -31,7 +34,7 @@ QString longText(int shape, qsizetype characters)
     }
 }
 
-const char *const charsets[] = {"UTF-8", "UTF-8", "UTF-8", "windows-1251"};
+const char *const charsets[] = {"UTF-8", "UTF-8", "UTF-8", "windows-1251", "ISO-2022-JP"};
 
 } // namespace
 
@@ -55,6 +58,7 @@ void tst_HeaderEncoderLimits::memory_data()
     QTest::newRow("one-letter non-ASCII words") << 1;
     QTest::newRow("ordinary non-ASCII words") << 2;
     QTest::newRow("Cyrillic in windows-1251") << 3;
+    QTest::newRow("Japanese in ISO-2022-JP") << 4;
 }
 
 void tst_HeaderEncoderLimits::memory()
@@ -62,7 +66,8 @@ void tst_HeaderEncoderLimits::memory()
     if (!HeapCount::available())
         QSKIP("allocations are not counted under a sanitizer");
     QFETCH(int, shape);
-    const QString text = longText(shape, 8 << 20); // 16 MiB of UTF-16
+    // 16 MiB of UTF-16; 1 MiB in ISO-2022-JP, whose words are slow to make
+    const QString text = longText(shape, shape == 4 ? 512 << 10 : 8 << 20);
     HeapCount::Scope scope;
     long long held = 0;
     {
