@@ -7,6 +7,7 @@
 //   HeapCount::Scope scope;
 //   const QByteArray out = f(input);
 //   scope.peak()    // the most bytes held at once since the scope began
+//   scope.allocations()  // how many blocks it took
 //
 // Under AddressSanitizer, which replaces malloc() itself, nothing is
 // counted and available() is false.
@@ -30,6 +31,7 @@ struct Counter {
     bool active = false;
     long long current = 0;
     long long peak = 0;
+    long long allocations = 0;
 };
 
 inline thread_local Counter counter;
@@ -37,6 +39,7 @@ inline thread_local Counter counter;
 inline void added(void *p)
 {
     if (p && counter.active) {
+        ++counter.allocations;
         counter.current += (long long)malloc_usable_size(p);
         if (counter.current > counter.peak)
             counter.peak = counter.current;
@@ -71,6 +74,8 @@ public:
     ~Scope() { counter.active = false; }
     long long peak() const { return counter.peak; }
     long long current() const { return counter.current; }
+    // Blocks allocated (and reallocated) since the scope began.
+    long long allocations() const { return counter.allocations; }
 
 private:
     Scope(const Scope &) = delete;

@@ -1,7 +1,8 @@
 // Cost of encodeRFC2047Header() on long values: at most 4 times the input in
-// memory besides the result, and about the time encodeRFC2047String() takes
-// for the same text (each character converted once, not once for every
-// longer start of a word). A program of its own, as it counts every
+// memory besides the result, time linear in the value, and a few
+// allocations a word (each stretch converted once, not once for every
+// longer start of a word; bench_headerencoder compares its speed with
+// encodeRFC2047String()'s). A program of its own, as it counts every
 // allocation (see heapcount.h).
 
 #include "../cputime.h"
@@ -45,8 +46,8 @@ class tst_HeaderEncoderLimits : public QObject
 private Q_SLOTS:
     void memory_data();
     void memory();
-    void timeAgainstOneWord_data();
-    void timeAgainstOneWord();
+    void allocationsPerWord_data();
+    void allocationsPerWord();
     void linearTime_data();
     void linearTime();
 };
@@ -80,27 +81,29 @@ void tst_HeaderEncoderLimits::memory()
     QVERIFY2(multiple <= 4, qPrintable(QString::number(multiple)));
 }
 
-void tst_HeaderEncoderLimits::timeAgainstOneWord_data()
+void tst_HeaderEncoderLimits::allocationsPerWord_data()
 {
-    // Not plain ASCII, which encodeRFC2047String() only converts.
     QTest::addColumn<int>("shape");
     QTest::newRow("one-letter non-ASCII words") << 1;
     QTest::newRow("ordinary non-ASCII words") << 2;
     QTest::newRow("Cyrillic in windows-1251") << 3;
 }
 
-void tst_HeaderEncoderLimits::timeAgainstOneWord()
+// Converting every longer start of each word again took a text and a byte
+// array for each character; a stretch is converted once, and the words are
+// written into kept buffers.
+void tst_HeaderEncoderLimits::allocationsPerWord()
 {
+    if (!HeapCount::available())
+        QSKIP("allocations are not counted under a sanitizer");
     QFETCH(int, shape);
-    const QString text = longText(shape, 1 << 19);
-    const QByteArray charset = charsets[shape];
-    const double header = CpuTime::best([&] { (void)encodeRFC2047Header(text, "Subject", charset); });
-    const double oneWord = CpuTime::best([&] { (void)encodeRFC2047String(text, charset); });
-    const double ratio = header / std::max(oneWord, 1e-6);
-    qInfo("encodeRFC2047Header / encodeRFC2047String: %.2f", ratio);
-    // The folding and word making cost something; converting every longer
-    // start of each word again cost 40 to 110 times.
-    QVERIFY2(ratio < 16, qPrintable(QString::number(ratio)));
+    const QString text = longText(shape, 1 << 16);
+    const qsizetype words = text.count(QLatin1Char(' '));
+    HeapCount::Scope scope;
+    (void)encodeRFC2047Header(text, "Subject", charsets[shape]);
+    const double perWord = double(scope.allocations()) / double(words);
+    qInfo("%.2f allocations a word", perWord);
+    QVERIFY2(perWord < 3, qPrintable(QString::number(perWord)));
 }
 
 void tst_HeaderEncoderLimits::linearTime_data()
