@@ -40,25 +40,6 @@ using VelEmailAddress::MailboxSpan;
 
 const QByteArray space = QByteArrayLiteral(" ");
 
-// The text of a display name as a reader sees it: quoted strings unquoted.
-QString unquoted(QStringView name)
-{
-    QString text;
-    text.reserve(name.size());
-    bool quoted = false;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const QChar c = name[i];
-        if (c == QLatin1Char('"')) {
-            quoted = !quoted;
-        } else if (quoted && c == QLatin1Char('\\') && i + 1 < name.size()) {
-            text += name[++i];
-        } else {
-            text += c;
-        }
-    }
-    return text;
-}
-
 class AddressWriter
 {
 public:
@@ -75,27 +56,25 @@ public:
     // "," or ";" behind what came before.
     void appendPunctuation(char c) { appendPlain(QByteArray(), QByteArray(1, c)); }
 
-    // A display name or group name as a phrase; returns false when the name
-    // is blank and nothing was written.
-    bool appendPhrase(QStringView name, const QByteArray &whitespace)
+    // A display name or group name as a phrase, written so that a reader
+    // shows the text that it shows for the name as written; returns false
+    // when the name is blank and nothing was written.
+    bool appendPhrase(QByteArrayView name, const QByteArray &whitespace)
     {
-        const QString text = unquoted(name).trimmed();
+        const QString text = QString::fromUtf8(VelEmailAddress::phraseText(name));
         if (text.isEmpty())
             return false;
-        bool encode = false;
-        bool plainSpecials = false;
-        for (QStringView word : QStringView(text).tokenize(u' ', Qt::SkipEmptyParts)) {
-            for (QStringView part : word.tokenize(u'\t', Qt::SkipEmptyParts)) {
-                if (headerWordNeedsEncoding(part))
-                    encode = true;
-                else if (hasHeaderSpecials(part))
-                    plainSpecials = true;
-            }
-        }
-        if (!encode && plainSpecials)
+        const bool encode = headerWordNeedsEncoding(text);
+        const bool specials = hasHeaderSpecials(text);
+        // Blanks that a reader would not collapse: from a quoted string.
+        const bool keptBlanks = isBlank(text.front()) || isBlank(text.back())
+            || text.contains(QLatin1String("  ")) || text.contains(QLatin1Char('\t'));
+        if (!encode && (specials || keptBlanks))
             appendPlain(whitespace, quotedString(text.toLatin1()));
+        else if (encode && (specials || keptBlanks))
+            mPieces.append({whitespace, QByteArray(), text, true}); // all of it in encoded words
         else
-            appendHeaderText(mPieces, text, whitespace, encode && plainSpecials);
+            appendHeaderText(mPieces, text, whitespace, false);
         return true;
     }
 
@@ -153,12 +132,17 @@ public:
         }
 
         if (scan.hasAngleAddress()) {
-            if (appendPhrase(QString::fromUtf8(displayName), whitespace))
+            if (appendPhrase(displayName, whitespace))
                 whitespace = space;
             for (QStringView c : nameComments) {
                 appendComment(c, whitespace);
                 whitespace = space;
             }
+            appendPlain(whitespace, '<' + writtenAddress(addrSpec) + '>');
+        } else if (addrSpec.contains(':') && !addrSpec.contains('>')) {
+            // Written bare, a ':' would make a group name of what is before
+            // it. (With a '>' too, it is no address, and has no form that
+            // reads back.)
             appendPlain(whitespace, '<' + writtenAddress(addrSpec) + '>');
         } else {
             appendPlain(whitespace, writtenAddress(addrSpec));
@@ -212,9 +196,10 @@ QByteArray encodeRFC2047AddressHeader(QStringView addresses, QByteArrayView head
             return true;
         },
         [&](QStringView name) {
-            if (unquoted(name).trimmed().isEmpty())
+            const QByteArray written = name.toUtf8();
+            if (VelEmailAddress::phraseText(written).isEmpty())
                 return; // no name, no group: the members stand alone
-            writer.appendPhrase(name, startItem());
+            writer.appendPhrase(written, startItem());
             writer.appendPunctuation(':');
             separate = false;
             groupOpen = true;
