@@ -40,9 +40,25 @@ using VelEmailAddress::MailboxSpan;
 
 const QByteArray space = QByteArrayLiteral(" ");
 
+// Pieces are kept only while a later one may still be glued to them (a
+// ',' or ';' behind the last); the rest go to the value writer at once.
 class AddressWriter
 {
 public:
+    explicit AddressWriter(HeaderValueWriter &out) : mOut(out) {}
+
+    // Hands the pieces to the value writer, all or all but the last.
+    void flush(bool all = false)
+    {
+        const qsizetype count = all ? mPieces.size() : mPieces.size() - 1;
+        if (count <= 0)
+            return;
+        for (qsizetype i = 0; i < count; ++i)
+            mOut.write(mPieces.at(i));
+        mPieces.remove(0, count);
+        mWritten = true;
+    }
+
     // Bytes written as they are, glued to the piece before when there is
     // no white space in front of them.
     void appendPlain(const QByteArray &whitespace, const QByteArray &bytes)
@@ -151,8 +167,7 @@ public:
             appendComment(c, space);
     }
 
-    const QList<HeaderPiece> &pieces() const { return mPieces; }
-    bool isEmpty() const { return mPieces.isEmpty(); }
+    bool isEmpty() const { return mPieces.isEmpty() && !mWritten; }
 
 private:
     // The address as written, its domain in ACE form when it is not ASCII.
@@ -165,7 +180,9 @@ private:
         return VelEmailAddress::toIdn(QString::fromUtf8(addrSpec)).toUtf8();
     }
 
+    HeaderValueWriter &mOut;
     QList<HeaderPiece> mPieces;
+    bool mWritten = false; // pieces went to mOut
 };
 
 } // namespace
@@ -173,7 +190,8 @@ private:
 QByteArray encodeRFC2047AddressHeader(QStringView addresses, QByteArrayView headerName,
                                       const QByteArray &charset, Codec::NewlineType newline)
 {
-    AddressWriter writer;
+    HeaderValueWriter out(headerName, charset, addresses, newline);
+    AddressWriter writer(out);
     // What goes in front of the next mailbox or group: nothing at the
     // start, ", " behind a mailbox or group, " " behind a group's ':'.
     bool separate = false;
@@ -190,6 +208,7 @@ QByteArray encodeRFC2047AddressHeader(QStringView addresses, QByteArrayView head
         [&](QStringView entry) {
             VelEmailAddress::forEachMailboxScan(entry.toUtf8(), [&](const MailboxScanner &scan) {
                 writer.appendMailbox(scan, startItem());
+                writer.flush();
                 separate = true;
                 groupEmpty = false;
             });
@@ -215,7 +234,8 @@ QByteArray encodeRFC2047AddressHeader(QStringView addresses, QByteArrayView head
             separate = true;
             groupOpen = false;
         });
-    return writeHeaderPieces(writer.pieces(), headerName, charset, addresses, newline);
+    writer.flush(true);
+    return out.result();
 }
 
 } // namespace Tarsin
