@@ -18,7 +18,7 @@
 #include <tarsin/velemailaddress.h>
 #include <tarsin/velencodingprober.h>
 
-#include "../../tests/heapcount.h"
+#include "../../tests/countingallocator.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QRandomGenerator>
@@ -50,7 +50,7 @@ struct Row {
     std::function<Input(qsizetype bytes)> make;
     // One call; returns the bytes its result holds is not asked: the heap
     // counter sees what stays alive while the result lives.
-    std::function<void(const Input &, HeapCount::Scope *, long long *held)> call;
+    std::function<void(const Input &, CountingAllocator::Scope *, long long *held)> call;
 };
 
 double cpuSeconds()
@@ -103,10 +103,10 @@ template <typename F>
 Row bytesRow(std::string name, std::function<QByteArray(qsizetype)> make, F f)
 {
     return {std::move(name), [make](qsizetype n) { return Input(make(n)); },
-            [f](const Input &in, HeapCount::Scope *scope, long long *held) {
+            [f](const Input &in, CountingAllocator::Scope *scope, long long *held) {
                 const auto result = f(std::get<QByteArray>(in));
                 if (scope)
-                    *held = scope->current();
+                    *held = (long long)scope->kept();
                 keep(result);
             }};
 }
@@ -115,10 +115,10 @@ template <typename F>
 Row textRow(std::string name, std::function<QString(qsizetype)> make, F f)
 {
     return {std::move(name), [make](qsizetype n) { return Input(make(n)); },
-            [f](const Input &in, HeapCount::Scope *scope, long long *held) {
+            [f](const Input &in, CountingAllocator::Scope *scope, long long *held) {
                 const auto result = f(std::get<QString>(in));
                 if (scope)
-                    *held = scope->current();
+                    *held = (long long)scope->kept();
                 keep(result);
             }};
 }
@@ -375,11 +375,11 @@ int main(int argc, char **argv)
                 points.emplace_back(std::log(double(bytes)), std::log(best));
             top = best;
             topSize = double(bytes);
-            if (size == memorySize && HeapCount::available()) {
-                HeapCount::Scope scope;
+            if (size == memorySize && CountingAllocator::isActive()) {
+                CountingAllocator::Scope scope;
                 long long resultHeld = 0;
                 row.call(input, &scope, &resultHeld);
-                memory = double(scope.peak() - resultHeld) / double(bytes);
+                memory = double((long long)scope.peak() - resultHeld) / double(bytes);
                 held = double(resultHeld) / double(bytes);
             }
             if (best > budget) {

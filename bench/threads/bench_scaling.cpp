@@ -20,8 +20,8 @@
 // other programs keep off their cores. A QCoreApplication exists, as in an
 // application, so the translated texts go through Qt's translator lookup.
 // A last table gives the peak heap use of one call of each as a multiple of
-// its input (malloc() is counted on the measuring thread only; see
-// tests/heapcount.h).
+// its input (malloc() is counted only then, while the workers rest; see
+// tests/countingallocator.h).
 // On a shared machine repeat the runs; the tables then use the medians:
 //   bench_scaling --benchmark_repetitions=3 --benchmark_min_time=0.2
 
@@ -31,9 +31,10 @@
 #include <tarsin/velemailaddress.h>
 #include <tarsin/velencodingprober.h>
 
+#include "../../tests/randombytes.h"
 #include "../benchreport.h"
 #include "../encodedwords.h"
-#include "../../tests/heapcount.h"
+#include "../../tests/countingallocator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,6 +59,8 @@
 #include <vector>
 
 namespace {
+
+using TarsinTest::randomBytes;
 
 using TarsinBench::bWord;
 using TarsinBench::qWord;
@@ -170,14 +173,6 @@ QList<QByteArray> headerValues(HeaderKind kind)
         values.append(value);
     }
     return values;
-}
-
-QByteArray randomBytes(qsizetype size, quint32 seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator random(seed);
-    random.fillRange(reinterpret_cast<quint32 *>(bytes.data()), size / 4);
-    return bytes;
 }
 
 // Mail-like text: lines of words, about a fifth of them non-ASCII (UTF-8).
@@ -793,11 +788,12 @@ void printScaling(const char *title, const std::map<std::string, double> &rates,
 
 // Peak heap use of one call as a multiple of its input (the largest input of
 // the call's pass; the peak of a pass is that of its largest call, as each
-// result is freed before the next call). Counted on this thread, after one
-// pass that fills the caches a thread keeps (converters, charset names).
+// result is freed before the next call). Counted with the workers at rest,
+// after one pass that fills the caches a thread keeps (converters, charset
+// names).
 void printMemory(const std::map<std::string, double> &rates, const std::vector<Call> &all)
 {
-    if (!HeapCount::available()) {
+    if (!CountingAllocator::isActive()) {
         std::printf("\nPeak heap: not counted under a sanitizer\n");
         return;
     }
@@ -810,11 +806,13 @@ void printMemory(const std::map<std::string, double> &rates, const std::vector<C
         Pass pass = call.make();
         pass.run();
         long long peak = 0;
+        CountingAllocator::setCounting(true);
         {
-            HeapCount::Scope scope;
+            CountingAllocator::Scope scope;
             pass.run();
-            peak = scope.peak();
+            peak = (long long)scope.peak();
         }
+        CountingAllocator::setCounting(false);
         std::printf("%-50s %10.1f %12lld %10.2f\n", call.name.c_str(), one->second,
                     (long long)pass.largest, double(peak) / double(std::max<qint64>(pass.largest, 1)));
     }
@@ -826,6 +824,7 @@ void printMemory(const std::map<std::string, double> &rates, const std::vector<C
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    CountingAllocator::setCounting(false); // but for the memory table
     const std::vector<Call> all = calls();
     for (const Call &call : all) {
         for (const int n : threadCounts()) {

@@ -133,6 +133,11 @@ public:
     // "=?", the label, "?B?" or "?Q?" and "?=".
     qsizetype overhead() const { return mLabel.size() + 7; }
 
+    // Starts a stretch of text to encode: the words taken next are starts of
+    // text and of what each leaves (a stretch's text may stand where an
+    // earlier one stood, so the maker never guesses from where it lies).
+    void beginStretch(QStringView text) { startRun(text); }
+
     // Takes the longest start of text, in whole characters, whose encoded
     // word is at most room characters long (at least one character, even if
     // its word is longer) and returns its length; *word receives the word.
@@ -219,10 +224,10 @@ private:
 
     // The offset in the stretch's bytes at which text starts. A text that is
     // not the rest of the current stretch from where a word taken started or
-    // ended starts a new stretch.
+    // ended starts a new stretch (a safety net: appendEncoded() begins each).
     qsizetype prepare(QStringView text)
     {
-        if (!mRun.isNull() && text.data() >= mRun.data()
+        if (mRunValid && text.data() >= mRun.data()
             && text.data() + text.size() == mRun.data() + mRun.size()) {
             const qsizetype unit = text.data() - mRun.data();
             for (const Known &known : mKnown) {
@@ -236,6 +241,7 @@ private:
 
     void startRun(QStringView text)
     {
+        mRunValid = true;
         mRun = text;
         mKnown[0] = mKnown[1] = {0, 0};
         if (mUtf8) {
@@ -414,6 +420,7 @@ private:
         qsizetype byte;
     };
     Mode mMode = Mode::Utf8;
+    bool mRunValid = false;
     QStringView mRun;
     QByteArray mRunBytes;
     Known mKnown[2] = {};
@@ -425,6 +432,7 @@ using Piece = HeaderPiece;
 // Writes a stretch of text as encoded words, as many as it needs.
 void appendEncoded(HeaderFolder &folder, WordMaker &maker, QByteArray whitespace, QStringView text)
 {
+    maker.beginStretch(text);
     while (!text.isEmpty()) {
         const auto room = [&] {
             return qMin(maxEncodedWordLength, maxLineLength - folder.column() - whitespace.size());
@@ -440,22 +448,6 @@ void appendEncoded(HeaderFolder &folder, WordMaker &maker, QByteArray whitespace
         text = text.sliced(taken);
         whitespace = QByteArrayLiteral(" "); // dropped by readers between two encoded words
     }
-}
-
-QByteArray writePieces(const QList<Piece> &pieces, QByteArrayView headerName,
-                       const QByteArray &charset, QStringView wholeText,
-                       Codec::NewlineType newline)
-{
-    HeaderFolder folder(headerName.isEmpty() ? 0 : headerName.size() + 2,
-                        newline == Codec::NewlineCRLF);
-    WordMaker maker(charset, wholeText);
-    for (const Piece &piece : pieces) {
-        if (piece.encode)
-            appendEncoded(folder, maker, piece.whitespace, piece.text);
-        else
-            folder.append(piece.whitespace, piece.bytes);
-    }
-    return folder.result();
 }
 
 // Splits text into words and the blanks in front of each; blanks at the
@@ -600,11 +592,39 @@ void appendHeaderText(QList<HeaderPiece> &pieces, QStringView text, const QByteA
     appendText(pieces, text, firstWhitespace, encodeAll);
 }
 
-QByteArray writeHeaderPieces(const QList<HeaderPiece> &pieces, QByteArrayView headerName,
-                             const QByteArray &charset, QStringView wholeText,
-                             Codec::NewlineType newline)
+class HeaderValueWriter::Private
 {
-    return writePieces(pieces, headerName, charset, wholeText, newline);
+public:
+    Private(QByteArrayView headerName, const QByteArray &charset, QStringView wholeText,
+            Codec::NewlineType newline)
+        : folder(headerName.isEmpty() ? 0 : headerName.size() + 2, newline == Codec::NewlineCRLF),
+          maker(charset, wholeText)
+    {
+    }
+
+    HeaderFolder folder;
+    WordMaker maker;
+};
+
+HeaderValueWriter::HeaderValueWriter(QByteArrayView headerName, const QByteArray &charset,
+                                     QStringView wholeText, Codec::NewlineType newline)
+    : d(std::make_unique<Private>(headerName, charset, wholeText, newline))
+{
+}
+
+HeaderValueWriter::~HeaderValueWriter() = default;
+
+void HeaderValueWriter::write(const HeaderPiece &piece)
+{
+    if (piece.encode)
+        appendEncoded(d->folder, d->maker, piece.whitespace, piece.text);
+    else
+        d->folder.append(piece.whitespace, piece.bytes);
+}
+
+QByteArray HeaderValueWriter::result() const
+{
+    return d->folder.result();
 }
 
 bool headerWordNeedsEncoding(QStringView word)

@@ -287,6 +287,78 @@ struct Section {
     quint32 number() const { return numberAndFlags & ~(Encoded | RanOn); }
 };
 
+// The distinct names (without regard to case) of a value's parameters, by
+// where each first stands, in an open table like the parser's: a first
+// reading of a long value counts them, so that the second makes its list of
+// parameters at its size once instead of growing it.
+class NameCounter
+{
+public:
+    explicit NameCounter(QByteArrayView text) : mText(text) {}
+
+    qsizetype count() const { return mStarts.size(); }
+
+    void add(QByteArrayView base)
+    {
+        if (2 * (mStarts.size() + 1) > mSlots.size())
+            rehash(qMax<qsizetype>(16, 2 * mSlots.size()));
+        const size_t mask = size_t(mSlots.size() - 1);
+        for (size_t i = nameHash(base) & mask;; i = (i + 1) & mask) {
+            const quint32 slot = mSlots[qsizetype(i)];
+            if (slot == 0) {
+                mSlots[qsizetype(i)] = quint32(mStarts.size() + 1);
+                mStarts.append(base.data() - mText.data());
+                return;
+            }
+            if (QLatin1StringView(nameAt(slot - 1)).compare(QLatin1StringView(base), Qt::CaseInsensitive) == 0)
+                return;
+        }
+    }
+
+    // The hash of a name in lower case, seeded per process.
+    static size_t nameHash(QByteArrayView name)
+    {
+        char small[64];
+        QByteArray large;
+        char *lower = small;
+        if (name.size() > qsizetype(sizeof small)) {
+            large.resize(name.size());
+            lower = large.data();
+        }
+        for (qsizetype i = 0; i < name.size(); ++i)
+            lower[i] = name[i] >= 'A' && name[i] <= 'Z' ? char(name[i] + ('a' - 'A')) : name[i];
+        return qHashBits(lower, size_t(name.size()), qGlobalQHashSeed());
+    }
+
+private:
+    // The name without its RFC 2231 marker, read again where it stands.
+    QByteArrayView nameAt(quint32 index) const
+    {
+        const qsizetype start = mStarts[index];
+        qsizetype end = start;
+        while (end < mText.size() && isTokenChar(mText[end]) && mText[end] != '*')
+            ++end;
+        return mText.sliced(start, end - start);
+    }
+
+    void rehash(qsizetype size)
+    {
+        QList<quint32> table(size, 0);
+        const size_t mask = size_t(size - 1);
+        for (qsizetype index = 0; index < mStarts.size(); ++index) {
+            size_t i = nameHash(nameAt(quint32(index))) & mask;
+            while (table[qsizetype(i)] != 0)
+                i = (i + 1) & mask;
+            table[qsizetype(i)] = quint32(index + 1);
+        }
+        mSlots = std::move(table);
+    }
+
+    QByteArrayView mText;
+    QList<quint32> mSlots;
+    QList<qsizetype> mStarts;
+};
+
 // Reads a value and puts its parameters together as they come: a name's
 // first appearance gives its place among the parameters, its value is set
 // from the plain form, replaced by the RFC 2231 form when that comes, and
@@ -296,12 +368,25 @@ struct Section {
 class Parser
 {
 public:
-    Parser(QByteArrayView text, QList<Problem> *problems) : mLexer(text, problems) {}
+    // With names, the parser only counts the names and reports nothing.
+    Parser(QByteArrayView text, QList<Problem> *problems, NameCounter *names = nullptr)
+        : mLexer(text, names ? nullptr : problems), mNames(names)
+    {
+    }
 
-    MimeHeaderValue run()
+    // names: how many distinct names the value holds, when counted first.
+    MimeHeaderValue run(qsizetype names = -1)
     {
         MimeHeaderValue value;
         mValue = &value;
+        if (names >= 0) {
+            value.parameters.reserve(names);
+            mStates.reserve(names);
+            qsizetype tableSize = 16;
+            while (tableSize < 2 * (names + 1))
+                tableSize *= 2;
+            rehash(tableSize);
+        }
         value.type = readType();
         readParameters();
         joinSections();
@@ -400,6 +485,10 @@ private:
             mLexer.report(Problem::MalformedParameter, name, offset);
             return;
         }
+        if (mNames) {
+            mNames->add(base);
+            return;
+        }
         const quint32 group = groupFor(base);
         qsizetype &state = mStates[group];
         MimeParameter &parameter = mValue->parameters[group];
@@ -478,20 +567,7 @@ private:
         mSlots = std::move(table);
     }
 
-    // The hash of a name in lower case, seeded per process.
-    static size_t hashOf(QByteArrayView name)
-    {
-        char small[64];
-        QByteArray large;
-        char *lower = small;
-        if (name.size() > qsizetype(sizeof small)) {
-            large.resize(name.size());
-            lower = large.data();
-        }
-        for (qsizetype i = 0; i < name.size(); ++i)
-            lower[i] = name[i] >= 'A' && name[i] <= 'Z' ? char(name[i] + ('a' - 'A')) : name[i];
-        return qHashBits(lower, size_t(name.size()), qGlobalQHashSeed());
-    }
+    static size_t hashOf(QByteArrayView name) { return NameCounter::nameHash(name); }
 
     Extended splitExtended(QByteArrayView value, QByteArrayView name, qsizetype offset)
     {
@@ -512,11 +588,11 @@ private:
         if (!charset.isEmpty()) {
             // The thread's kept converter: opening one for a charset that Qt
             // does not convert itself takes ICU's process-wide lock.
-            if (CharsetConverter *const kept = threadDefaultFlagsConverter(charset)) {
+            if (CharsetDecoder *const kept = threadDefaultFlagsDecoder(charset)) {
                 if (kept->isValid())
                     return present(kept->convert(bytes)); // U+FEFF at the start kept
             } else {
-                CharsetConverter own;
+                CharsetDecoder own;
                 own.open(charset, QStringConverter::Flag::Default);
                 if (own.isValid())
                     return present(own.convert(bytes));
@@ -591,6 +667,7 @@ private:
     }
 
     Lexer mLexer;
+    NameCounter *const mNames;
     WarningLimiter mWarnings; // for the encoded words of all the values
     MimeHeaderValue *mValue = nullptr;
     bool mParameterFirst = false;
@@ -604,7 +681,15 @@ private:
 MimeHeaderValue parseMimeHeaderValue(QByteArrayView text, QList<MimeParameterProblem> *problems)
 {
     const qsizetype earlierProblems = problems ? problems->size() : 0;
-    MimeHeaderValue value = Parser(text, problems).run();
+    // A long value is read twice, first for the number of its names.
+    constexpr qsizetype longValue = 16 << 10;
+    qsizetype names = -1;
+    if (text.size() > longValue) {
+        NameCounter counter(text);
+        Parser(text, nullptr, &counter).run();
+        names = counter.count();
+    }
+    MimeHeaderValue value = Parser(text, problems).run(names);
     // Sections and charsets are checked after reading; report in reading order.
     if (problems) {
         std::stable_sort(problems->begin() + earlierProblems, problems->end(),

@@ -3,10 +3,10 @@
 // allocations a word (each stretch converted once, not once for every
 // longer start of a word; bench_headerencoder compares its speed with
 // encodeRFC2047String()'s). A program of its own, as it counts every
-// allocation (see heapcount.h).
+// allocation (see countingallocator.h).
 
 #include "../cputime.h"
-#include "../heapcount.h"
+#include "../countingallocator.h"
 
 #include <tarsin/codecs.h>
 
@@ -64,19 +64,19 @@ void tst_HeaderEncoderLimits::memory_data()
 
 void tst_HeaderEncoderLimits::memory()
 {
-    if (!HeapCount::available())
+    if (!CountingAllocator::isActive())
         QSKIP("allocations are not counted under a sanitizer");
     QFETCH(int, shape);
     // 16 MiB of UTF-16; 1 MiB in ISO-2022-JP, whose words are slow to make
     const QString text = longText(shape, shape == 4 ? 512 << 10 : 8 << 20);
-    HeapCount::Scope scope;
+    CountingAllocator::Scope scope;
     long long held = 0;
     {
         const QByteArray out = encodeRFC2047Header(text, "Subject", charsets[shape]);
-        held = scope.current();
+        held = (long long)scope.kept();
         QVERIFY(!out.isEmpty());
     }
-    const double multiple = double(scope.peak() - held) / double(text.size() * 2);
+    const double multiple = double((long long)scope.peak() - held) / double(text.size() * 2);
     qInfo("peak beyond the result: %.2f times the input", multiple);
     QVERIFY2(multiple <= 4, qPrintable(QString::number(multiple)));
 }
@@ -94,14 +94,14 @@ void tst_HeaderEncoderLimits::allocationsPerWord_data()
 // written into kept buffers.
 void tst_HeaderEncoderLimits::allocationsPerWord()
 {
-    if (!HeapCount::available())
+    if (!CountingAllocator::isActive())
         QSKIP("allocations are not counted under a sanitizer");
     QFETCH(int, shape);
     const QString text = longText(shape, 1 << 16);
     const qsizetype words = text.count(QLatin1Char(' '));
-    HeapCount::Scope scope;
+    CountingAllocator::Scope scope;
     (void)encodeRFC2047Header(text, "Subject", charsets[shape]);
-    const double perWord = double(scope.allocations()) / double(words);
+    const double perWord = double((long long)scope.allocations()) / double(words);
     qInfo("%.2f allocations a word", perWord);
     QVERIFY2(perWord < 3, qPrintable(QString::number(perWord)));
 }

@@ -1,10 +1,10 @@
 // Cost of hostile values: parseMimeHeaderValue() and formatMimeHeaderValue()
 // take time linear in the value and at most 4 times its size in memory
 // besides the result, and report a bounded number of problems. A program of
-// its own, as it counts every allocation (see heapcount.h).
+// its own, as it counts every allocation (see countingallocator.h).
 
 #include "../cputime.h"
-#include "../heapcount.h"
+#include "../countingallocator.h"
 
 #include <tarsin/mimeparameters.h>
 
@@ -57,13 +57,13 @@ QByteArray manySections(qsizetype size)
 template<typename F>
 double extraMemory(F f, qsizetype inputSize)
 {
-    HeapCount::Scope scope;
+    CountingAllocator::Scope scope;
     long long held = 0;
     {
         const auto result = f();
-        held = scope.current();
+        held = (long long)scope.kept();
     }
-    return double(scope.peak() - held) / double(inputSize);
+    return double((long long)scope.peak() - held) / double(inputSize);
 }
 
 } // namespace
@@ -135,7 +135,7 @@ void tst_MimeParameterLimits::memory_data()
 
 void tst_MimeParameterLimits::memory()
 {
-    if (!HeapCount::available())
+    if (!CountingAllocator::isActive())
         QSKIP("allocations are not counted under a sanitizer");
     QFETCH(int, shape);
     constexpr qsizetype size = 16 << 20;
