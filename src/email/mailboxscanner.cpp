@@ -297,17 +297,18 @@ EmailParseResult MailboxScanner::parts(QByteArray &displayName, QByteArray &addr
     if (mResult == EmptyInput)
         return EmptyInput;
     for (const MailboxSpan &span : mSpans) {
-        const QByteArrayView bytes = text(span);
+        const char *const bytes = mText.data() + span.begin;
+        const qsizetype size = span.end - span.begin;
         switch (span.kind) {
         case MailboxSpan::Name:
-            displayName += bytes;
+            displayName.append(bytes, size);
             break;
         case MailboxSpan::Address:
-            addrSpec += bytes;
+            addrSpec.append(bytes, size);
             break;
         case MailboxSpan::Comment:
         case MailboxSpan::AddressComment:
-            comment += bytes;
+            comment.append(bytes, size);
             // Each closed comment is followed by one space, so that
             // several comments stay apart.
             if (span.closed)
