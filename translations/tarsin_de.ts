@@ -366,8 +366,8 @@ Sie scheint keine tatsächliche E-Mail-Adresse zu enthalten, also etwas der Form
         <translation>Domains in ACE-Form (xn--) umwandeln und kodierte Wörter unverändert lassen, statt beides zu dekodieren.</translation>
     </message>
     <message>
-        <source>Writes each address list in canonical form: &quot;name &lt;address&gt;&quot; joined with &quot;, &quot;, encoded words in names and comments decoded, domains in Unicode.</source>
-        <translation>Schreibt jede Adressliste in kanonischer Form: „Name &lt;Adresse&gt;“, verbunden mit „, “, kodierte Wörter in Namen und Kommentaren dekodiert, Domains in Unicode.</translation>
+        <source>Writes each address list in canonical form: &quot;name &lt;address&gt;&quot; joined with &quot;, &quot;, groups as &quot;name: members;&quot;, encoded words in names and comments decoded, domains in Unicode.</source>
+        <translation>Schreibt jede Adressliste in kanonischer Form: „Name &lt;Adresse&gt;“, verbunden mit „, “, Gruppen als „Name: Mitglieder;“, kodierte Wörter in Namen und Kommentaren dekodiert, Domains in Unicode.</translation>
     </message>
     <message>
         <source>Builds a mailto URL for each mailbox.</source>
@@ -954,8 +954,8 @@ der Kopfzeile und „: “ auf der ersten mitzählen. Der Wert wird ohne den Nam
         <translation>Mit --fold: mit CR LF statt LF falten.</translation>
     </message>
     <message>
-        <source>With --fold: TEXT is an address list; encode display names only.</source>
-        <translation>Mit --fold: TEXT ist eine Adressliste; nur Anzeigenamen kodieren.</translation>
+        <source>With --fold: TEXT is an address list; encode display names and comments, never addresses (domains in ACE form).</source>
+        <translation>Mit --fold: TEXT ist eine Adressliste; Anzeigenamen und Kommentare kodieren, nie Adressen (Domains in ACE-Form).</translation>
     </message>
     <message>
         <source>--%1 is only for --fold</source>

@@ -366,8 +366,8 @@ Elle ne semble pas contenir de véritable adresse électronique, c&apos;est-à-d
         <translation>Convertir les domaines en ACE (xn--) et laisser les mots encodés tels quels, au lieu de décoder les deux.</translation>
     </message>
     <message>
-        <source>Writes each address list in canonical form: &quot;name &lt;address&gt;&quot; joined with &quot;, &quot;, encoded words in names and comments decoded, domains in Unicode.</source>
-        <translation>Écrit chaque liste d’adresses sous forme canonique : « nom &lt;adresse&gt; » joints par « , », mots encodés des noms et commentaires décodés, domaines en Unicode.</translation>
+        <source>Writes each address list in canonical form: &quot;name &lt;address&gt;&quot; joined with &quot;, &quot;, groups as &quot;name: members;&quot;, encoded words in names and comments decoded, domains in Unicode.</source>
+        <translation>Écrit chaque liste d’adresses sous forme canonique : « nom &lt;adresse&gt; » joints par « , », groupes sous la forme « nom: membres; », mots encodés des noms et commentaires décodés, domaines en Unicode.</translation>
     </message>
     <message>
         <source>Builds a mailto URL for each mailbox.</source>
@@ -954,8 +954,8 @@ et « : » comptés sur la première. La valeur est affichée sans le nom.</tran
         <translation>Avec --fold : replier avec CR LF au lieu de LF.</translation>
     </message>
     <message>
-        <source>With --fold: TEXT is an address list; encode display names only.</source>
-        <translation>Avec --fold : TEXT est une liste d’adresses ; n’encoder que les noms affichés.</translation>
+        <source>With --fold: TEXT is an address list; encode display names and comments, never addresses (domains in ACE form).</source>
+        <translation>Avec --fold : TEXT est une liste d’adresses ; encoder les noms affichés et les commentaires, jamais les adresses (domaines en forme ACE).</translation>
     </message>
     <message>
         <source>--%1 is only for --fold</source>

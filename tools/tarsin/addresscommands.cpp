@@ -246,8 +246,9 @@ int runNormalize(const QStringList &args)
                  "decoding both."));
     call.parser.addOption(encodeIdn);
     if (!call.parse(args, Tool::tr("Writes each address list in canonical form: "
-                                   "\"name <address>\" joined with \", \", encoded words "
-                                   "in names and comments decoded, domains in Unicode."),
+                                   "\"name <address>\" joined with \", \", groups as "
+                                   "\"name: members;\", encoded words in names and comments "
+                                   "decoded, domains in Unicode."),
                     QStringLiteral("LIST")))
         return call.exitCode;
     const bool toAce = call.parser.isSet(encodeIdn);

@@ -134,7 +134,8 @@ int runEncode(const QStringList &args)
                                   Tool::tr("With --fold: fold with CR LF instead of LF."));
     const QCommandLineOption addresses(
         QStringLiteral("addresses"),
-        Tool::tr("With --fold: TEXT is an address list; encode display names only."));
+        Tool::tr("With --fold: TEXT is an address list; encode display names and comments, "
+                 "never addresses (domains in ACE form)."));
     parser.addOptions({charsetOption, fold, headerName, crlf, addresses});
     addOutputOption(parser);
     parser.addPositionalArgument(QStringLiteral("TEXT"), Tool::tr("Header texts."),
