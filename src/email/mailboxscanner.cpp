@@ -174,6 +174,7 @@ MailboxScanner::State MailboxScanner::nameState()
             }
             startRun(MailboxSpan::Address, mP + 1);
             mAngleSeen = true;
+            mAngleStart = mP - mText.data();
             ++mP;
             return AddressState;
         case ',':

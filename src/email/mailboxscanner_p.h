@@ -166,6 +166,8 @@ public:
     }
     // An address in angle brackets was written ("<>" included).
     bool hasAngleAddress() const { return mAngleSeen; }
+    // The offset of the '<' of the angle address; only with one.
+    qsizetype angleAddressStart() const { return mAngleStart; }
     // Where the text after the mailbox starts (with stopAtComma), or the
     // size of the text.
     qsizetype next() const { return mNext; }
@@ -210,6 +212,7 @@ private:
     State mAfterComment = NameState; // the state a closed comment returns to
     bool mAtSeen = false;            // an unquoted '@' outside angle brackets
     bool mAngleSeen = false;
+    qsizetype mAngleStart = 0;
     bool mInGroup = false;           // behind the ':' of a group name
 
     // Behind the '>' of a complete angle address: where a following mailbox
