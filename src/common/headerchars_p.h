@@ -15,6 +15,7 @@
 #ifndef TARSIN_COMMON_HEADERCHARS_P_H
 #define TARSIN_COMMON_HEADERCHARS_P_H
 
+#include "common/ascii_p.h"
 #include "common/hexdigits_p.h"
 
 #include <QtCore/QByteArray>
@@ -39,8 +40,7 @@ enum : quint16 {
     QpLiteral = 0x0100,     // RFC 2045 6.7 (2): 33 to 60 and 62 to 126
     HexDigit = 0x0200,      // 0-9 A-F a-f
     AsciiSpace = 0x0400,    // SP HT LF VT FF CR: what QByteArray::trimmed() removes
-    Alphanumeric = 0x0800,  // ALPHA DIGIT
-    Printable = 0x1000,     // SP and VCHAR (32 to 126)
+    Printable = 0x0800,     // SP and VCHAR (32 to 126)
 };
 
 constexpr std::array<quint16, 256> makeTable()
@@ -51,9 +51,8 @@ constexpr std::array<quint16, 256> makeTable()
             t[uchar(*chars)] |= bit;
     };
     for (int c = 0; c < 256; ++c) {
-        const bool alnum = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (alnum)
-            t[c] |= Alphanumeric | Atext | PhraseSafe;
+        if (isAsciiAlphanumeric(uchar(c)))
+            t[c] |= Atext | PhraseSafe;
         if (c >= 32 && c <= 126)
             t[c] |= Printable;
         if ((c >= 33 && c <= 60) || (c >= 62 && c <= 126))
