@@ -297,19 +297,26 @@ EmailParseResult MailboxScanner::parts(QByteArray &displayName, QByteArray &addr
     comment.clear();
     if (mResult == EmptyInput)
         return EmptyInput;
+    // The first span of a part is copied in one allocation of its size.
+    const auto add = [](QByteArray &part, const char *bytes, qsizetype size) {
+        if (part.isNull())
+            part = QByteArray(bytes, size);
+        else
+            part.append(bytes, size);
+    };
     for (const MailboxSpan &span : mSpans) {
         const char *const bytes = mText.data() + span.begin;
         const qsizetype size = span.end - span.begin;
         switch (span.kind) {
         case MailboxSpan::Name:
-            displayName.append(bytes, size);
+            add(displayName, bytes, size);
             break;
         case MailboxSpan::Address:
-            addrSpec.append(bytes, size);
+            add(addrSpec, bytes, size);
             break;
         case MailboxSpan::Comment:
         case MailboxSpan::AddressComment:
-            comment.append(bytes, size);
+            add(comment, bytes, size);
             // Each closed comment is followed by one space, so that
             // several comments stay apart.
             if (span.closed)
