@@ -7,8 +7,14 @@
 // Each subcommand takes its inputs as arguments or, with none, one input per
 // line of standard input, where a line that begins with a space or tab
 // continues the input before it (a folded header, RFC 5322 section 2.2.3).
-// Output is UTF-8. Where the answer is yes or no (validation, comparison, a
-// failed parse) the exit status is 0 for yes and 1 for no.
+// Output is UTF-8, one line per result; with more than one input the lines
+// of the commands that answer about an input (validate, validate-list,
+// simple, parse, extract, first, name) start with "INPUT: ". The filters
+// (split, normalize, list, mailto) write their lines as they come, in the
+// order of the inputs. Where the
+// answer is yes or no (validation, comparison) the exit status is 0 for yes
+// and 1 for no, and the answer is printed as any other result; an input that
+// cannot be parsed or extracted is a failure, reported on standard error.
 
 #include "cliutil.h"
 #include "command.h"
@@ -54,6 +60,7 @@ struct Invocation {
                                      Tool::tr("Inputs; with none, one per line of standard input.")
                                          + u' ' + foldedLinesNote(),
                                      QStringLiteral("[%1...]").arg(inputName));
+        addOutputOption(parser);
         if (!parseArguments(parser, args, &exitCode))
             return false;
         inputs = inputValues(parser.positionalArguments());
@@ -81,26 +88,24 @@ int runParse(const QStringList &args)
 {
     Invocation call;
     if (!call.parse(args, Tool::tr("Splits each address into display name, address and "
-                                   "comment, or prints why it cannot."),
+                                   "comment; why one cannot be split goes to standard error "
+                                   "(exit status 1)."),
                     QStringLiteral("ADDRESS")))
         return call.exitCode;
-    int status = ExitOk;
+    const ResultLines out(call.inputs.size());
     for (const QString &address : std::as_const(call.inputs)) {
         QString displayName, addrSpec, comment;
         const EmailParseResult result = splitAddress(address, displayName, addrSpec, comment);
-        bool written;
-        if (result == Valid) {
-            written = writeLine(Tool::tr("Display name: ") + displayName)
-                      && writeLine(Tool::tr("Address: ") + addrSpec)
-                      && writeLine(Tool::tr("Comment: ") + comment);
-        } else {
-            written = writeLine(emailParseResultToString(result));
-            status = ExitNegative;
+        if (result != Valid) {
+            inputFailure(address, emailParseResultToString(result));
+            continue;
         }
-        if (!written)
+        if (!out.write(address, Tool::tr("Display name: ") + displayName)
+            || !out.write(address, Tool::tr("Address: ") + addrSpec)
+            || !out.write(address, Tool::tr("Comment: ") + comment))
             return ExitFailure;
     }
-    return status;
+    return ExitOk;
 }
 
 int runValidate(const QStringList &args)
@@ -111,11 +116,12 @@ int runValidate(const QStringList &args)
                     QStringLiteral("ADDRESS")))
         return call.exitCode;
     int status = ExitOk;
+    const ResultLines out(call.inputs.size());
     for (const QString &address : std::as_const(call.inputs)) {
         const EmailParseResult result = isValidAddress(address);
         if (result != Valid)
             status = ExitNegative;
-        if (!writeLine(emailParseResultToString(result)))
+        if (!out.write(address, emailParseResultToString(result)))
             return ExitFailure;
     }
     return status;
@@ -130,16 +136,17 @@ int runValidateList(const QStringList &args)
                     QStringLiteral("LIST")))
         return call.exitCode;
     int status = ExitOk;
+    const ResultLines out(call.inputs.size());
     for (const QString &list : std::as_const(call.inputs)) {
         QString badAddress;
         const EmailParseResult result = isValidAddressList(list, badAddress);
-        bool written = writeLine(emailParseResultToString(result));
+        QString line = emailParseResultToString(result);
         if (result != Valid) {
             status = ExitNegative;
             if (!badAddress.isNull())
-                written = written && writeLine(Tool::tr("Bad entry: ") + badAddress);
+                line += Tool::tr(" Bad entry: %1").arg(badAddress);
         }
-        if (!written)
+        if (!out.write(list, line))
             return ExitFailure;
     }
     return status;
@@ -154,17 +161,20 @@ int runSimple(const QStringList &args)
                     QStringLiteral("ADDRESS")))
         return call.exitCode;
     int status = ExitOk;
+    const ResultLines out(call.inputs.size());
     for (const QString &address : std::as_const(call.inputs)) {
         const bool valid = isValidSimpleAddress(address);
         if (!valid)
             status = ExitNegative;
-        if (!writeLine(valid ? Tool::tr("valid") : simpleEmailAddressErrorMsg()))
+        // "valid" is an answer that scripts compare: never translated.
+        if (!out.write(address, valid ? QStringLiteral("valid") : simpleEmailAddressErrorMsg()))
             return ExitFailure;
     }
     return status;
 }
 
-// extract and first: the address, or the parse result's message.
+// extract and first: the address, or the parse result's message on
+// standard error.
 int runExtract(const QStringList &args, bool firstOnly)
 {
     Invocation call;
@@ -174,22 +184,23 @@ int runExtract(const QStringList &args, bool firstOnly)
     if (!call.parse(args, description + Tool::tr(" Exit status 1 when one fails."),
                     firstOnly ? QStringLiteral("LIST") : QStringLiteral("ADDRESS")))
         return call.exitCode;
-    int status = ExitOk;
+    const ResultLines out(call.inputs.size());
     for (const QString &input : std::as_const(call.inputs)) {
         QString errorMessage;
         const QString address = firstOnly ? firstEmailAddress(input, errorMessage)
                                           : extractEmailAddress(input, errorMessage);
-        QString line = address;
         // Empty input leaves the message alone; "Name <>" is a valid, empty
         // address and clears it.
         if (address.isEmpty() && (!errorMessage.isNull() || input.isEmpty())) {
-            status = ExitNegative;
-            line = errorMessage.isNull() ? emailParseResultToString(EmptyInput) : errorMessage;
+            QString message = errorMessage.isNull() ? emailParseResultToString(EmptyInput) : errorMessage;
+            message.replace(u'\n', u' ');
+            inputFailure(input, message);
+            continue;
         }
-        if (!writeLine(line))
+        if (!out.write(input, address))
             return ExitFailure;
     }
-    return status;
+    return ExitOk;
 }
 
 int runName(const QStringList &args)
@@ -201,12 +212,13 @@ int runName(const QStringList &args)
                     QStringLiteral("VALUE")))
         return call.exitCode;
     int status = ExitOk;
+    const ResultLines out(call.inputs.size());
     for (const QString &input : std::as_const(call.inputs)) {
         QString mail, name;
         if (!extractEmailAddressAndName(input, mail, name))
             status = ExitNegative;
-        if (!writeLine(Tool::tr("Address: ") + mail)
-            || !writeLine(Tool::tr("Name: ") + name))
+        if (!out.write(input, Tool::tr("Address: ") + mail)
+            || !out.write(input, Tool::tr("Name: ") + name))
             return ExitFailure;
     }
     return status;
@@ -224,6 +236,7 @@ int runCompare(const QStringList &args)
     parser.addOption(matchName);
     parser.addPositionalArgument(QStringLiteral("FIRST"), Tool::tr("First header value."));
     parser.addPositionalArgument(QStringLiteral("SECOND"), Tool::tr("Second header value."));
+    addOutputOption(parser);
     int exitCode = ExitOk;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
@@ -232,7 +245,8 @@ int runCompare(const QStringList &args)
         return usageError(Tool::tr("compare needs two values, got %1").arg(values.size())
                           + seeHelp(args.value(0)));
     const bool same = compareEmail(values.at(0), values.at(1), parser.isSet(matchName));
-    if (!writeLine(same ? Tool::tr("same") : Tool::tr("different")))
+    // Answers that scripts compare: never translated.
+    if (!writeLine(same ? QStringLiteral("same") : QStringLiteral("different")))
         return ExitFailure;
     return same ? ExitOk : ExitNegative;
 }
@@ -302,8 +316,10 @@ int runMailtoAction(const QStringList &args, bool encode)
             line = QString::fromLatin1(encodeMailtoUrl(input).toEncoded());
         } else {
             const QUrl url(input, QUrl::StrictMode);
-            if (!url.isValid() || url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive))
-                return failure(Tool::tr("not a mailto URL: %1").arg(input));
+            if (!url.isValid() || url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive)) {
+                inputFailure(input, Tool::tr("not a mailto URL"));
+                continue;
+            }
             line = decodeMailtoUrl(url);
         }
         if (!writeLine(line))

@@ -31,6 +31,7 @@ int resolveAction(const QStringList &args)
     parser.addPositionalArgument(QStringLiteral("TEXT"),
                                  Tool::tr("Texts to resolve; default: lines of standard input."),
                                  QStringLiteral("[TEXT...]"));
+    addOutputOption(parser);
     int exitCode = ExitOk;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
@@ -60,6 +61,7 @@ int fromAction(const QStringList &args)
                                   Tool::tr("Write the code point (\"U+00E9\") instead of the character."));
     parser.addOption(prefix);
     parser.addOption(code);
+    addOutputOption(parser);
     int exitCode = ExitOk;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
@@ -93,6 +95,7 @@ int toAction(const QStringList &args)
     parser.addPositionalArgument(QStringLiteral("TEXT"),
                                  Tool::tr("Texts to convert; default: lines of standard input."),
                                  QStringLiteral("[TEXT...]"));
+    addOutputOption(parser);
     int exitCode = ExitOk;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
@@ -144,6 +147,7 @@ int runCharsets(const QStringList &args)
                  "encodings indented by two spaces."));
     parser.addOption(descriptive);
     parser.addOption(byScript);
+    addOutputOption(parser);
     int exitCode = ExitOk;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;

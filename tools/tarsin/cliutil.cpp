@@ -109,8 +109,9 @@ void addOutputOption(QCommandLineParser &parser)
 {
     parser.addOption(QCommandLineOption(
         QStringList{QStringLiteral("o"), outputOptionName},
-        Tool::tr("Write the output to FILE instead of standard output. FILE is replaced only "
-                 "when the command succeeds."),
+        Tool::tr("Write the output to FILE instead of standard output (\"-\"). FILE is "
+                 "replaced only when the command succeeds; a device or pipe gets nothing "
+                 "more once a failure is known."),
         QStringLiteral("FILE")));
 }
 
@@ -135,9 +136,10 @@ bool parseArguments(QCommandLineParser &parser, const QStringList &args, int *ex
         return false;
     }
     // optionNames() lists the options as given, "o" or "output"; both names
-    // belong to addOutputOption().
+    // belong to addOutputOption(). "-o -" is standard output, as for input.
     const QStringList given = parser.optionNames();
     if ((given.contains(outputOptionName) || given.contains(QLatin1String("o")))
+        && parser.value(outputOptionName) != QLatin1String("-")
         && !openOutput(parser.value(outputOptionName))) {
         *exitCode = ExitFailure;
         return false;
@@ -264,6 +266,10 @@ bool writeOutput(const char *data, qsizetype size)
     Output &out = output();
     if (out.writeFailed)
         return false;
+    // After a failure the --output file will not be kept; a device or pipe,
+    // which cannot be put back, gets nothing more.
+    if (out.file && out.failed)
+        return false;
     if (size <= 0)
         return true;
     if (out.file) {
@@ -284,6 +290,21 @@ bool writeLine(const QString &text)
 {
     const QByteArray bytes = text.toUtf8() + '\n';
     return writeOutput(bytes);
+}
+
+bool ResultLines::write(const QString &input, const QString &result) const
+{
+    QString line = m_prefixed ? input + QStringLiteral(": ") + result : result;
+    for (QChar &c : line) {
+        if (c == u'\n' || c == u'\r')
+            c = u' ';
+    }
+    return writeLine(line);
+}
+
+int inputFailure(const QString &input, const QString &message)
+{
+    return failure(input + QStringLiteral(": ") + message);
 }
 
 int finishOutput(int status)

@@ -7,7 +7,9 @@
 // failure when main() flushes standard output at the end (finishOutput()).
 // With --output FILE the bytes go to a temporary file beside FILE that
 // replaces FILE only when the command succeeds, so an error never leaves a
-// half-written FILE behind.
+// half-written FILE behind; a device or pipe named by --output is written in
+// place and gets nothing more once a failure is reported. "--output -" is
+// standard output.
 #ifndef TARSIN_CLI_CLIUTIL_H
 #define TARSIN_CLI_CLIUTIL_H
 
@@ -94,6 +96,26 @@ bool writeOutput(const char *data, qsizetype size);
 inline bool writeOutput(const QByteArray &bytes) { return writeOutput(bytes.constData(), bytes.size()); }
 // Writes text as UTF-8 followed by a line end.
 bool writeLine(const QString &text);
+
+// The results of a command with several inputs, one line each. With more
+// than one input every line starts with the input and ": ", as file(1) and
+// grep(1) name theirs, so that a script can tell which input a line answers.
+// Line breaks inside a result become blanks: a line is one result.
+class ResultLines
+{
+public:
+    explicit ResultLines(qsizetype inputCount) : m_prefixed(inputCount > 1) {}
+    bool prefixed() const { return m_prefixed; }
+    // false after a write error, as writeLine().
+    bool write(const QString &input, const QString &result) const;
+
+private:
+    bool m_prefixed;
+};
+
+// A failure on one input of several: "tarsin: INPUT: message" through
+// failure(). The command goes on with the next input; the exit status is 1.
+int inputFailure(const QString &input, const QString &message);
 
 // Called by main() once the command returned status: flushes standard
 // output, then keeps the --output file if the command succeeded (status is
