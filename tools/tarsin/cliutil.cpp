@@ -2,6 +2,7 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
+#include <QtCore/QStringEncoder>
 
 #include <cerrno>
 #include <cstdio>
@@ -261,6 +262,72 @@ QStringList argumentsOrInputLines(const QStringList &positional)
     return lines;
 }
 
+HeaderValueReader::HeaderValueReader()
+    : m_input(openInput(QString()))
+{
+    m_failed = !m_input;
+    m_ended = !m_input;
+}
+
+bool HeaderValueReader::fill()
+{
+    if (m_position < m_buffer.size())
+        return true;
+    if (m_ended)
+        return false;
+    m_buffer.resize(64 * 1024);
+    const qint64 n = readChunk(*m_input, QString(), m_buffer.data(), m_buffer.size());
+    m_buffer.resize(qMax<qint64>(n, 0));
+    m_position = 0;
+    if (n <= 0) {
+        m_ended = true;
+        m_failed = n < 0;
+        return false;
+    }
+    return true;
+}
+
+bool HeaderValueReader::next(QByteArray *value)
+{
+    value->clear();
+    if (!fill())
+        return false;
+    for (;;) {
+        // The rest of a line.
+        for (;;) {
+            const char *start = m_buffer.constData() + m_position;
+            const qsizetype available = m_buffer.size() - m_position;
+            const char *lf = static_cast<const char *>(std::memchr(start, '\n', size_t(available)));
+            const qsizetype take = lf ? lf - start : available;
+            value->append(start, take);
+            m_position += lf ? take + 1 : take;
+            if (lf)
+                break;
+            if (!fill()) {
+                if (m_failed)
+                    return false;
+                if (value->endsWith('\r'))
+                    value->chop(1);
+                value->squeeze();
+                return true;
+            }
+        }
+        if (value->endsWith('\r'))
+            value->chop(1);
+        // A line that begins with a blank continues this value.
+        if (!fill()) {
+            if (m_failed)
+                return false;
+            break;
+        }
+        const char first = m_buffer.at(m_position);
+        if (first != ' ' && first != '\t')
+            break;
+    }
+    value->squeeze();
+    return true;
+}
+
 bool writeOutput(const char *data, qsizetype size)
 {
     Output &out = output();
@@ -290,6 +357,18 @@ bool writeLine(const QString &text)
 {
     const QByteArray bytes = text.toUtf8() + '\n';
     return writeOutput(bytes);
+}
+
+bool writeLongLine(QStringView text)
+{
+    // Stateful: a surrogate pair cut between two slices stays one character.
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    constexpr qsizetype slice = 64 * 1024;
+    for (qsizetype at = 0; at < text.size(); at += slice) {
+        if (!writeOutput(utf8(text.mid(at, slice))))
+            return false;
+    }
+    return writeOutput("\n", 1);
 }
 
 bool ResultLines::write(const QString &input, const QString &result) const

@@ -89,6 +89,34 @@ bool readInput(const QString &fileName, QByteArray *contents);
 // removed, a final empty line dropped).
 QStringList argumentsOrInputLines(const QStringList &positional);
 
+// Reads standard input one header value at a time, in memory bounded by the
+// longest value: the lines, without their line ends (LF or CR LF), where a
+// line that begins with a space or tab continues the value before it (a
+// folded header, RFC 5322 section 2.2.3: the line break is removed, the
+// blank stays). A final empty line is dropped. The bytes are not decoded:
+// header bytes need not be UTF-8.
+class HeaderValueReader
+{
+public:
+    HeaderValueReader();
+    // The next value into *value, its capacity trimmed to its size. false at
+    // the end of the input, or after a failure message (failed() is then
+    // true).
+    bool next(QByteArray *value);
+    bool failed() const { return m_failed; }
+
+private:
+    // Makes m_buffer hold a byte at m_position, reading more if needed;
+    // false at the end or after a failure.
+    bool fill();
+
+    std::unique_ptr<QFile> m_input;
+    QByteArray m_buffer;
+    qsizetype m_position = 0;
+    bool m_failed = false;
+    bool m_ended = false;
+};
+
 // Writes bytes to the output: standard output (buffered by stdio) or the
 // --output file. Returns false when the output failed, now or before; the
 // first failure prints "write error: REASON".
@@ -96,6 +124,9 @@ bool writeOutput(const char *data, qsizetype size);
 inline bool writeOutput(const QByteArray &bytes) { return writeOutput(bytes.constData(), bytes.size()); }
 // Writes text as UTF-8 followed by a line end.
 bool writeLine(const QString &text);
+// The same for long text: converted in slices, so that no UTF-8 copy of the
+// whole text is made.
+bool writeLongLine(QStringView text);
 
 // The results of a command with several inputs, one line each. With more
 // than one input every line starts with the input and ": ", as file(1) and
