@@ -2,6 +2,8 @@
 // and with standard input, its output and its exit status.
 #include "clitool.h"
 
+#include <tarsin/velemailaddress.h>
+
 #include <QtTest/QTest>
 
 using namespace Qt::StringLiterals;
@@ -15,6 +17,8 @@ private Q_SLOTS:
     void run();
     void badUse_data();
     void badUse();
+    void longList_data();
+    void longList();
 };
 
 namespace {
@@ -204,6 +208,36 @@ void tst_CliAddress::badUse()
     QCOMPARE(result.out, QByteArray());
     QVERIFY(result.err.startsWith("tarsin: "));
     QCOMPARE(result.err.count('\n'), 1);
+}
+
+// A list longer than the tool's pieces (1 MiB) goes to the splitter piece by
+// piece: the entries are those of the whole list.
+void tst_CliAddress::longList_data()
+{
+    QTest::addColumn<QByteArray>("unit");
+    QTest::addColumn<QByteArray>("tail");
+    QTest::newRow("plain") << QByteArray("Joe <joe@example.org>, ") << QByteArray("x@y.z");
+    QTest::newRow("quotes, comments, empty entries")
+        << QByteArray("\"Doe, J\" <j@d.o> (a, b), , ;,x@y.z; ") << QByteArray("end@x.org");
+    QTest::newRow("groups") << QByteArray("Friends: a@x.org, b@y.org; c@z.org, ")
+                            << QByteArray("d@x.org");
+    QTest::newRow("route addresses") << QByteArray("<@a.org,@b.org:c@d.org>, ") << QByteArray("e@f.org");
+    QTest::newRow("unmatched parenthesis at the end")
+        << QByteArray("a@b.c, ") << QByteArray("x@y.z ) after@x.org, more@x.org");
+}
+
+void tst_CliAddress::longList()
+{
+    QFETCH(QByteArray, unit);
+    QFETCH(QByteArray, tail);
+    const QByteArray list = unit.repeated(3 * 1024 * 1024 / unit.size()) + tail;
+    const QStringList entries = VelEmailAddress::splitAddressList(QString::fromUtf8(list));
+    const Result run = runAddress({u"split"_s}, list + '\n');
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    const QByteArray expected = entries.isEmpty() ? QByteArray() : entries.join(u'\n').toUtf8() + '\n';
+    QCOMPARE(run.out.size(), expected.size());
+    QVERIFY(run.out == expected);
 }
 
 QTEST_GUILESS_MAIN(tst_CliAddress)

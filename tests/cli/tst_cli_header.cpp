@@ -3,6 +3,8 @@
 
 #include "clitool.h"
 
+#include <tarsin/codecs.h>
+
 #include <QtTest/QtTest>
 
 namespace {
@@ -25,6 +27,8 @@ private slots:
     void output();
     void badUse_data();
     void badUse();
+    void longValue_data();
+    void longValue();
 };
 
 void tst_CliHeader::output_data()
@@ -162,6 +166,40 @@ void tst_CliHeader::badUse()
     QVERIFY2(run.err.startsWith("tarsin: "), run.err.constData());
     QVERIFY2(run.err.contains(message), run.err.constData());
     QCOMPARE(run.err.count('\n'), 1);
+}
+
+// A value longer than the tool's pieces (1 MiB) is decoded piece by piece:
+// the line is what decoding it whole gives, the charset too.
+void tst_CliHeader::longValue_data()
+{
+    QTest::addColumn<QByteArray>("unit");
+    // words, blanks between words (dropped), a UTF-8 character cut between
+    // two words, plain text, blanks inside a Q word, a word of another charset
+    QTest::newRow("mixed") << QByteArray("=?UTF-8?Q?caf=C3?= =?UTF-8?Q?=A9?= au  lait =?UTF-8?Q?a b?= x ");
+    QTest::newRow("two charsets")
+        << QByteArray("=?ISO-8859-1?Q?caf=E9?= plain =?UTF-8?B?w6k=?= text and more text ");
+    QTest::newRow("plain") << QByteArray("just plain words ");
+}
+
+void tst_CliHeader::longValue()
+{
+    QFETCH(QByteArray, unit);
+    const QByteArray value = unit.repeated(3 * 1024 * 1024 / unit.size()) + "=?UTF-8?Q?end?=";
+    for (bool showCharset : {false, true}) {
+        QByteArray used;
+        const QByteArray whole = Tarsin::decodeRFC2047String(value, &used).toUtf8();
+        QStringList args = words("header decode");
+        if (showCharset)
+            args << QStringLiteral("--show-charset");
+        const Run run = runTool(args, value + '\n');
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        const QByteArray expected = (showCharset ? (used.isEmpty() ? QByteArray("-") : used) + '\t'
+                                                 : QByteArray())
+            + whole + '\n';
+        QCOMPARE(run.out.size(), expected.size());
+        QVERIFY(run.out == expected);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_CliHeader)

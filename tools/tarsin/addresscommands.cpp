@@ -47,13 +47,158 @@ QStringList inputValues(const QStringList &positional)
     return Tarsin::unfoldHeaderValue(lines.join(u'\n')).split(u'\n');
 }
 
+// Where a long address list may be cut so that splitting the pieces one by
+// one gives the entries that splitting it whole does: after pieceSize bytes
+// or more, at a ',' or ';' outside quoted strings, comments, angle brackets
+// and groups. Anything this scan cannot be sure of (a backslash outside a
+// quoted string or comment, an unmatched ')' or '>') ends the cutting: the
+// rest is one piece. The separators are ASCII, so the scan reads the UTF-8
+// bytes and each piece is converted to text on its own.
+class ListCutter
+{
+public:
+    static constexpr qsizetype pieceSize = 1024 * 1024;
+
+    explicit ListCutter(QByteArrayView list) : m_list(list) {}
+
+    // The next piece, without the separator it was cut at; false when none
+    // is left.
+    bool next(QByteArrayView *piece)
+    {
+        if (m_start > m_list.size())
+            return false;
+        const qsizetype cut = findCut();
+        *piece = m_list.sliced(m_start, cut - m_start);
+        m_start = cut + 1;
+        return true;
+    }
+
+private:
+    // The index of the next separator to cut at, or the size of the list.
+    qsizetype findCut()
+    {
+        const qsizetype size = m_list.size();
+        if (m_gaveUp)
+            return size;
+        for (qsizetype i = m_scanned; i < size; ++i) {
+            const char c = m_list[i];
+            if (m_quoted) {
+                if (c == '\\')
+                    ++i;
+                else if (c == '"')
+                    m_quoted = false;
+                continue;
+            }
+            if (m_comments > 0) {
+                if (c == '\\')
+                    ++i;
+                else if (c == '(')
+                    ++m_comments;
+                else if (c == ')')
+                    --m_comments;
+                continue;
+            }
+            switch (c) {
+            case '"':
+                m_quoted = true;
+                break;
+            case '(':
+                m_comments = 1;
+                break;
+            case '<':
+                ++m_angles;
+                break;
+            case '>':
+                if (--m_angles < 0)
+                    return giveUp();
+                break;
+            case ')':
+            case '\\':
+                return giveUp();
+            case ':':
+                if (m_angles == 0)
+                    m_inGroup = true;
+                break;
+            case ';':
+            case ',':
+                if (m_angles > 0)
+                    break;
+                if (c == ';' && m_inGroup) {
+                    m_inGroup = false;
+                    break;
+                }
+                if (!m_inGroup && i - m_start >= pieceSize) {
+                    m_scanned = i + 1;
+                    return i;
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        m_scanned = size;
+        return size;
+    }
+
+    qsizetype giveUp()
+    {
+        m_gaveUp = true;
+        return m_list.size();
+    }
+
+    QByteArrayView m_list;
+    qsizetype m_start = 0;
+    qsizetype m_scanned = 0;
+    bool m_quoted = false;
+    int m_comments = 0;
+    int m_angles = 0;
+    bool m_inGroup = false;
+    bool m_gaveUp = false;
+};
+
 // Parses the options of one subcommand and collects its inputs.
 struct Invocation {
     QCommandLineParser parser;
     QStringList inputs;
     int exitCode = ExitOk;
 
+    // For the filters, which need not hold every input: parses the options,
+    // then calls handle(input) for each input in turn (UTF-8 bytes), reading
+    // standard input one value at a time. handle returns false after a write
+    // error.
+    template<typename Handle>
+    int run(const QStringList &args, const QString &description, const QString &inputName,
+            Handle handle)
+    {
+        if (!parseOptions(args, description, inputName))
+            return exitCode;
+        const QStringList positional = parser.positionalArguments();
+        if (!positional.isEmpty()) {
+            for (const QString &input : positional) {
+                if (!handle(input.toUtf8()))
+                    return ExitFailure;
+            }
+            return ExitOk;
+        }
+        HeaderValueReader reader;
+        QByteArray value;
+        while (reader.next(&value)) {
+            if (!handle(value))
+                return ExitFailure;
+        }
+        return reader.failed() ? ExitFailure : ExitOk;
+    }
+
     bool parse(const QStringList &args, const QString &description, const QString &inputName)
+    {
+        if (!parseOptions(args, description, inputName))
+            return false;
+        inputs = inputValues(parser.positionalArguments());
+        return true;
+    }
+
+private:
+    bool parseOptions(const QStringList &args, const QString &description, const QString &inputName)
     {
         parser.setApplicationDescription(description);
         parser.addPositionalArgument(inputName,
@@ -61,27 +206,28 @@ struct Invocation {
                                          + u' ' + foldedLinesNote(),
                                      QStringLiteral("[%1...]").arg(inputName));
         addOutputOption(parser);
-        if (!parseArguments(parser, args, &exitCode))
-            return false;
-        inputs = inputValues(parser.positionalArguments());
-        return true;
+        return parseArguments(parser, args, &exitCode);
     }
 };
 
 int runSplit(const QStringList &args)
 {
     Invocation call;
-    if (!call.parse(args, Tool::tr("Splits address lists at ',' and ';' outside quotes and "
-                                   "comments, one entry a line."),
-                    QStringLiteral("LIST")))
-        return call.exitCode;
-    for (const QString &list : std::as_const(call.inputs)) {
-        for (const QString &entry : splitAddressList(list)) {
-            if (!writeLine(entry))
-                return ExitFailure;
-        }
-    }
-    return ExitOk;
+    return call.run(args,
+                    Tool::tr("Splits address lists at ',' and ';' outside quotes and "
+                             "comments, one entry a line."),
+                    QStringLiteral("LIST"), [](const QByteArray &list) {
+                        // A long list goes to the splitter piece by piece.
+                        ListCutter cutter(list);
+                        QByteArrayView piece;
+                        while (cutter.next(&piece)) {
+                            for (const QString &entry : splitAddressList(QString::fromUtf8(piece))) {
+                                if (!writeLine(entry))
+                                    return false;
+                            }
+                        }
+                        return true;
+                    });
 }
 
 int runParse(const QStringList &args)

@@ -239,8 +239,10 @@ bool readInput(const QString &fileName, QByteArray *contents)
         const qint64 n = readChunk(*file, fileName, buffer, sizeof buffer);
         if (n < 0)
             return false;
-        if (n == 0)
+        if (n == 0) {
+            contents->squeeze();
             return true;
+        }
         contents->append(buffer, n);
     }
 }

@@ -56,6 +56,40 @@ int forEachValue(const QStringList &positional, Handle handle)
     return reader.failed() ? ExitFailure : ExitOk;
 }
 
+// Where a long header value may be cut so that decoding the pieces one by
+// one gives the text that decoding it whole does: after pieceSize bytes or
+// more, after a run of blanks between two tokens that hold no "=?" or "?="
+// (so no encoded word, whose text may hold blanks, is near and no blanks
+// between two words are cut apart). Only for values that are valid UTF-8:
+// the decoder reads the plain text of a value that is not with the system
+// charset, as a whole. Returns the end of the next piece from start.
+qsizetype nextValueCut(QByteArrayView value, qsizetype start)
+{
+    constexpr qsizetype pieceSize = 1024 * 1024;
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    const auto plainToken = [&](qsizetype from, qsizetype to) {
+        const QByteArrayView token = value.sliced(from, to - from);
+        return !token.contains("=?") && !token.contains("?=");
+    };
+    qsizetype tokenStart = start;
+    for (qsizetype i = start; i < value.size(); ++i) {
+        if (!isBlank(value[i]))
+            continue;
+        qsizetype blanksEnd = i;
+        while (blanksEnd < value.size() && isBlank(value[blanksEnd]))
+            ++blanksEnd;
+        qsizetype nextEnd = blanksEnd;
+        while (nextEnd < value.size() && !isBlank(value[nextEnd]))
+            ++nextEnd;
+        if (blanksEnd - start >= pieceSize && blanksEnd < value.size()
+            && plainToken(tokenStart, i) && plainToken(blanksEnd, nextEnd))
+            return blanksEnd;
+        tokenStart = blanksEnd;
+        i = blanksEnd - 1;
+    }
+    return value.size();
+}
+
 bool knownCharset(const QString &name)
 {
     return QStringDecoder(name.toLatin1().constData()).isValid();
@@ -115,14 +149,39 @@ int runDecode(const QStringList &args)
     const bool withCharset = parser.isSet(showCharset);
     return forEachValue(parser.positionalArguments(), [&](QByteArray value) {
         QByteArray used;
-        QString text = Tarsin::decodeRFC2047String(value, &used, charset, option);
-        // A long value is held once as bytes and once as text at most.
-        value = QByteArray();
-        if (withCharset) {
-            text.prepend((used.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(used))
-                         + QLatin1Char('\t'));
+        if (value.size() <= 1024 * 1024 || !value.isValidUtf8()) {
+            QString text = Tarsin::decodeRFC2047String(value, &used, charset, option);
+            // A long value is held once as bytes and once as text at most.
+            value = QByteArray();
+            if (withCharset) {
+                text.prepend((used.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(used))
+                             + QLatin1Char('\t'));
+            }
+            return writeLongLine(text);
         }
-        return writeLongLine(text);
+        // Piece by piece. The charset of the words comes first on the line,
+        // so with --show-charset the text waits, as UTF-8, until all is read.
+        QByteArray held;
+        for (qsizetype start = 0; start < value.size();) {
+            const qsizetype end = nextValueCut(value, start);
+            QByteArray pieceCharset;
+            const QByteArray text = Tarsin::decodeRFC2047String(
+                QByteArrayView(value).sliced(start, end - start), &pieceCharset, charset, option).toUtf8();
+            // As for one call: the charset the words used, "UTF-8" when they differ.
+            if (used.isEmpty())
+                used = pieceCharset;
+            else if (!pieceCharset.isEmpty() && pieceCharset != used)
+                used = QByteArrayLiteral("UTF-8");
+            if (withCharset)
+                held += text;
+            else if (!writeOutput(text))
+                return false;
+            start = end;
+        }
+        value = QByteArray();
+        if (withCharset)
+            held.prepend((used.isEmpty() ? QByteArray("-") : used) + '\t');
+        return writeOutput(held + '\n');
     });
 }
 
