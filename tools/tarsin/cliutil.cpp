@@ -1,5 +1,7 @@
 #include "cliutil.h"
 
+#include <tarsin/codecs.h>
+
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
 #include <QtCore/QStringEncoder>
@@ -262,6 +264,16 @@ QStringList argumentsOrInputLines(const QStringList &positional)
             line.chop(1);
     }
     return lines;
+}
+
+QByteArray acceptedMimeCharset(const QString &name, bool *notMime)
+{
+    const QByteArray preferred = Tarsin::preferredMimeCharsetName(name.toUtf8());
+    if (notMime)
+        *notMime = preferred.isEmpty();
+    if (preferred.isEmpty() || !QStringEncoder(preferred.constData()).isValid())
+        return QByteArray();
+    return preferred;
 }
 
 HeaderValueReader::HeaderValueReader()

@@ -89,6 +89,13 @@ bool readInput(const QString &fileName, QByteArray *contents);
 // removed, a final empty line dropped).
 QStringList argumentsOrInputLines(const QStringList &positional);
 
+// The charset name that encoded words carry for name: its preferred MIME
+// name (preferredMimeCharsetName()) when that is a MIME charset name that Qt
+// converts to; otherwise empty, and *notMime tells why: true when name is no
+// MIME charset name at all (blanks, specials), false when Qt knows no such
+// charset.
+QByteArray acceptedMimeCharset(const QString &name, bool *notMime = nullptr);
+
 // Reads standard input one header value at a time, in memory bounded by the
 // longest value: the lines, without their line ends (LF or CR LF), where a
 // line that begins with a space or tab continues the value before it (a

@@ -102,16 +102,16 @@ bool knownCharset(const QString &name)
 // to UTF-8 behind the user's back.
 QByteArray mimeCharset(const QString &name)
 {
-    const QByteArray preferred = Tarsin::preferredMimeCharsetName(name.toUtf8());
-    if (preferred.isEmpty()) {
+    bool notMime = false;
+    const QByteArray charset = acceptedMimeCharset(name, &notMime);
+    if (charset.isEmpty() && notMime) {
         usageError(Tool::tr("'%1' is not a MIME charset name: use letters, digits and "
                             "!#$%&'+-^_`{}~, such as ISO-8859-1 or windows-1252")
                        .arg(name));
-    } else if (!QStringEncoder(preferred.constData()).isValid()) {
+    } else if (charset.isEmpty()) {
         usageError(Tool::tr("unknown charset '%1'").arg(name));
-        return QByteArray();
     }
-    return preferred;
+    return charset;
 }
 
 int runDecode(const QStringList &args)
