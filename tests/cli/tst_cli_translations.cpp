@@ -75,8 +75,11 @@ void CliTranslationsTest::translatedOutput_data()
     QTest::newRow("French yEnc error") << "fr_FR.UTF-8" << QStringList{QStringLiteral("encode"), QStringLiteral("x-yencode")}
         << "tarsin: x-yencode attend --name NAME pour l’entrée standard (voir 'tarsin encode --help')";
     QTest::newRow("German folding option error") << "de_DE.UTF-8"
-        << QStringList{QStringLiteral("header"), QStringLiteral("encode"), QStringLiteral("--crlf"), QStringLiteral("x")}
-        << "tarsin: --crlf gilt nur mit --fold (siehe 'tarsin header encode --help')";
+        << QStringList{QStringLiteral("header"), QStringLiteral("encode"), QStringLiteral("--one-word"), QStringLiteral("--crlf"), QStringLiteral("x")}
+        << "tarsin: --crlf gilt nicht mit --one-word (siehe 'tarsin header encode --help')";
+    QTest::newRow("German binary refusal") << "de_DE.UTF-8"
+        << QStringList{QStringLiteral("detect"), QStringLiteral("--decode"), QStringLiteral(TARSIN_TOOL)}
+        << QStringLiteral("tarsin: " TARSIN_TOOL ": binäre Daten, kein Text in einer Kodierung: nichts dekodiert");
 }
 
 void CliTranslationsTest::translatedOutput()
