@@ -740,14 +740,6 @@ den die Wörter benutzten („-“ für keinen), und einem Tabulator.</translati
         <translation>Zeigt die Version an.</translation>
     </message>
     <message>
-        <source>Input comes from the named file, or from standard input when there is none or it is &quot;-&quot;.
-Output goes to standard output, or with --output FILE to FILE.
-</source>
-        <translation>Die Eingabe kommt aus der genannten Datei oder, wenn keine genannt ist oder sie „-“ heißt, aus der Standardeingabe.
-Die Ausgabe geht in die Standardausgabe oder, mit --output FILE, nach FILE.
-</translation>
-    </message>
-    <message>
         <source>Exit status:</source>
         <translation>Rückgabewert:</translation>
     </message>
@@ -1119,6 +1111,18 @@ mit seinem bevorzugten MIME-Namen geschrieben (cp1252 als windows-1252).</transl
     <message>
         <source>encode header text as a folded header value</source>
         <translation>Kopfzeilentext als umbrochenen Kopfzeilenwert kodieren</translation>
+    </message>
+    <message>
+        <source>Input comes from the named file, or from standard input when there is none or it is &quot;-&quot;.
+Output goes to standard output, or with --output FILE to FILE (&quot;-&quot; is standard output), which is replaced only on success.
+With several inputs, each answer line starts with its input and &quot;: &quot;.
+Diagnostics go to standard error, one line each, starting with &quot;tarsin: &quot;.
+</source>
+        <translation>Die Eingabe kommt aus der genannten Datei oder, wenn keine genannt ist oder sie „-“ heißt, aus der Standardeingabe.
+Die Ausgabe geht in die Standardausgabe oder, mit --output FILE, nach FILE („-“ ist die Standardausgabe), das nur bei Erfolg ersetzt wird.
+Bei mehreren Eingaben beginnt jede Antwortzeile mit ihrer Eingabe und „: “.
+Meldungen gehen in die Standardfehlerausgabe, je eine Zeile, beginnend mit „tarsin: “.
+</translation>
     </message>
 </context>
 </TS>

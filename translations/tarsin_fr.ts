@@ -740,14 +740,6 @@ caractères utilisé par les mots (« - » pour aucun) et une tabulation.</trans
         <translation>Affiche la version.</translation>
     </message>
     <message>
-        <source>Input comes from the named file, or from standard input when there is none or it is &quot;-&quot;.
-Output goes to standard output, or with --output FILE to FILE.
-</source>
-        <translation>L’entrée vient du fichier nommé, ou de l’entrée standard s’il n’y en a pas ou s’il vaut « - ».
-La sortie va sur la sortie standard ou, avec --output FILE, dans FILE.
-</translation>
-    </message>
-    <message>
         <source>Exit status:</source>
         <translation>Code de retour :</translation>
     </message>
@@ -1119,6 +1111,18 @@ est écrit sous son nom MIME préféré (cp1252 devient windows-1252).</translat
     <message>
         <source>encode header text as a folded header value</source>
         <translation>encoder un texte d’en-tête en valeur d’en-tête repliée</translation>
+    </message>
+    <message>
+        <source>Input comes from the named file, or from standard input when there is none or it is &quot;-&quot;.
+Output goes to standard output, or with --output FILE to FILE (&quot;-&quot; is standard output), which is replaced only on success.
+With several inputs, each answer line starts with its input and &quot;: &quot;.
+Diagnostics go to standard error, one line each, starting with &quot;tarsin: &quot;.
+</source>
+        <translation>L’entrée vient du fichier nommé, ou de l’entrée standard s’il n’y en a pas ou s’il s’appelle « - ».
+La sortie va sur la sortie standard, ou avec --output FILE dans FILE (« - » est la sortie standard), qui n’est remplacé qu’en cas de succès.
+Avec plusieurs entrées, chaque ligne de réponse commence par son entrée et « : ».
+Les diagnostics vont sur la sortie d’erreur, une ligne chacun, commençant par « tarsin: ».
+</translation>
     </message>
 </context>
 </TS>

@@ -46,7 +46,9 @@ QString usage(const QList<Command> &commands)
     text += u'\n'
             + Tool::tr("Input comes from the named file, or from standard input when there is none "
                        "or it is \"-\".\nOutput goes to standard output, or with --output FILE to "
-                       "FILE.\n")
+                       "FILE (\"-\" is standard output), which is replaced only on success.\n"
+                       "With several inputs, each answer line starts with its input and \": \".\n"
+                       "Diagnostics go to standard error, one line each, starting with \"tarsin: \".\n")
             + u'\n' + Tool::tr("Exit status:") + u'\n'
             + Tool::tr("  0  success\n"
                        "  1  the answer is \"no\" (an invalid address, addresses that differ), or a\n"
