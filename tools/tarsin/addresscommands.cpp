@@ -172,21 +172,7 @@ struct Invocation {
     {
         if (!parseOptions(args, description, inputName))
             return exitCode;
-        const QStringList positional = parser.positionalArguments();
-        if (!positional.isEmpty()) {
-            for (const QString &input : positional) {
-                if (!handle(input.toUtf8()))
-                    return ExitFailure;
-            }
-            return ExitOk;
-        }
-        HeaderValueReader reader;
-        QByteArray value;
-        while (reader.next(&value)) {
-            if (!handle(value))
-                return ExitFailure;
-        }
-        return reader.failed() ? ExitFailure : ExitOk;
+        return forEachValue(parser.positionalArguments(), handle);
     }
 
     bool parse(const QStringList &args, const QString &description, const QString &inputName)

@@ -23,6 +23,7 @@
 #include <QtCore/QStringList>
 
 #include <memory>
+#include <utility>
 
 namespace TarsinCli {
 
@@ -161,6 +162,30 @@ int inputFailure(const QString &input, const QString &message);
 // Returns the exit status of the process: status, or ExitFailure after a
 // write error.
 int finishOutput(int status);
+
+// Calls handle(value) for each positional argument as UTF-8, or else for
+// each value of standard input as HeaderValueReader gives it (raw bytes, one
+// at a time). handle returns false after a write error. Returns the exit
+// status: ExitFailure after a write error or a failed read.
+template<typename Handle>
+int forEachValue(const QStringList &positional, Handle handle)
+{
+    if (!positional.isEmpty()) {
+        for (const QString &text : positional) {
+            if (!handle(text.toUtf8()))
+                return ExitFailure;
+        }
+        return ExitOk;
+    }
+    HeaderValueReader reader;
+    QByteArray value;
+    while (reader.next(&value)) {
+        // Moved: a handler that takes the value by value can free it early.
+        if (!handle(std::move(value)))
+            return ExitFailure;
+    }
+    return reader.failed() ? ExitFailure : ExitOk;
+}
 
 } // namespace TarsinCli
 

@@ -34,28 +34,6 @@ QString foldedLinesNote()
                     "value before it (a folded header).");
 }
 
-// Calls handle(value) for each TEXT as UTF-8, or else for each value of
-// standard input as raw bytes (header bytes need not be UTF-8), one at a
-// time. handle returns false after a write error. Returns the exit status.
-template<typename Handle>
-int forEachValue(const QStringList &positional, Handle handle)
-{
-    if (!positional.isEmpty()) {
-        for (const QString &text : positional) {
-            if (!handle(text.toUtf8()))
-                return ExitFailure;
-        }
-        return ExitOk;
-    }
-    HeaderValueReader reader;
-    QByteArray value;
-    while (reader.next(&value)) {
-        if (!handle(std::move(value)))
-            return ExitFailure;
-    }
-    return reader.failed() ? ExitFailure : ExitOk;
-}
-
 // Where a long header value may be cut so that decoding the pieces one by
 // one gives the text that decoding it whole does: after pieceSize bytes or
 // more, after a run of blanks between two tokens that hold no "=?" or "?="
