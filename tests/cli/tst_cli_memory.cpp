@@ -94,6 +94,9 @@ void tst_CliMemory::longLine()
     QFETCH(QByteArray, prefix);
     QFETCH(QByteArray, piece);
     QFETCH(double, bound);
+    // An emulator's memory is not the tool's.
+    if (!qEnvironmentVariableIsEmpty("TARSIN_CLI_TOOL"))
+        QSKIP("the tool runs in an emulator (TARSIN_CLI_TOOL)");
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
