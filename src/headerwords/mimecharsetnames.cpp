@@ -8,7 +8,9 @@
 // (mime-charset-chars); a name with any other character, a blank for one,
 // is no MIME name, whatever a converter makes of it.
 
-#include <tarsin/codecs.h>
+#include <tarsin/headerwords.h>
+
+#include "common/headerchars_p.h"
 
 #include <algorithm>
 #include <iterator>
@@ -16,16 +18,6 @@
 namespace Tarsin {
 
 namespace {
-
-// RFC 2978 section 2.3: ALPHA / DIGIT / "!" / "#" / "$" / "%" / "&" / "'" /
-// "+" / "-" / "^" / "_" / "`" / "{" / "}" / "~".
-bool isMimeCharsetChar(char c)
-{
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
-        return true;
-    constexpr char others[] = "!#$%&'+-^_`{}~";
-    return std::find(others, others + sizeof others - 1, c) != others + sizeof others - 1;
-}
 
 struct Alias {
     const char *key;       // lower case, without "-" and "_"
@@ -202,7 +194,7 @@ constexpr qsizetype maxKeyLength = 24;
 
 QByteArray preferredMimeCharsetName(QByteArrayView name)
 {
-    if (name.isEmpty() || !std::all_of(name.begin(), name.end(), isMimeCharsetChar))
+    if (name.isEmpty() || !std::all_of(name.begin(), name.end(), isMimeCharsetChar<char>))
         return QByteArray();
     // The key: lower case, "-" and "_" dropped ("ISO_8859-1" is "iso88591").
     char key[maxKeyLength + 1];

@@ -54,6 +54,23 @@ void tst_AddressHeader::parse_data()
     QTest::newRow("white space around the parts of the address")
         << QByteArray("< bob @ x.org >, <\"john doe\"@x.org>")
         << QStringList{"|bob@x.org", "|\"john doe\"@x.org"};
+    // Obsolete syntax (RFC 5322 section 4.4): blanks around "." and "@" go,
+    // other blanks are part of what was written
+    QTest::newRow("blanks around dots and at signs")
+        << QByteArray("john . doe @ x . org, <a. b@ c .d>")
+        << QStringList{"|john.doe@x.org", "|a.b@c.d"};
+    QTest::newRow("words of an address without brackets stay")
+        << QByteArray("test at example.com (Dummy Person)") << QStringList{"|test at example.com"};
+    QTest::newRow("quoted blanks stay") << QByteArray("<\"john  doe\" @x.org>")
+                                        << QStringList{"|\"john  doe\"@x.org"};
+    // Comments inside an address (RFC 5322 appendix A.5)
+    QTest::newRow("comments inside the address")
+        << QByteArray("Pete(A nice \\) chap) <pete(his account)@silly.test(his host)>")
+        << QStringList{"Pete|pete@silly.test"};
+    QTest::newRow("group with comments everywhere")
+        << QByteArray("A Group(Some people)\r\n     :Chris Jones <c@(Chris's host.)public.example>,\r\n"
+                      "         joe@example.org,\r\n  John <jdoe@one.test> (my dear friend); (the end of the group)")
+        << QStringList{"Chris Jones|c@public.example", "|joe@example.org", "John|jdoe@one.test"};
     QTest::newRow("UTF-8 as it stands") << QByteArray("J\xc3\xb6rg <j@x.org>")
                                         << QStringList{QStringLiteral("Jörg|j@x.org")};
     QTest::newRow("IDN shown in Unicode") << QByteArray("Joe <joe@xn--bcher-kva.de>")

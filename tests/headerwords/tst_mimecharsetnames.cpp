@@ -2,7 +2,7 @@
 // its aliases and common spellings, other names unchanged, and names that
 // RFC 2978 does not allow in MIME refused.
 
-#include <tarsin/codecs.h>
+#include <tarsin/headerwords.h>
 
 #include <QtTest/QtTest>
 

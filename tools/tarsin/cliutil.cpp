@@ -1,6 +1,6 @@
 #include "cliutil.h"
 
-#include <tarsin/codecs.h>
+#include <tarsin/headerwords.h>
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
