@@ -44,6 +44,7 @@ private Q_SLOTS:
     void outputToDevice();
     void outputToPipeAfterFailure();
     void outputDash();
+    void libraryMessages();
     void exitStatus_data();
     void exitStatus();
     void helpCommand_data();
@@ -122,6 +123,19 @@ void tst_CliTool::output_data()
     QTest::newRow("address compare") << words("address compare a@b.c a@b.c") << QByteArray();
     QTest::newRow("params decode") << words("params decode text/plain") << QByteArray();
     QTest::newRow("params encode") << words("params encode text/plain") << QByteArray();
+}
+
+// What the library logs reaches standard error as the tool's own lines do,
+// each starting with "tarsin: ".
+void tst_CliTool::libraryMessages()
+{
+    const Run run = runTool({QStringLiteral("header"), QStringLiteral("decode"),
+                             QStringLiteral("=?utf-8?z?abc?=")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("=?utf-8?z?abc?=\n"));
+    QVERIFY(!run.err.isEmpty());
+    for (const QByteArray &line : run.err.trimmed().split('\n'))
+        QVERIFY2(line.startsWith("tarsin: "), line.constData());
 }
 
 // "-o -" is standard output, as "-" is standard input: no file named "-".

@@ -17,6 +17,8 @@
 #include <QtCore/QLocale>
 #include <QtCore/QTranslator>
 
+#include <cstdlib>
+
 using namespace TarsinCli;
 
 namespace {
@@ -111,10 +113,21 @@ int run(const QStringList &args)
     return unknownCommand(first);
 }
 
+// What the library logs (a word that names no codec, say) goes to standard
+// error as every other diagnostic of the tool does: one line that starts
+// with "tarsin: ".
+void logMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    printError(message);
+    if (type == QtFatalMsg)
+        std::abort();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    qInstallMessageHandler(logMessage);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarsin"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARSIN_VERSION_STRING));
