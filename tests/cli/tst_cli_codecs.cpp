@@ -287,8 +287,8 @@ void tst_CliCodecs::emptyInput_data()
 void tst_CliCodecs::emptyInput()
 {
     QFETCH(QString, codec);
-    for (const char *action : {"encode", "decode"}) {
-        const Result run = runTool({QLatin1String(action), codec}, QByteArray());
+    for (const char *action : {"encode", "encode --crlf", "decode"}) {
+        const Result run = runTool(QString::fromLatin1(action).split(u' ') << codec, QByteArray());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, QByteArray());
         QCOMPARE(run.err, QByteArray());

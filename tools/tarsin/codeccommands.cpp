@@ -90,7 +90,8 @@ int forEachChunk(const QString &fileName, Consume consume)
 
 // Feeds the input chunk by chunk through streamer (a ChunkEncoder or
 // ChunkDecoder) and writes what comes out, then what finish() gives. Empty
-// input gives no output at all, as base64(1) writes nothing for it.
+// input gives no lone line end (the final one of base64): base64(1) writes
+// nothing for it.
 template<typename Streamer>
 int stream(Streamer &streamer, const QString &fileName)
 {
@@ -102,7 +103,9 @@ int stream(Streamer &streamer, const QString &fileName)
     if (status != ExitOk)
         return status;
     const QByteArray rest = streamer.finish();
-    return empty || writeOutput(rest) ? ExitOk : ExitFailure;
+    if (empty && (rest == "\n" || rest == "\r\n"))
+        return ExitOk;
+    return writeOutput(rest) ? ExitOk : ExitFailure;
 }
 
 // Decodes the input as stream() does while scan looks for damage in it. With
