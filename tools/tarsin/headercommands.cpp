@@ -124,11 +124,15 @@ int runDecode(const QStringList &args)
     const Tarsin::CharsetOption option =
         parser.isSet(defaultOnly) ? Tarsin::DefaultCharsetOnly : Tarsin::WordCharsetFirst;
 
+    // The one place that turns header bytes into text.
+    const auto decode = [&](QByteArrayView bytes, QByteArray *used) {
+        return Tarsin::decodeRFC2047String(bytes, used, charset, option);
+    };
     const bool withCharset = parser.isSet(showCharset);
     return forEachValue(parser.positionalArguments(), [&](QByteArray value) {
         QByteArray used;
         if (value.size() <= 1024 * 1024 || !value.isValidUtf8()) {
-            QString text = Tarsin::decodeRFC2047String(value, &used, charset, option);
+            QString text = decode(value, &used);
             // A long value is held once as bytes and once as text at most.
             value = QByteArray();
             if (withCharset) {
@@ -143,8 +147,8 @@ int runDecode(const QStringList &args)
         for (qsizetype start = 0; start < value.size();) {
             const qsizetype end = nextValueCut(value, start);
             QByteArray pieceCharset;
-            const QByteArray text = Tarsin::decodeRFC2047String(
-                QByteArrayView(value).sliced(start, end - start), &pieceCharset, charset, option).toUtf8();
+            const QByteArray text =
+                decode(QByteArrayView(value).sliced(start, end - start), &pieceCharset).toUtf8();
             // As for one call: the charset the words used, "UTF-8" when they differ.
             if (used.isEmpty())
                 used = pieceCharset;
