@@ -85,7 +85,8 @@ TARSIN_EXPORT QByteArray encodeRFC2047Header(QStringView text, QByteArrayView he
 /// A domain outside ASCII is written in its ACE form (as
 /// VelEmailAddress::toIdn() writes it). The result is ASCII except for a
 /// local part outside ASCII, which has no ASCII form: it is written as
-/// UTF-8, which only mail sent with SMTPUTF8 (RFC 6531, 6532) may carry.
+/// UTF-8, which only mail sent with SMTPUTF8 (RFC 6531, 6532) may carry; so
+/// is a domain that is no valid IDN and has no ACE form.
 TARSIN_EXPORT QByteArray encodeRFC2047AddressHeader(QStringView addresses,
                                                     QByteArrayView headerName = {},
                                                     const QByteArray &charset = QByteArrayLiteral("UTF-8"),

@@ -22,12 +22,7 @@
 
 namespace VelEmailAddress {
 
-namespace {
-
-// The display name as written (quotes and quoted-pairs in place) made into
-// text. Quotes and escapes go first, so that a decoded word that holds a '"'
-// or '\' stays as it decoded.
-QString readableName(QByteArrayView written)
+QByteArray phraseText(QByteArrayView written)
 {
     QByteArray unquoted;
     unquoted.reserve(written.size());
@@ -53,7 +48,16 @@ QString readableName(QByteArrayView written)
             ++p;
         unquoted += *p;
     }
-    return Tarsin::decodeRFC2047String(unquoted, nullptr, QByteArrayLiteral("UTF-8"),
+    return unquoted;
+}
+
+namespace {
+
+// The display name as written made into text. Quotes and escapes go first,
+// so that a decoded word that holds a '"' or '\' stays as it decoded.
+QString readableName(QByteArrayView written)
+{
+    return Tarsin::decodeRFC2047String(phraseText(written), nullptr, QByteArrayLiteral("UTF-8"),
                                        Tarsin::WordCharsetFirst);
 }
 

@@ -40,28 +40,25 @@ using VelEmailAddress::MailboxSpan;
 
 const QByteArray space = QByteArrayLiteral(" ");
 
-// The text of a display name as a reader sees it: quoted strings unquoted.
-QString unquoted(QStringView name)
-{
-    QString text;
-    text.reserve(name.size());
-    bool quoted = false;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const QChar c = name[i];
-        if (c == QLatin1Char('"')) {
-            quoted = !quoted;
-        } else if (quoted && c == QLatin1Char('\\') && i + 1 < name.size()) {
-            text += name[++i];
-        } else {
-            text += c;
-        }
-    }
-    return text;
-}
-
+// Pieces are kept only while a later one may still be glued to them (a
+// ',' or ';' behind the last); the rest go to the value writer at once.
 class AddressWriter
 {
 public:
+    explicit AddressWriter(HeaderValueWriter &out) : mOut(out) {}
+
+    // Hands the pieces to the value writer, all or all but the last.
+    void flush(bool all = false)
+    {
+        const qsizetype count = all ? mPieces.size() : mPieces.size() - 1;
+        if (count <= 0)
+            return;
+        for (qsizetype i = 0; i < count; ++i)
+            mOut.write(mPieces.at(i));
+        mPieces.remove(0, count);
+        mWritten = true;
+    }
+
     // Bytes written as they are, glued to the piece before when there is
     // no white space in front of them.
     void appendPlain(const QByteArray &whitespace, const QByteArray &bytes)
@@ -75,27 +72,25 @@ public:
     // "," or ";" behind what came before.
     void appendPunctuation(char c) { appendPlain(QByteArray(), QByteArray(1, c)); }
 
-    // A display name or group name as a phrase; returns false when the name
-    // is blank and nothing was written.
-    bool appendPhrase(QStringView name, const QByteArray &whitespace)
+    // A display name or group name as a phrase, written so that a reader
+    // shows the text that it shows for the name as written; returns false
+    // when the name is blank and nothing was written.
+    bool appendPhrase(QByteArrayView name, const QByteArray &whitespace)
     {
-        const QString text = unquoted(name).trimmed();
+        const QString text = QString::fromUtf8(VelEmailAddress::phraseText(name));
         if (text.isEmpty())
             return false;
-        bool encode = false;
-        bool plainSpecials = false;
-        for (QStringView word : QStringView(text).tokenize(u' ', Qt::SkipEmptyParts)) {
-            for (QStringView part : word.tokenize(u'\t', Qt::SkipEmptyParts)) {
-                if (headerWordNeedsEncoding(part))
-                    encode = true;
-                else if (hasHeaderSpecials(part))
-                    plainSpecials = true;
-            }
-        }
-        if (!encode && plainSpecials)
+        const bool encode = headerWordNeedsEncoding(text);
+        const bool specials = hasHeaderSpecials(text);
+        // Blanks that a reader would not collapse: from a quoted string.
+        const bool keptBlanks = isBlank(text.front()) || isBlank(text.back())
+            || text.contains(QLatin1String("  ")) || text.contains(QLatin1Char('\t'));
+        if (!encode && (specials || keptBlanks))
             appendPlain(whitespace, quotedString(text.toLatin1()));
+        else if (encode && (specials || keptBlanks))
+            mPieces.append({whitespace, QByteArray(), text, true}); // all of it in encoded words
         else
-            appendHeaderText(mPieces, text, whitespace, encode && plainSpecials);
+            appendHeaderText(mPieces, text, whitespace, false);
         return true;
     }
 
@@ -153,12 +148,17 @@ public:
         }
 
         if (scan.hasAngleAddress()) {
-            if (appendPhrase(QString::fromUtf8(displayName), whitespace))
+            if (appendPhrase(displayName, whitespace))
                 whitespace = space;
             for (QStringView c : nameComments) {
                 appendComment(c, whitespace);
                 whitespace = space;
             }
+            appendPlain(whitespace, '<' + writtenAddress(addrSpec) + '>');
+        } else if (addrSpec.contains(':') && !addrSpec.contains('>')) {
+            // Written bare, a ':' would make a group name of what is before
+            // it. (With a '>' too, it is no address, and has no form that
+            // reads back.)
             appendPlain(whitespace, '<' + writtenAddress(addrSpec) + '>');
         } else {
             appendPlain(whitespace, writtenAddress(addrSpec));
@@ -167,8 +167,7 @@ public:
             appendComment(c, space);
     }
 
-    const QList<HeaderPiece> &pieces() const { return mPieces; }
-    bool isEmpty() const { return mPieces.isEmpty(); }
+    bool isEmpty() const { return mPieces.isEmpty() && !mWritten; }
 
 private:
     // The address as written, its domain in ACE form when it is not ASCII.
@@ -181,7 +180,9 @@ private:
         return VelEmailAddress::toIdn(QString::fromUtf8(addrSpec)).toUtf8();
     }
 
+    HeaderValueWriter &mOut;
     QList<HeaderPiece> mPieces;
+    bool mWritten = false; // pieces went to mOut
 };
 
 } // namespace
@@ -189,7 +190,8 @@ private:
 QByteArray encodeRFC2047AddressHeader(QStringView addresses, QByteArrayView headerName,
                                       const QByteArray &charset, Codec::NewlineType newline)
 {
-    AddressWriter writer;
+    HeaderValueWriter out(headerName, charset, addresses, newline);
+    AddressWriter writer(out);
     // What goes in front of the next mailbox or group: nothing at the
     // start, ", " behind a mailbox or group, " " behind a group's ':'.
     bool separate = false;
@@ -206,15 +208,17 @@ QByteArray encodeRFC2047AddressHeader(QStringView addresses, QByteArrayView head
         [&](QStringView entry) {
             VelEmailAddress::forEachMailboxScan(entry.toUtf8(), [&](const MailboxScanner &scan) {
                 writer.appendMailbox(scan, startItem());
+                writer.flush();
                 separate = true;
                 groupEmpty = false;
             });
             return true;
         },
         [&](QStringView name) {
-            if (unquoted(name).trimmed().isEmpty())
+            const QByteArray written = name.toUtf8();
+            if (VelEmailAddress::phraseText(written).isEmpty())
                 return; // no name, no group: the members stand alone
-            writer.appendPhrase(name, startItem());
+            writer.appendPhrase(written, startItem());
             writer.appendPunctuation(':');
             separate = false;
             groupOpen = true;
@@ -230,7 +234,8 @@ QByteArray encodeRFC2047AddressHeader(QStringView addresses, QByteArrayView head
             separate = true;
             groupOpen = false;
         });
-    return writeHeaderPieces(writer.pieces(), headerName, charset, addresses, newline);
+    writer.flush(true);
+    return out.result();
 }
 
 } // namespace Tarsin

@@ -64,6 +64,12 @@ void forEachMailboxScan(QByteArrayView entry, OnScan &&onScan)
     }
 }
 
+// A display name (or group name) as written, quotes and quoted-pairs in
+// place, as the text a reader shows before decoding encoded words: quotes
+// and the backslashes of quoted-pairs removed (RFC 5322 section 3.2.4),
+// white space outside quotes collapsed to one space and dropped at the ends.
+QByteArray phraseText(QByteArrayView written);
+
 // What splitAddressList left out at the end of a list.
 struct SplitRest {
     enum Reason {

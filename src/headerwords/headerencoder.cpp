@@ -212,16 +212,10 @@ QByteArray writePieces(const QList<Piece> &pieces, QByteArrayView headerName,
                        const QByteArray &charset, QStringView wholeText,
                        Codec::NewlineType newline)
 {
-    HeaderFolder folder(headerName.isEmpty() ? 0 : headerName.size() + 2,
-                        newline == Codec::NewlineCRLF);
-    WordMaker maker(charset, wholeText);
-    for (const Piece &piece : pieces) {
-        if (piece.encode)
-            appendEncoded(folder, maker, piece.whitespace, piece.text);
-        else
-            folder.append(piece.whitespace, piece.bytes);
-    }
-    return folder.result();
+    HeaderValueWriter writer(headerName, charset, wholeText, newline);
+    for (const Piece &piece : pieces)
+        writer.write(piece);
+    return writer.result();
 }
 
 // Splits text into words and the blanks in front of each; blanks at the
@@ -306,11 +300,39 @@ void appendHeaderText(QList<HeaderPiece> &pieces, QStringView text, const QByteA
     appendText(pieces, text, firstWhitespace, encodeAll);
 }
 
-QByteArray writeHeaderPieces(const QList<HeaderPiece> &pieces, QByteArrayView headerName,
-                             const QByteArray &charset, QStringView wholeText,
-                             Codec::NewlineType newline)
+class HeaderValueWriter::Private
 {
-    return writePieces(pieces, headerName, charset, wholeText, newline);
+public:
+    Private(QByteArrayView headerName, const QByteArray &charset, QStringView wholeText,
+            Codec::NewlineType newline)
+        : folder(headerName.isEmpty() ? 0 : headerName.size() + 2, newline == Codec::NewlineCRLF),
+          maker(charset, wholeText)
+    {
+    }
+
+    HeaderFolder folder;
+    WordMaker maker;
+};
+
+HeaderValueWriter::HeaderValueWriter(QByteArrayView headerName, const QByteArray &charset,
+                                     QStringView wholeText, Codec::NewlineType newline)
+    : d(std::make_unique<Private>(headerName, charset, wholeText, newline))
+{
+}
+
+HeaderValueWriter::~HeaderValueWriter() = default;
+
+void HeaderValueWriter::write(const HeaderPiece &piece)
+{
+    if (piece.encode)
+        appendEncoded(d->folder, d->maker, piece.whitespace, piece.text);
+    else
+        d->folder.append(piece.whitespace, piece.bytes);
+}
+
+QByteArray HeaderValueWriter::result() const
+{
+    return d->folder.result();
 }
 
 bool headerWordNeedsEncoding(QStringView word)

@@ -11,6 +11,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 
+#include <memory>
+
 namespace Tarsin {
 
 // One piece of the value, behind the white space that separates it from
@@ -30,13 +32,28 @@ struct HeaderPiece {
 void appendHeaderText(QList<HeaderPiece> &pieces, QStringView text, const QByteArray &firstWhitespace,
                       bool encodeAll);
 
-// The pieces written out as RFC 2047 section 2 and RFC 5322 section 2.2.3
-// ask: text to encode as encoded words of at most 75 characters in charset
-// (UTF-8 when it cannot represent wholeText), lines folded before white
-// space at 78 characters, headerName and ": " counted on the first.
-QByteArray writeHeaderPieces(const QList<HeaderPiece> &pieces, QByteArrayView headerName,
-                             const QByteArray &charset, QStringView wholeText,
-                             Codec::NewlineType newline);
+// Writes pieces one by one as RFC 2047 section 2 and RFC 5322 section
+// 2.2.3 ask: text to encode as encoded words of at most 75 characters in
+// charset (UTF-8 when it cannot represent wholeText), lines folded before
+// white space at 78 characters, headerName and ": " counted on the first.
+// Pieces need not be kept: a long value costs the output and the piece at
+// hand.
+class HeaderValueWriter
+{
+public:
+    HeaderValueWriter(QByteArrayView headerName, const QByteArray &charset, QStringView wholeText,
+                      Codec::NewlineType newline);
+    ~HeaderValueWriter();
+
+    void write(const HeaderPiece &piece);
+    // The value written so far.
+    QByteArray result() const;
+
+private:
+    Q_DISABLE_COPY(HeaderValueWriter)
+    class Private;
+    const std::unique_ptr<Private> d;
+};
 
 // A word to encode: one with a character outside printable ASCII, or "=?".
 bool headerWordNeedsEncoding(QStringView word);

@@ -341,7 +341,7 @@ QString converted(const QByteArray &bytes, const QByteArray &charset, const QByt
     if (!charset.isEmpty()) {
         // The thread's kept converter: opening one for a charset that Qt
         // does not convert itself takes ICU's process-wide lock.
-        if (CharsetConverter *const kept = threadDefaultFlagsConverter(charset)) {
+        if (CharsetDecoder *const kept = threadDefaultFlagsDecoder(charset)) {
             if (kept->isValid())
                 return kept->convert(bytes);
         } else {
