@@ -391,32 +391,22 @@ int runNormalize(const QStringList &args)
         Tool::tr("Convert domains to ACE (xn--) and leave encoded words alone, instead of "
                  "decoding both."));
     call.parser.addOption(encodeIdn);
-    if (!call.parse(args, Tool::tr("Writes each address list in canonical form: "
-                                   "\"name <address>\" joined with \", \", encoded words "
-                                   "in names and comments decoded, domains in Unicode."),
-                    QStringLiteral("LIST")))
-        return call.exitCode;
-    const bool toAce = call.parser.isSet(encodeIdn);
-    for (const QString &list : std::as_const(call.inputs)) {
-        const QString line = toAce ? normalizeAddressesAndEncodeIdn(list)
-                                   : normalizeAddressesAndDecodeIdn(list);
-        if (!writeLine(line))
-            return ExitFailure;
-    }
-    return ExitOk;
+    return call.run(args,
+                    Tool::tr("Writes each address list in canonical form: "
+                             "\"name <address>\" joined with \", \", encoded words "
+                             "in names and comments decoded, domains in Unicode."),
+                    QStringLiteral("LIST"), [&call, &encodeIdn](const QByteArray &bytes) {
+                        const QString list = QString::fromUtf8(bytes);
+                        return writeLine(call.parser.isSet(encodeIdn)
+                                             ? normalizeAddressesAndEncodeIdn(list)
+                                             : normalizeAddressesAndDecodeIdn(list));
+                    });
 }
 
 // One line per mailbox: the name, a tab, the address. Tabs and line breaks
 // that encoded words can carry become spaces, so that the columns hold.
 int runList(const QStringList &args)
 {
-    Invocation call;
-    if (!call.parse(args, Tool::tr("Prints the mailboxes of each address header value "
-                                   "(From, To, Cc, ...), one a line: the display name "
-                                   "(encoded words decoded, quotes and comments removed), "
-                                   "a tab, and the address. Groups give their members."),
-                    QStringLiteral("VALUE")))
-        return call.exitCode;
     const auto cell = [](QString text) {
         for (QChar &c : text) {
             if (c == u'\t' || c == u'\n' || c == u'\r')
@@ -424,13 +414,19 @@ int runList(const QStringList &args)
         }
         return text;
     };
-    for (const QString &value : std::as_const(call.inputs)) {
-        for (const Mailbox &mailbox : parseAddressHeader(value)) {
-            if (!writeLine(cell(mailbox.displayName) + u'\t' + cell(mailbox.address)))
-                return ExitFailure;
-        }
-    }
-    return ExitOk;
+    Invocation call;
+    return call.run(args,
+                    Tool::tr("Prints the mailboxes of each address header value "
+                             "(From, To, Cc, ...), one a line: the display name "
+                             "(encoded words decoded, quotes and comments removed), "
+                             "a tab, and the address. Groups give their members."),
+                    QStringLiteral("VALUE"), [&cell](const QByteArray &value) {
+                        for (const Mailbox &mailbox : parseAddressHeader(QString::fromUtf8(value))) {
+                            if (!writeLine(cell(mailbox.displayName) + u'\t' + cell(mailbox.address)))
+                                return false;
+                        }
+                        return true;
+                    });
 }
 
 // mailto encode and mailto decode.
