@@ -3,6 +3,7 @@
 // (streamed in constant memory), and the errors of bad use.
 
 #include "clitool.h"
+#include "../randombytes.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -239,14 +240,10 @@ void tst_CliDetect::decode()
 // a pipe alike.
 void tst_CliDetect::decodeBinary()
 {
-    QByteArray noise;
-    quint32 x = 2463534242u;
-    for (int i = 0; i < 3000; ++i) { // xorshift32, bytes from 0x80
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        noise += char(x | 0x80);
-    }
+    QByteArray high;
+    for (int c = 0x80; c <= 0xff; ++c)
+        high += char(c);
+    const QByteArray noise = TarsinTest::randomBytes(3000, high);
     const Run piped = tarsin({QStringLiteral("--decode")}, noise);
     QCOMPARE(piped.exitCode, 1);
     QCOMPARE(piped.out, QByteArray());

@@ -4,6 +4,7 @@
 // COMMAND" and --version.
 
 #include "clitool.h"
+#include "../randombytes.h"
 
 #include <tarsin/version.h>
 
@@ -187,10 +188,8 @@ void tst_CliTool::outputKeptOnFailure_data()
     QTest::newRow("yEnc input without a post") << words("decode x-yencode") << abc << 1;
     QTest::newRow("yEnc post truncated")
         << words("decode x-yencode") << QByteArray("=ybegin line=128 size=3 name=a\nabc\n") << 1;
-    QByteArray binary;
-    for (int i = 0; i < 4096; ++i)
-        binary += char((i * 7919) >> 3);
-    QTest::newRow("detect --decode of binary data") << words("detect --decode") << binary << 1;
+    QTest::newRow("detect --decode of binary data") << words("detect --decode")
+                                                    << TarsinTest::randomBytes(4096) << 1;
     QTest::newRow("detect --decode, lossy") << words("detect --decode --kind Unicode")
                                             << QByteArray("caf\xe9 noir") << 1;
     QTest::newRow("decode --strict, damaged") << words("decode base64 --strict") << QByteArray("Zm9v!") << 1;
@@ -248,10 +247,7 @@ void tst_CliTool::outputToPipeAfterFailure()
 {
     if (!QFile::exists(QStringLiteral("/dev/stdout")))
         QSKIP("no /dev/stdout");
-    QByteArray binary;
-    for (int i = 0; i < 4096; ++i)
-        binary += char((i * 7919) >> 3);
-    Run run = runTool(words("detect --decode -o /dev/stdout"), binary);
+    Run run = runTool(words("detect --decode -o /dev/stdout"), TarsinTest::randomBytes(4096));
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(run.err, QByteArray("tarsin: -: binary data, not text in an encoding: nothing decoded\n"));
