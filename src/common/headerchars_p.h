@@ -10,11 +10,13 @@
 // - RFC 2231 section 7: attribute characters;
 // - RFC 2047 section 5 (3): the characters an encoded word in a phrase may
 //   hold as they are ("Q" text);
+// - RFC 2978 section 2.3: the characters of a charset name (mime-charset);
 // - hex digits, with their values.
 // Only ASCII bytes have a class: no byte of a UTF-8 sequence is special.
 #ifndef TARSIN_COMMON_HEADERCHARS_P_H
 #define TARSIN_COMMON_HEADERCHARS_P_H
 
+#include "common/ascii_p.h"
 #include "common/hexdigits_p.h"
 
 #include <QtCore/QByteArray>
@@ -39,8 +41,8 @@ enum : quint16 {
     QpLiteral = 0x0100,     // RFC 2045 6.7 (2): 33 to 60 and 62 to 126
     HexDigit = 0x0200,      // 0-9 A-F a-f
     AsciiSpace = 0x0400,    // SP HT LF VT FF CR: what QByteArray::trimmed() removes
-    Alphanumeric = 0x0800,  // ALPHA DIGIT
-    Printable = 0x1000,     // SP and VCHAR (32 to 126)
+    Printable = 0x0800,     // SP and VCHAR (32 to 126)
+    MimeCharsetChar = 0x1000, // RFC 2978 mime-charset-chars: ALPHA DIGIT ! # $ % & ' + - ^ _ ` { } ~
 };
 
 constexpr std::array<quint16, 256> makeTable()
@@ -51,9 +53,8 @@ constexpr std::array<quint16, 256> makeTable()
             t[uchar(*chars)] |= bit;
     };
     for (int c = 0; c < 256; ++c) {
-        const bool alnum = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (alnum)
-            t[c] |= Alphanumeric | Atext | PhraseSafe;
+        if (isAsciiAlphanumeric(uchar(c)))
+            t[c] |= Atext | PhraseSafe | MimeCharsetChar;
         if (c >= 32 && c <= 126)
             t[c] |= Printable;
         if ((c >= 33 && c <= 60) || (c >= 62 && c <= 126))
@@ -73,6 +74,7 @@ constexpr std::array<quint16, 256> makeTable()
             t[c] |= AttributeChar;
     }
     mark("!*+-/", PhraseSafe);
+    mark("!#$%&'+-^_`{}~", MimeCharsetChar);
     mark("0123456789ABCDEFabcdef", HexDigit);
     mark(" \t\n\v\f\r", AsciiSpace);
     return t;
@@ -118,6 +120,7 @@ template <typename C> constexpr bool isTSpecial(C c) { return hasHeaderClass(c, 
 template <typename C> constexpr bool isTokenChar(C c) { return hasHeaderClass(c, HeaderChars::Token); }
 template <typename C> constexpr bool isAttributeChar(C c) { return hasHeaderClass(c, HeaderChars::AttributeChar); }
 template <typename C> constexpr bool isPhraseSafe(C c) { return hasHeaderClass(c, HeaderChars::PhraseSafe); }
+template <typename C> constexpr bool isMimeCharsetChar(C c) { return hasHeaderClass(c, HeaderChars::MimeCharsetChar); }
 template <typename C> constexpr bool isQpLiteral(C c) { return hasHeaderClass(c, HeaderChars::QpLiteral); }
 template <typename C> constexpr bool isHexDigit(C c) { return hasHeaderClass(c, HeaderChars::HexDigit); }
 // SP and the visible characters 33 to 126: what may stand in a header as it is.
