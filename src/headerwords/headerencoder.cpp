@@ -523,6 +523,9 @@ QByteArray encodeRFC2047Header(QStringView text, QByteArrayView headerName,
     HeaderFolder folder(headerName.isEmpty() ? 0 : headerName.size() + 2,
                         newline == Codec::NewlineCRLF);
     WordMaker maker(charset, text);
+    // Encoded words take more than the text, plain words about as much:
+    // room for the common case at once, not grown step by step.
+    folder.reserve(2 * text.size() + 64);
     QByteArray whitespace;
     QByteArray bytes;
     const auto blanksFrom = [&](qsizetype pos) {
@@ -580,6 +583,8 @@ QByteArray encodeRFC2047Header(QStringView text, QByteArrayView headerName,
         appendEncoded(folder, maker, whitespace, text.sliced(start, runEnd - start));
         pos = runEnd;
     }
+    if (folder.result().capacity() - folder.result().size() > folder.result().size() / 8 + 64)
+        folder.squeeze();
     return folder.result();
 }
 
