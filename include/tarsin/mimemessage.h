@@ -211,6 +211,11 @@ struct TARSIN_EXPORT MimePart {
     /// The problems found in this entity (not in its children).
     QList<MimeProblem> problems;
 
+    /// True when the entity was read as a container (a multipart split on
+    /// its boundary, or a message/rfc822 or message/global holding a
+    /// message); false for a leaf, also for a multipart read as one because
+    /// of damage or a limit.
+    bool container = false;
     /// The parts of a multipart in order, or the one message held by a
     /// message/rfc822 or message/global part; empty for a leaf.
     QList<MimePart> children;
@@ -227,13 +232,13 @@ struct TARSIN_EXPORT MimePart {
     /// from the streaming parser.
     QByteArray source;
 
-    /// True for multipart/*, whose children are its parts.
+    /// True for a multipart/* container, whose children are its parts.
     bool isMultipart() const;
     /// True for message/rfc822 and message/global read as a nested message.
     bool isMessage() const;
     /// True for text/*.
     bool isText() const;
-    /// True for an entity that is not a multipart or message container.
+    /// True for an entity that is not a container: !container.
     bool isLeaf() const;
     /// True for a leaf that a client lists as an attachment: disposition
     /// "attachment", or a file name on a part that is not inline text.
