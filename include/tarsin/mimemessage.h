@@ -62,6 +62,14 @@ struct MimeProblem {
     QString detail;       ///< a short English note (the charset, the field name); may be empty
 };
 
+/// A stable name for a problem kind, for logs and scripts: "stray-header-line",
+/// "blank-before-colon", "header-charset-fallback", "missing-boundary-parameter",
+/// "missing-closing-boundary", "missing-header-end", "unknown-transfer-encoding",
+/// "encoded-container", "bad-base64", "bad-quoted-printable", "bad-uuencode",
+/// "unknown-charset", "charset-mismatch", "depth-limit", "part-limit",
+/// "header-limit", "truncated"; "unknown" for a value outside the enumeration.
+TARSIN_EXPORT QByteArray mimeProblemKindName(MimeProblem::Kind kind);
+
 /// One header field as received.
 struct MimeHeaderField {
     /// The field name as written ("Content-Type"); empty for a stray line.

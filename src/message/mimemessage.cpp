@@ -122,6 +122,21 @@ const MimePart *findText(const MimePart &part, MimeMessage::TextPreference prefe
 
 } // namespace
 
+QByteArray mimeProblemKindName(MimeProblem::Kind kind)
+{
+    static const char *const names[] = {
+        "stray-header-line",       "blank-before-colon",    "header-charset-fallback",
+        "missing-boundary-parameter", "missing-closing-boundary", "missing-header-end",
+        "unknown-transfer-encoding", "encoded-container",   "bad-base64",
+        "bad-quoted-printable",    "bad-uuencode",          "unknown-charset",
+        "charset-mismatch",        "depth-limit",           "part-limit",
+        "header-limit",            "truncated",
+    };
+    if (int(kind) < 0 || size_t(kind) >= sizeof names / sizeof *names)
+        return QByteArrayLiteral("unknown");
+    return QByteArray(names[kind]);
+}
+
 bool MimePart::isMultipart() const
 {
     return container && contentType.startsWith(QLatin1StringView("multipart/"));
