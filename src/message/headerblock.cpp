@@ -224,14 +224,14 @@ void readHeaderBlock(MimePart &part, QByteArrayView block, qint64 offset,
     for (MimeHeaderField &field : header.fields) {
         if (hasHighBytes(field.value)) {
             anyHigh = true;
-            field.unfoldedText = decodeRawHeaderBytes(field.value, fallback);
+            const QByteArray utf8 = decodeRawHeaderBytes(field.value, fallback);
+            field.unfoldedText = QString::fromUtf8(utf8);
+            field.text = field.value.contains("=?") ? decodeRFC2047String(utf8) : field.unfoldedText;
         } else {
             field.unfoldedText = QString::fromLatin1(field.value);
+            field.text = field.value.contains("=?") ? decodeRFC2047String(field.value)
+                                                    : field.unfoldedText;
         }
-        if (field.value.contains("=?"))
-            field.text = decodeRFC2047String(field.unfoldedText.toUtf8());
-        else
-            field.text = field.unfoldedText;
     }
     if (anyHigh && allUtf8)
         header.rawCharset = QByteArrayLiteral("UTF-8");

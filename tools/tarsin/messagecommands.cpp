@@ -26,9 +26,12 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QSaveFile>
+#include <QtCore/QTemporaryFile>
 #include <QtCore/QSet>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace TarsinCli {
@@ -477,8 +480,10 @@ public:
         m_used.insert(name.toCaseFolded());
         const QString path = m_dir.filePath(name);
         if (m_force) {
-            auto file = std::make_unique<QSaveFile>(path);
-            if (!file->open(QIODevice::WriteOnly)) {
+            // A temporary file renamed over the name at the end: rename()
+            // replaces a link itself and never writes through it.
+            auto file = std::make_unique<QTemporaryFile>(m_dir.filePath(QStringLiteral(".tarsin-XXXXXX")));
+            if (!file->open()) {
                 m_failed = true;
                 printError(Tool::tr("cannot write %1: %2").arg(path, file->errorString()));
                 return;
@@ -518,9 +523,15 @@ public:
             return;
         bool ok = !m_writeError;
         if (m_save) {
-            ok = ok && m_save->commit();
-            if (!m_writeError && !ok)
-                printError(Tool::tr("cannot write %1: %2").arg(m_currentPath, m_save->errorString()));
+            ok = ok && m_save->flush();
+            if (ok && std::rename(QFile::encodeName(m_save->fileName()).constData(),
+                                  QFile::encodeName(m_currentPath).constData()) != 0) {
+                ok = false;
+                printError(Tool::tr("cannot write %1: %2")
+                               .arg(m_currentPath, QString::fromLocal8Bit(std::strerror(errno))));
+            }
+            if (ok)
+                m_save->setAutoRemove(false);
             m_save.reset();
         } else {
             m_file->close();
@@ -545,7 +556,7 @@ private:
     bool m_force;
     QSet<QString> m_used;
     std::unique_ptr<QFile> m_file;
-    std::unique_ptr<QSaveFile> m_save;
+    std::unique_ptr<QTemporaryFile> m_save;
     bool m_writing = false;
     QString m_writingPath;
     QString m_currentPath;
