@@ -79,7 +79,7 @@ void tst_CliMessage::tree()
                                     "Content-Type: multipart/mixed; boundary=b\n\n--b\n\nx\n");
     QCOMPARE(damaged.exitCode, 0);
     QCOMPARE(damaged.out, QByteArray("0\tmultipart/mixed\t-\t-\t7bit\t0\t-\tmissing-closing-boundary\n"
-                                     "1\ttext/plain\t-\tus-ascii\t7bit\t2\t-\t-\n"));
+                                     "1\ttext/plain\t-\tus-ascii\t7bit\t1\t-\t-\n"));
     QVERIFY(damaged.err.startsWith("tarsin: standard input: warning: "));
 }
 

@@ -274,7 +274,7 @@ void tst_MimeMessage::tree_data()
         << "0 multipart/mixed - - - 0 - missing-closing-boundary\n"
            "1 multipart/alternative - - - 0 - missing-closing-boundary\n"
            "1.1 text/plain - us-ascii - 16 - -\n"
-           "2 text/plain - us-ascii - 18 - -";
+           "2 text/plain - us-ascii - 17 - -";
     // "abc" is a prefix of "abcdef"; blanks after a boundary are allowed.
     QTest::newRow("boundary that prefixes another") << "boundary-prefix.eml"
         << "0 multipart/mixed - - - 0 - -\n"
@@ -710,7 +710,7 @@ void tst_MimeMessage::limits()
     MimeMessage m = parseMimeMessage(deep, options);
     QCOMPARE(m.parts().size(), 5);
     QCOMPARE(m.parts().last()->problems.first().kind, MimeProblem::DepthLimit);
-    QVERIFY(m.parts().last()->body.endsWith("text\n"));
+    QVERIFY(m.parts().last()->body.endsWith("\ntext")); // the last line end was the missing boundary's
 
     // Parts: past the limit, the rest is one leaf.
     QByteArray many = "Content-Type: multipart/mixed; boundary=b\n\n";
