@@ -207,16 +207,40 @@ void BodyReader::checkBase64(QByteArrayView raw, qint64 offset)
     const auto *p = reinterpret_cast<const uchar *>(raw.data());
     const qsizetype n = raw.size();
     qint64 count = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const quint8 cls = base64Classes.cls[p[i]];
-        if (cls == 1) {
-            ++count;
-            if (m_base64Padded && m_badBase64 < 0)
-                m_badBase64 = offset + i; // data behind the padding
-        } else if (cls == 2) {
-            m_base64Padded = true;
-        } else if (cls == 0 && m_badBase64 < 0) {
-            m_badBase64 = offset + i;
+    qsizetype i = 0;
+    // Blocks of 64 bytes classified without branches (the compiler turns the
+    // inner loop into vector code); a block with padding or with a byte
+    // outside the alphabet and the line ends goes to the byte loop below.
+    constexpr qsizetype block = 64;
+    while (i < n) {
+        while (!m_base64Padded && i + block <= n) {
+            uint alphabet = 0;
+            uint other = 0;
+            for (qsizetype k = 0; k < block; ++k) {
+                const uchar c = p[i + k];
+                const uint a = (uchar(c - 'A') < 26) | (uchar(c - 'a') < 26)
+                    | (uchar(c - '0') < 10) | (c == '+') | (c == '/');
+                alphabet += a;
+                other |= !(a | (c == '\n') | (c == '\r'));
+            }
+            if (other)
+                break;
+            count += alphabet;
+            i += block;
+        }
+        // The byte loop: one block, or all the rest once padding was seen.
+        const qsizetype stop = m_base64Padded ? n : qMin(n, i + block);
+        for (; i < stop; ++i) {
+            const quint8 cls = base64Classes.cls[p[i]];
+            if (cls == 1) {
+                ++count;
+                if (m_base64Padded && m_badBase64 < 0)
+                    m_badBase64 = offset + i; // data behind the padding
+            } else if (cls == 2) {
+                m_base64Padded = true;
+            } else if (cls == 0 && m_badBase64 < 0) {
+                m_badBase64 = offset + i;
+            }
         }
     }
     m_base64Count += count;

@@ -235,6 +235,7 @@ private slots:
     void attachments();
     void unflow_data();
     void unflow();
+    void base64Damage();
     void limits();
     void linearTime_data();
     void linearTime();
@@ -695,6 +696,32 @@ void tst_MimeMessage::unflow()
     QFETCH(bool, delSp);
     QFETCH(QString, out);
     QCOMPARE(unflowText(in, delSp), out);
+}
+
+// The damage check of base64 bodies takes blocks of 64 bytes at a time and
+// falls back to the byte loop; the first bad byte is found wherever it is.
+void tst_MimeMessage::base64Damage()
+{
+    const QByteArray head = "Content-Transfer-Encoding: base64\n\n";
+    const QByteArray clean = (QByteArray(76, 'Q') + '\n').repeated(4);
+    QVERIFY(parseMimeMessage(head + clean).allProblems().isEmpty());
+    for (qsizetype at = 0; at < clean.size(); ++at) {
+        for (const char bad : {'!', '\x80', '='}) {
+            QByteArray body = clean;
+            body[at] = bad;
+            const MimeMessage m = parseMimeMessage(head + body);
+            const QList<MimeProblem> problems = m.allProblems();
+            // "=" is padding: bad only when data follows it (always, here,
+            // except at the very end).
+            const bool lastData = at >= clean.size() - 2;
+            if (bad == '=' && (lastData || clean[at] == '\n'))
+                continue;
+            QVERIFY2(problems.size() == 1 && problems[0].kind == MimeProblem::BadBase64,
+                     qPrintable(QStringLiteral("at %1").arg(at)));
+            const qint64 expected = head.size() + (bad == '=' ? at + (clean[at + 1] == '\n' ? 2 : 1) : at);
+            QCOMPARE(problems[0].offset, expected);
+        }
+    }
 }
 
 void tst_MimeMessage::limits()
