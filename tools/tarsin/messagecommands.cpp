@@ -62,6 +62,26 @@ bool streamInput(const QString &fileName, Tarsin::MimeStreamParser &parser)
     return true;
 }
 
+// The part every action shares: the FILE argument (and -o where the
+// action writes one result), parsing, and at most one input file. False
+// when the action should not run; *exitCode is then its status.
+bool parseMessageArguments(QCommandLineParser &parser, const QStringList &args, bool output,
+                           QString *fileName, int *exitCode)
+{
+    if (output)
+        addOutputOption(parser);
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 Tool::tr("The message (default: standard input)."),
+                                 QStringLiteral("[FILE]"));
+    if (!parseArguments(parser, args, exitCode))
+        return false;
+    if (!oneInputFile(parser.positionalArguments(), args.value(0), fileName)) {
+        *exitCode = ExitUsage;
+        return false;
+    }
+    return true;
+}
+
 QString orDash(const QString &text)
 {
     return text.isEmpty() ? QStringLiteral("-") : text;
@@ -186,16 +206,10 @@ int runTree(const QStringList &args)
         "with kind, offset and detail), and \"problems\", those of the message as a whole."));
     const QCommandLineOption json(QStringLiteral("json"), Tool::tr("Print JSON."));
     parser.addOption(json);
-    addOutputOption(parser);
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 Tool::tr("The message (default: standard input)."),
-                                 QStringLiteral("[FILE]"));
     int exitCode;
-    if (!parseArguments(parser, args, &exitCode))
-        return exitCode;
     QString fileName;
-    if (!oneInputFile(parser.positionalArguments(), args.value(0), &fileName))
-        return ExitUsage;
+    if (!parseMessageArguments(parser, args, true, &fileName, &exitCode))
+        return exitCode;
 
     TreeLister lister;
     Tarsin::MimeStreamParser stream(&lister);
@@ -283,16 +297,10 @@ int runHeaders(const QStringList &args)
         "\"rawCharset\", the charset of raw 8-bit header bytes (empty when none)."));
     const QCommandLineOption json(QStringLiteral("json"), Tool::tr("Print JSON."));
     parser.addOption(json);
-    addOutputOption(parser);
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 Tool::tr("The message (default: standard input)."),
-                                 QStringLiteral("[FILE]"));
     int exitCode;
-    if (!parseArguments(parser, args, &exitCode))
-        return exitCode;
     QString fileName;
-    if (!oneInputFile(parser.positionalArguments(), args.value(0), &fileName))
-        return ExitUsage;
+    if (!parseMessageArguments(parser, args, true, &fileName, &exitCode))
+        return exitCode;
 
     HeaderReader reader;
     Tarsin::MimeStreamParser stream(&reader);
@@ -351,16 +359,10 @@ int runText(const QStringList &args)
     const QCommandLineOption unflow(QStringLiteral("unflow"),
                                     Tool::tr("Undo format=flowed (RFC 3676)."));
     parser.addOptions({html, unflow});
-    addOutputOption(parser);
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 Tool::tr("The message (default: standard input)."),
-                                 QStringLiteral("[FILE]"));
     int exitCode;
-    if (!parseArguments(parser, args, &exitCode))
-        return exitCode;
     QString fileName;
-    if (!oneInputFile(parser.positionalArguments(), args.value(0), &fileName))
-        return ExitUsage;
+    if (!parseMessageArguments(parser, args, true, &fileName, &exitCode))
+        return exitCode;
     QByteArray data;
     if (!readInput(fileName, &data))
         return ExitFailure;
@@ -586,15 +588,10 @@ int runExtract(const QStringList &args)
                                         QStringLiteral("PATH"));
     const QCommandLineOption force(QStringLiteral("force"), Tool::tr("Replace existing files."));
     parser.addOptions({dirOption, partOption, force});
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 Tool::tr("The message (default: standard input)."),
-                                 QStringLiteral("[FILE]"));
     int exitCode;
-    if (!parseArguments(parser, args, &exitCode))
-        return exitCode;
     QString fileName;
-    if (!oneInputFile(parser.positionalArguments(), args.value(0), &fileName))
-        return ExitUsage;
+    if (!parseMessageArguments(parser, args, false, &fileName, &exitCode))
+        return exitCode;
     const QString dirName = parser.value(dirOption);
     if (!QDir().mkpath(dirName))
         return failure(Tool::tr("cannot create directory %1").arg(dirName));
