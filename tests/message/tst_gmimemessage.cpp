@@ -27,7 +27,9 @@ void walk(GMimeObject *object, QList<Entity> *out)
 {
     Entity e;
     GMimeContentType *type = g_mime_object_get_content_type(object);
-    e.type = QString::fromUtf8(g_mime_content_type_get_mime_type(type)).toLower();
+    char *mimeType = g_mime_content_type_get_mime_type(type); // ours to free
+    e.type = QString::fromUtf8(mimeType).toLower();
+    g_free(mimeType);
     e.leaf = false;
     if (GMIME_IS_PART(object)) {
         e.leaf = true;

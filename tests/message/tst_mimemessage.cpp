@@ -668,7 +668,8 @@ void tst_MimeMessage::attachments()
     QCOMPARE(a[0]->fileName, QStringLiteral("report.pdf"));
     QCOMPARE(a[0]->body, QByteArray("%PDF-1.4 fake\n").repeated(20));
     // Inside the forwarded message too.
-    const auto f = parseMimeMessage(fixture("forwarded.eml")).attachments();
+    const MimeMessage forwarded = parseMimeMessage(fixture("forwarded.eml"));
+    const auto f = forwarded.attachments();
     QCOMPARE(f.size(), 1);
     QCOMPARE(f[0]->path, QStringLiteral("2.1.2"));
     QCOMPARE(parseMimeMessage(fixture("filenames.eml")).attachments().size(), 3);
