@@ -10,6 +10,7 @@
 #include <gmime/gmime.h>
 
 #include "../benchreport.h"
+#include "../../tests/randombytes.h"
 
 #include <tarsin/mimemessage.h>
 
@@ -17,7 +18,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
-#include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
 
 #include <cstdio>
@@ -25,15 +25,6 @@
 #include <string>
 
 namespace {
-
-QByteArray randomBytes(qsizetype n, quint32 seed)
-{
-    QRandomGenerator random(seed);
-    QByteArray out(n, Qt::Uninitialized);
-    for (qsizetype i = 0; i < n; ++i)
-        out[i] = char(random.bounded(256));
-    return out;
-}
 
 QByteArray base64Lines(const QByteArray &data)
 {
@@ -75,7 +66,7 @@ QByteArray attachmentMail()
     for (int i = 0; i < 4; ++i) {
         m += "--mix\nContent-Type: application/octet-stream\n"
              "Content-Disposition: attachment; filename=\"file" + QByteArray::number(i) + ".bin\"\n"
-             "Content-Transfer-Encoding: base64\n\n" + base64Lines(randomBytes(1 << 20, i + 1));
+             "Content-Transfer-Encoding: base64\n\n" + base64Lines(TarsinTest::randomBytes(1 << 20, quint32(i + 1)));
     }
     return m + "--mix--\n";
 }
@@ -249,7 +240,7 @@ void BM_Tarsin_Stream1GiB(benchmark::State &state)
                             "--big\nContent-Type: application/octet-stream\n"
                             "Content-Disposition: attachment; filename=\"big.bin\"\n"
                             "Content-Transfer-Encoding: base64\n\n";
-    const QByteArray chunk = base64Lines(randomBytes(48 * 1024, 7)); // 64 KiB of lines
+    const QByteArray chunk = base64Lines(TarsinTest::randomBytes(48 * 1024, 7)); // 64 KiB of lines
     const qint64 total = qint64(1) << 30;
     long peak = 0;
     long added = 0;

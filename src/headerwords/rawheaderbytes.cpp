@@ -7,7 +7,7 @@
 //
 // Encoded words are left alone, 8-bit bytes inside them included: those
 // belong to the word's own charset, which the RFC 2047 decoder applies.
-#include <tarsin/codecs.h>
+#include <tarsin/headerwords.h>
 #include <tarsin/velencodingprober.h>
 
 #include "common/utf8_p.h"

@@ -14,6 +14,7 @@
 #include "message/bodyreader_p.h"
 #include "message/headerblock_p.h"
 
+#include "common/headerchars_p.h"
 #include "common/utf8_p.h"
 
 #include <tarsin/velencodingprober.h>
@@ -62,11 +63,6 @@ struct Base64Classes {
     }
 };
 constexpr Base64Classes base64Classes;
-
-constexpr bool isHex(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
 
 bool isAsciiName(const QByteArray &name)
 {
@@ -263,7 +259,7 @@ void BodyReader::checkQuotedPrintable(QByteArrayView raw, qint64 offset)
         }
         const char c = *p;
         if (m_qpState == 1) {
-            if (isHex(c))
+            if (isHexDigit(c))
                 m_qpState = 2;
             else if (c == '\r' || c == '\n')
                 m_qpState = 0; // soft line break
@@ -276,10 +272,10 @@ void BodyReader::checkQuotedPrintable(QByteArrayView raw, qint64 offset)
                 continue; // the byte may be the next "="
             }
         } else if (m_qpState == 2) {
-            if (!isHex(c) && m_badQp < 0)
+            if (!isHexDigit(c) && m_badQp < 0)
                 m_badQp = m_qpEscapeAt;
             m_qpState = 0;
-            if (!isHex(c))
+            if (!isHexDigit(c))
                 continue;
         } else if (m_qpState == 3) {
             if (c == '\r' || c == '\n')

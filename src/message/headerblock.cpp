@@ -8,19 +8,16 @@
 // charset the whole block shows.
 #include "message/headerblock_p.h"
 
+#include <tarsin/headerwords.h>
+
+#include "common/headerchars_p.h"
 #include "common/utf8_p.h"
-#include "mimeparams/mimechars_p.h"
 
 #include <QtCore/QLatin1StringView>
 
 namespace Tarsin {
 
 namespace {
-
-constexpr bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
 
 bool hasHighBytes(QByteArrayView bytes)
 {

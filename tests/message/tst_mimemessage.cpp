@@ -1,6 +1,7 @@
 // MIME messages: the tree of the fixtures, header blocks, bodies and their
 // charsets, what a client asks first, limits, linear time on hostile
 // shapes, and the streaming parser against the one-shot one at every cut.
+#include <tarsin/headerwords.h>
 #include <tarsin/mimemessage.h>
 
 #include <QtCore/QElapsedTimer>
