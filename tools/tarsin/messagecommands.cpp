@@ -29,6 +29,8 @@
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QSet>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -532,8 +534,14 @@ public:
                 printError(Tool::tr("cannot write %1: %2")
                                .arg(m_currentPath, QString::fromLocal8Bit(std::strerror(errno))));
             }
-            if (ok)
+            if (ok) {
                 m_save->setAutoRemove(false);
+                // The temporary file was made for the owner alone; give the
+                // file the mode a new file gets (0666 less the umask).
+                const mode_t mask = ::umask(0);
+                ::umask(mask);
+                ::chmod(QFile::encodeName(m_currentPath).constData(), 0666 & ~mask);
+            }
             m_save.reset();
         } else {
             m_file->close();
