@@ -295,12 +295,12 @@ void BodyReader::checkUuencode(QByteArrayView raw)
 {
     for (char c : raw) {
         if (c == '\n') {
-            QByteArray line = m_uuLine.trimmed();
+            const QByteArrayView line = QByteArrayView(m_uuLine).trimmed();
             if (line.startsWith("begin ") || line == "begin")
                 m_uuBegin = true;
             else if (line == "end")
                 m_uuEnd = true;
-            m_uuLine.clear();
+            m_uuLine.resize(0); // keeps the capacity
             m_uuLineStart = true;
             continue;
         }

@@ -418,7 +418,7 @@ const char *MimeStreamParserPrivate::readBody(const char *p, const char *e)
     if (atLineStart) {
         if (*p == '-') {
             inCandidate = true;
-            line.clear();
+            line.resize(0); // keeps the capacity
             linePos = absolute(p);
             return continueCandidate(p, e);
         }
@@ -438,7 +438,7 @@ const char *MimeStreamParserPrivate::readBody(const char *p, const char *e)
             hold(eol, q);
             atLineStart = true;
             inCandidate = true;
-            line.clear();
+            line.resize(0); // keeps the capacity
             linePos = absolute(q);
             return continueCandidate(q, e);
         }
