@@ -22,8 +22,8 @@ const QString none = QString(QChar(0)) + QStringLiteral("none");
 QString knownDifference(const QString &file, const QString &path, const QString &field)
 {
     // RFC 2045 section 6.4 forbids base64 on a multipart. Python ignores the
-    // encoding and splits the body on the boundary; we keep the body as one
-    // leaf (problem EncodedContainer), as GMime does.
+    // encoding and splits the body on the boundary (here: no parts); we keep
+    // the body as one leaf (problem EncodedContainer), as GMime does.
     if (file == QLatin1StringView("bad-encodings.eml") && path == QLatin1StringView("4"))
         return QStringLiteral("encoded multipart read as a leaf");
     // Python ends the header block at the first line that is not a field
@@ -77,15 +77,7 @@ void tst_PythonMessage::fixtures()
         QList<const MimePart *> parts = message.parts();
         const QStringList &python = outputs[i];
         QVERIFY2(python.size() % 4 == 0, qPrintable(file));
-        // An explained container is one entity for us and several for Python.
-        if (python.size() / 4 != parts.size()) {
-            bool explainedContainer = false;
-            for (const MimePart *part : parts)
-                explainedContainer |= !knownDifference(file, part->path, QStringLiteral("tree")).isEmpty();
-            QVERIFY2(explainedContainer, qPrintable(file + QStringLiteral(": entity counts differ")));
-            ++explained;
-            continue;
-        }
+        QVERIFY2(python.size() / 4 == parts.size(), qPrintable(file + QStringLiteral(": entity counts differ")));
         for (qsizetype k = 0; k < parts.size(); ++k) {
             const MimePart &part = *parts[k];
             const QString where = file + QLatin1Char(' ') + part.path + QLatin1Char(' ');
