@@ -245,6 +245,18 @@ void tst_HeaderEncoder::addressHeaders_data()
     QTest::newRow("empty group") << QStringLiteral("undisclosed-recipients:;")
                                  << QByteArray("undisclosed-recipients: ;")
                                  << QStringLiteral("undisclosed-recipients: ;");
+    // RFC 5322 3.2.1: a quoted-pair may escape a blank, and trimming a part
+    // keeps that blank; cut off, it would leave a backslash that escapes
+    // the '>' (or ends the value) when written back.
+    QTest::newRow("escaped blank ends the parts")
+        << QStringLiteral("<a\\ >, Ann\\  <b@x.org>, c\\ (x) <c@x.org>")
+        << QByteArray("<a\\ >, \"Ann \" <b@x.org>, \"c \" (x) <c@x.org>")
+        << QStringLiteral("<a\\ >, \"Ann \" <b@x.org>, \"c \" (x) <c@x.org>");
+    // Found by fuzz_headerencoder: the NUL ends the mailbox's bytes, so the
+    // blank before it ends the bare address, escaped by the last of an odd
+    // run of backslashes.
+    const QString escapes = QString(71, u'\\') + u')' + QString(25, u'\\') + u' ';
+    QTest::newRow("escaped blank before a NUL") << escapes + QChar(0) << escapes.toLatin1() << escapes;
     QTest::newRow("DEL in a name") << QStringLiteral("A\x7f <a@x.org>")
                                    << QByteArray("=?UTF-8?Q?A=7F?= <a@x.org>")
                                    << QStringLiteral("A\x7f <a@x.org>");
