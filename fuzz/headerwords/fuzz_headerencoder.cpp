@@ -34,16 +34,27 @@ bool sameMailboxes(const QList<VelEmailAddress::Mailbox> &a, const QList<VelEmai
     return true;
 }
 
-// The address-list checks: the value reads back as the list does, and
-// outside addresses it is ASCII.
+// The address-list checks: the value has no line break but folds, and
+// reads back as the list does.
 void checkAddresses(const QString &list, const QByteArray &value)
 {
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        TARSIN_FUZZ_CHECK(value[i] != '\r');
+        if (value[i] == '\n')
+            TARSIN_FUZZ_CHECK(i + 1 < value.size() && (value[i + 1] == ' ' || value[i + 1] == '\t'));
+    }
+
     // Text that looks like an encoded word is decoded by the reader in the
     // list and encoded (as text) by the encoder; Qt's converters read U+FEFF
     // at the start of a word as a byte-order mark.
     if (list.contains(QLatin1String("=?")) || list.contains(QChar(0xFEFF)))
         return;
-    const QList<VelEmailAddress::Mailbox> expected = VelEmailAddress::parseAddressHeader(QStringView(list));
+    QList<VelEmailAddress::Mailbox> expected = VelEmailAddress::parseAddressHeader(QStringView(list));
+    // An address that reads with a CR or LF in it has no form that a header
+    // can carry (an address is never encoded): the encoder leaves it out.
+    expected.removeIf([](const VelEmailAddress::Mailbox &m) {
+        return m.address.contains(u'\r') || m.address.contains(u'\n');
+    });
     // A bare "address" that holds a ':' and a '>' ("x:: a@b>", no address
     // at all) has no form that reads back: bare, the ':' makes a group name;
     // in angle brackets, the '>' ends it.

@@ -257,6 +257,15 @@ void tst_HeaderEncoder::addressHeaders_data()
     // run of backslashes.
     const QString escapes = QString(71, u'\\') + u')' + QString(25, u'\\') + u' ';
     QTest::newRow("escaped blank before a NUL") << escapes + QChar(0) << escapes.toLatin1() << escapes;
+    // No line break but folds: a CR or LF would end the header field. In a
+    // comment it is encoded, escaped or not; around an address's '@' and
+    // '.' it is white space and becomes a space; an address that holds one
+    // has no form a header can carry, and is left out (a '\\' that escapes
+    // the LF at its end, as fuzz_headerencoder found, is no exception).
+    QTest::newRow("line breaks never written")
+        << QStringLiteral("<a\nBcc: evil@x.org>, a\n@b .\r\nc, x@y (c\\\nd), e\\\n(f), \"g\rh\"@i")
+        << QByteArray("a @b .  c, x@y (=?UTF-8?B?Ywpk?=)")
+        << QStringLiteral("a @b .  c, x@y (c\nd)");
     QTest::newRow("DEL in a name") << QStringLiteral("A\x7f <a@x.org>")
                                    << QByteArray("=?UTF-8?Q?A=7F?= <a@x.org>")
                                    << QStringLiteral("A\x7f <a@x.org>");
@@ -271,9 +280,13 @@ void tst_HeaderEncoder::addressHeaders()
     QCOMPARE(encoded, value);
     QCOMPARE(decodeRFC2047String(QString::fromUtf8(unfolded(encoded))), decoded);
     // Read back, the value gives the mailboxes that the text gives (with
-    // its domains as the reader shows them).
-    QCOMPARE(VelEmailAddress::parseAddressHeader(QByteArrayView(encoded)),
-             VelEmailAddress::parseAddressHeader(QStringView(addresses)));
+    // its domains as the reader shows them), but those left out for a line
+    // break in their address.
+    QList<VelEmailAddress::Mailbox> expected = VelEmailAddress::parseAddressHeader(QStringView(addresses));
+    expected.removeIf([](const VelEmailAddress::Mailbox &m) {
+        return m.address.contains(u'\r') || m.address.contains(u'\n');
+    });
+    QCOMPARE(VelEmailAddress::parseAddressHeader(QByteArrayView(encoded)), expected);
 }
 
 void tst_HeaderEncoder::folding()
