@@ -19,13 +19,14 @@
 //   are written behind the name, those within an address behind the address:
 //   a reader joins the parts of a name around a comment, and would drop the
 //   blank between two encoded words that the comment separated.
-// - A header carries no line break but those of folding: written as it
-//   stands, a CR or LF would end the header field and start another
-//   ("<a\nBcc: b@c>"), or fold. One in a comment goes into an encoded word,
-//   also where a quoted-pair escapes it (obs-qp, RFC 5322 section 4.1); one
-//   in an address is written as a space where it is white space that the
-//   reader drops (around a '.' or '@'), and where it is part of what the
-//   reader shows, the mailbox, which has no other form, is left out.
+// - The text is unfolded first, as the reader unfolds it. A header carries
+//   no line break but those of folding: written as it stands, a CR or LF
+//   would end the header field and start another ("<a\nBcc: b@c>"), or
+//   fold. One in a comment goes into an encoded word, also where a
+//   quoted-pair escapes it (obs-qp, RFC 5322 section 4.1); one in an
+//   address is written as a space where it is white space that the reader
+//   drops (around a '.' or '@'), and where it is part of what the reader
+//   shows, the mailbox, which has no other form, is left out.
 // - Each mailbox is written as "name <address>", mailboxes joined with ", ";
 //   a missing comma between two angle addresses, or a ';' between two
 //   mailboxes, gives two mailboxes. A group is "name: members;".
@@ -218,9 +219,17 @@ private:
 
 } // namespace
 
-QByteArray encodeRFC2047AddressHeader(QStringView addresses, QByteArrayView headerName,
+QByteArray encodeRFC2047AddressHeader(QStringView text, QByteArrayView headerName,
                                       const QByteArray &charset, Codec::NewlineType newline)
 {
+    // Unfolded first, as the reader unfolds it: a line break before a
+    // blank is a fold, not part of a mailbox.
+    QString unfolded;
+    QStringView addresses = text;
+    if (text.contains(u'\n')) {
+        unfolded = unfoldHeaderValue(text);
+        addresses = unfolded;
+    }
     HeaderValueWriter out(headerName, charset, addresses, newline);
     AddressWriter writer(out);
     // What goes in front of the next mailbox or group: nothing at the

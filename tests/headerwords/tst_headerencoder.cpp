@@ -266,6 +266,9 @@ void tst_HeaderEncoder::addressHeaders_data()
         << QStringLiteral("<a\nBcc: evil@x.org>, a\n@b .\r\nc, x@y (c\\\nd), e\\\n(f), \"g\rh\"@i")
         << QByteArray("a @b .  c, x@y (=?UTF-8?B?Ywpk?=)")
         << QStringLiteral("a @b .  c, x@y (c\nd)");
+    QTest::newRow("text unfolded as the reader unfolds it")
+        << QStringLiteral("<a\n b@x.org>, c@d\r\n (e\n f)")
+        << QByteArray("<a b@x.org>, c@d (e f)") << QStringLiteral("<a b@x.org>, c@d (e f)");
     QTest::newRow("DEL in a name") << QStringLiteral("A\x7f <a@x.org>")
                                    << QByteArray("=?UTF-8?Q?A=7F?= <a@x.org>")
                                    << QStringLiteral("A\x7f <a@x.org>");
