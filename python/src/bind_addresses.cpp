@@ -45,15 +45,12 @@ py::tuple checkResult(EmailParseResult result)
 void bindAddresses(py::module_ &m)
 {
     m.def("parse_address_header", [](const py::handle &value) {
+        QByteArray copy;
+        const QByteArrayView source = utf8View(value, "value", &copy);
         QList<Mailbox> mailboxes;
-        if (isText(value)) {
-            const QString text = toText(value, "value");
-            py::gil_scoped_release release;
-            mailboxes = parseAddressHeader(QStringView(text));
-        } else {
-            const QByteArray bytes = toBytes(value, "value");
-            py::gil_scoped_release release;
-            mailboxes = parseAddressHeader(QByteArrayView(bytes));
+        {
+            MaybeReleaseGil release(source.size());
+            mailboxes = parseAddressHeader(source);
         }
         py::list result;
         for (const Mailbox &mailbox : mailboxes)

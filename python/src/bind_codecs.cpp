@@ -43,10 +43,11 @@ public:
     }
     py::bytes feed(const py::handle &data)
     {
-        const QByteArray chunk = toBytes(data, "data");
+        QByteArray copy;
+        const QByteArrayView chunk = bytesView(data, "data", &copy);
         QByteArray out;
         {
-            py::gil_scoped_release release;
+            MaybeReleaseGil release(chunk.size());
             out = encoder->feed(chunk);
         }
         return fromBytes(out);
@@ -66,10 +67,11 @@ public:
     }
     py::bytes feed(const py::handle &data)
     {
-        const QByteArray chunk = toBytes(data, "data");
+        QByteArray copy;
+        const QByteArrayView chunk = bytesView(data, "data", &copy);
         QByteArray out;
         {
-            py::gil_scoped_release release;
+            MaybeReleaseGil release(chunk.size());
             out = decoder->feed(chunk);
         }
         return fromBytes(out);
@@ -100,20 +102,22 @@ void bindCodecs(py::module_ &m)
         const Codec *codec = codecFor(name);
         if (!codec->makeEncoder())
             throw py::value_error("codec '" + name + "' cannot encode");
-        const QByteArray bytes = toBytes(data, "data");
+        QByteArray copy;
+        const QByteArrayView bytes = bytesView(data, "data", &copy);
         QByteArray out;
         {
-            py::gil_scoped_release release;
+            MaybeReleaseGil release(bytes.size());
             out = codec->encode(bytes, newlineFor(crlf));
         }
         return fromBytes(out);
     }, py::arg("data"), py::arg("codec"), py::arg("crlf"));
     m.def("decode", [](const py::handle &data, const std::string &name, bool crlf) {
         const Codec *codec = codecFor(name);
-        const QByteArray bytes = toBytes(data, "data");
+        QByteArray copy;
+        const QByteArrayView bytes = bytesView(data, "data", &copy);
         QByteArray out;
         {
-            py::gil_scoped_release release;
+            MaybeReleaseGil release(bytes.size());
             out = codec->decode(bytes, newlineFor(crlf));
         }
         return fromBytes(out);
@@ -135,11 +139,12 @@ void bindCodecs(py::module_ &m)
 
     // (data, fields dict)
     m.def("yenc_decode", [](const py::handle &post) {
-        const QByteArray bytes = toBytes(post, "post");
+        QByteArray copy;
+        const QByteArrayView bytes = bytesView(post, "post", &copy);
         Tarsin::YencInfo info;
         QByteArray data;
         {
-            py::gil_scoped_release release;
+            MaybeReleaseGil release(bytes.size());
             data = Tarsin::yencDecode(bytes, &info);
         }
         py::dict fields;
@@ -162,14 +167,15 @@ void bindCodecs(py::module_ &m)
     }, py::arg("post"));
     m.def("yenc_encode", [](const py::handle &data, const py::handle &name, int lineLength,
                             bool crlf) {
-        const QByteArray bytes = toBytes(data, "data");
+        QByteArray copy;
+        const QByteArrayView bytes = bytesView(data, "data", &copy);
         Tarsin::YencInfo fields;
         fields.name = toText(name, "name").toUtf8();
         fields.lineLength = lineLength;
         fields.size = bytes.size();
         QByteArray post;
         {
-            py::gil_scoped_release release;
+            MaybeReleaseGil release(bytes.size());
             post = Tarsin::yencEncode(bytes, fields, newlineFor(crlf));
         }
         return fromBytes(post);

@@ -6,7 +6,6 @@
 #include <pybind11/stl.h>
 
 #include <array>
-#include <memory>
 #include <tuple>
 
 namespace TarsinPython {
@@ -75,10 +74,11 @@ public:
 
     const char *feed(const py::handle &data)
     {
-        const QByteArray bytes = toBytes(data, "data");
+        QByteArray copy;
+        const QByteArrayView bytes = bytesView(data, "data", &copy);
         VelEncodingProber::ProberState state;
         {
-            py::gil_scoped_release release;
+            MaybeReleaseGil release(bytes.size());
             state = prober.feed(bytes);
         }
         return stateName(state);
@@ -101,13 +101,14 @@ void bindDetect(py::module_ &m)
         return names;
     });
     m.def("detect", [](const py::handle &data, const std::string &kind) {
-        const QByteArray bytes = toBytes(data, "data");
-        auto prober = std::make_unique<VelEncodingProber>(kindFor(kind));
+        QByteArray copy;
+        const QByteArrayView bytes = bytesView(data, "data", &copy);
+        VelEncodingProber prober(kindFor(kind));
         {
-            py::gil_scoped_release release;
-            prober->feed(bytes);
+            MaybeReleaseGil release(bytes.size());
+            prober.feed(bytes);
         }
-        return resultOf(*prober);
+        return resultOf(prober);
     }, py::arg("data"), py::arg("kind"));
 
     py::class_<Detector>(m, "_Detector")

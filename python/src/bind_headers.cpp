@@ -37,23 +37,22 @@ const char *problemName(Tarsin::MimeParameterProblem::Kind kind)
 void bindHeaders(py::module_ &m)
 {
     m.def("decode_header", [](const py::handle &value, const std::string &defaultCharset) {
+        // A str goes in as its UTF-8: encoded words are ASCII, and the
+        // rest of the text comes out as it went in.
+        QByteArray copy;
+        const QByteArrayView source = utf8View(value, "value", &copy);
         const QByteArray charset = QByteArray::fromStdString(defaultCharset);
         QString text;
-        QByteArray used;
-        if (isText(value)) {
-            // Encoded words are ASCII; the rest of a str is kept as it is.
-            const QString source = toText(value, "value");
-            py::gil_scoped_release release;
-            text = charset.compare("UTF-8", Qt::CaseInsensitive) == 0
-                       ? Tarsin::decodeRFC2047String(QStringView(source))
-                       : Tarsin::decodeRFC2047String(source.toUtf8(), &used, charset);
-        } else {
-            const QByteArray source = toBytes(value, "value");
-            py::gil_scoped_release release;
-            text = Tarsin::decodeRFC2047String(source, &used, charset);
+        {
+            MaybeReleaseGil release(source.size());
+            text = Tarsin::decodeRFC2047String(source, nullptr, charset);
         }
         return fromText(text);
-    }, py::arg("value"), py::arg("default_charset"));
+    }, py::arg("value"), py::arg("default_charset") = "UTF-8",
+       "decode_header(value, default_charset='UTF-8') -> str\n\n"
+       "Decodes the RFC 2047 encoded words of a header value. value is the text\n"
+       "after the colon, as str or as bytes (UTF-8). Words whose charset is unknown\n"
+       "are read in default_charset; words that fail are kept as they stand.");
 
     m.def("encode_header", [](const py::handle &text, const std::string &name,
                               const std::string &charset, bool fold, bool crlf, bool addresses) {
@@ -62,7 +61,7 @@ void bindHeaders(py::module_ &m)
         const QByteArray headerName = QByteArray::fromStdString(name);
         QByteArray encoded;
         {
-            py::gil_scoped_release release;
+            MaybeReleaseGil release(source.size());
             if (addresses)
                 encoded = Tarsin::encodeRFC2047AddressHeader(source, headerName, charsetName,
                                                              newlineFor(crlf));
@@ -84,12 +83,12 @@ void bindHeaders(py::module_ &m)
 
     // (type, [(name, value, charset, language)], [(problem, parameter, offset)])
     m.def("parse_params", [](const py::handle &value) {
-        const QByteArray source = isText(value) ? toText(value, "value").toUtf8()
-                                                : toBytes(value, "value");
+        QByteArray copy;
+        const QByteArrayView source = utf8View(value, "value", &copy);
         Tarsin::MimeHeaderValue parsed;
         QList<Tarsin::MimeParameterProblem> problems;
         {
-            py::gil_scoped_release release;
+            MaybeReleaseGil release(source.size());
             parsed = Tarsin::parseMimeHeaderValue(source, &problems);
         }
         py::list parameters;
@@ -120,7 +119,7 @@ void bindHeaders(py::module_ &m)
         const QByteArray headerName = QByteArray::fromStdString(name);
         QByteArray written;
         {
-            py::gil_scoped_release release;
+            MaybeReleaseGil release(releaseGilFrom);
             written = Tarsin::formatMimeHeaderValue(value, headerName, newlineFor(crlf));
         }
         return fromAscii(written);

@@ -55,15 +55,81 @@ inline QString toText(const py::handle &object, const char *argument)
 
 inline bool isText(const py::handle &object) { return PyUnicode_Check(object.ptr()); }
 
+// The UTF-8 of a str (kept by Python with the object) or the bytes of a
+// bytes object, without a copy; both objects are immutable, so the view stays
+// good while the caller holds the object, with the GIL released too. Other
+// buffers (bytearray, memoryview) may change under a released GIL: they are
+// copied into *copy. A str with lone surrogates has no UTF-8: it is read as
+// UTF-16 and written to *copy as UTF-8 with U+FFFD in their place.
+inline QByteArrayView utf8View(const py::handle &object, const char *argument, QByteArray *copy)
+{
+    if (PyUnicode_Check(object.ptr())) {
+        Py_ssize_t size = 0;
+        if (const char *utf8 = PyUnicode_AsUTF8AndSize(object.ptr(), &size))
+            return QByteArrayView(utf8, size);
+        PyErr_Clear();
+        *copy = toText(object, argument).toUtf8();
+        return *copy;
+    }
+    if (PyBytes_Check(object.ptr()))
+        return QByteArrayView(PyBytes_AS_STRING(object.ptr()), PyBytes_GET_SIZE(object.ptr()));
+    *copy = toBytes(object, argument);
+    return *copy;
+}
+
+// The bytes of a bytes object without a copy, as utf8View(); other buffers
+// are copied into *copy. A str raises TypeError.
+inline QByteArrayView bytesView(const py::handle &object, const char *argument, QByteArray *copy)
+{
+    if (PyBytes_Check(object.ptr()))
+        return QByteArrayView(PyBytes_AS_STRING(object.ptr()), PyBytes_GET_SIZE(object.ptr()));
+    *copy = toBytes(object, argument);
+    return *copy;
+}
+
+// Short calls keep the GIL: giving it up and taking it back costs more than
+// the library spends on a header value. Buffers from this size on are worked
+// on without it, so that threads run side by side.
+constexpr qsizetype releaseGilFrom = 1024;
+
+// Releases the GIL for the scope when the input is long enough to be worth it.
+class MaybeReleaseGil
+{
+public:
+    explicit MaybeReleaseGil(qsizetype inputSize)
+        : state(inputSize >= releaseGilFrom ? PyEval_SaveThread() : nullptr)
+    {
+    }
+    ~MaybeReleaseGil()
+    {
+        if (state)
+            PyEval_RestoreThread(state);
+    }
+    MaybeReleaseGil(const MaybeReleaseGil &) = delete;
+    MaybeReleaseGil &operator=(const MaybeReleaseGil &) = delete;
+
+private:
+    PyThreadState *state;
+};
+
 inline py::bytes fromBytes(const QByteArray &bytes)
 {
     return py::bytes(bytes.constData(), size_t(bytes.size()));
 }
 
+// Text as str, straight from UTF-16 (surrogate pairs joined; a lone
+// surrogate is kept, as Python keeps them).
 inline py::str fromText(const QString &text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    return py::str(utf8.constData(), size_t(utf8.size()));
+    int byteOrder = -1; // little endian: QChar is in the machine's order
+    if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN)
+        byteOrder = 1;
+    PyObject *object = PyUnicode_DecodeUTF16(reinterpret_cast<const char *>(text.utf16()),
+                                             Py_ssize_t(text.size()) * 2, "surrogatepass",
+                                             &byteOrder);
+    if (!object)
+        throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(object);
 }
 
 // A string of ASCII bytes (charset names, encoded header text) as str.

@@ -111,15 +111,9 @@ class EncodingDetector:
 
 # ---- Header values ----------------------------------------------------------
 
-def decode_header(value: Union[str, Bytes], default_charset: str = "UTF-8") -> str:
-    """Decodes the RFC 2047 encoded words of a header value.
-
-    ``value`` is the text after the colon, as ``str`` or as bytes (UTF-8).
-    Words whose charset is unknown are read in ``default_charset``; words
-    that fail are kept as they stand.
-    """
-    return _tarsin.decode_header(value, _check_str(default_charset, "default_charset"))
-
+# Bound directly: header values are short, and a Python wrapper would cost
+# more than the decoding.
+decode_header = _tarsin.decode_header
 
 def encode_header(text: str, name: str = "", charset: str = "UTF-8", fold: bool = True,
                   crlf: bool = False) -> str:

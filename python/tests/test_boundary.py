@@ -2,7 +2,6 @@
 streaming equal to one call, and threads. The library itself is tested by
 its own C++ suites; these tests check what the bindings add."""
 
-import dataclasses
 import os
 import threading
 
@@ -50,11 +49,11 @@ def test_streaming_detector_equals_one_call():
 
 def test_results_are_immutable_and_readable():
     result = tarsin.detect(UTF8_TEXT)
-    with pytest.raises(dataclasses.FrozenInstanceError):
+    with pytest.raises(AttributeError):
         result.encoding = "x"
     assert repr(result).startswith("Detection(encoding='UTF-8'")
     mailbox = tarsin.parse_address_header("Jörg <j@x.org>")[0]
-    with pytest.raises(dataclasses.FrozenInstanceError):
+    with pytest.raises(AttributeError):
         mailbox.name = "x"
     assert repr(mailbox) == "Mailbox(name='Jörg', address='j@x.org')"
 
