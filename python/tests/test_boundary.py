@@ -203,3 +203,16 @@ def test_threads_give_the_same_results():
     for thread in threads:
         thread.join()
     assert not failures
+
+
+def test_stub_declares_every_public_name():
+    import ast
+    stub = os.path.join(os.path.dirname(tarsin.__file__), "__init__.pyi")
+    with open(stub, encoding="utf-8") as source:
+        tree = ast.parse(source.read())
+    declared = {node.name for node in tree.body
+                if isinstance(node, (ast.FunctionDef, ast.ClassDef))}
+    missing = [name for name in tarsin.__all__ if name not in declared]
+    assert not missing, f"not in __init__.pyi: {missing}"
+    undocumented = [name for name in tarsin.__all__ if not getattr(tarsin, name).__doc__]
+    assert not undocumented
