@@ -9,6 +9,7 @@ void bindHeaders(py::module_ &m);
 void bindAddresses(py::module_ &m);
 void bindCodecs(py::module_ &m);
 void bindCharsets(py::module_ &m);
+void bindMessage(py::module_ &m);
 } // namespace TarsinPython
 
 PYBIND11_MODULE(_tarsin, m)
@@ -19,4 +20,5 @@ PYBIND11_MODULE(_tarsin, m)
     TarsinPython::bindAddresses(m);
     TarsinPython::bindCodecs(m);
     TarsinPython::bindCharsets(m);
+    TarsinPython::bindMessage(m);
 }

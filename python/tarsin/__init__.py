@@ -35,6 +35,7 @@ __all__ = [
     "YencPost", "yenc_decode", "yenc_encode",
     "charset_names", "charset_descriptions", "charset_description", "charsets_by_script",
     "resolve_entities", "entity_char", "to_entity",
+    "parse_message", "Message", "Part", "Header", "HeaderField", "MessageProblem",
 ]
 
 Bytes = Union[bytes, bytearray, memoryview]
@@ -473,3 +474,8 @@ def entity_char(name: str) -> Optional[str]:
 def to_entity(char: str) -> str:
     """The hexadecimal character reference of a character ("&#xE9;")."""
     return _tarsin.to_entity(char)
+
+
+# ---- Messages ---------------------------------------------------------------
+
+from ._message import Header, HeaderField, Message, MessageProblem, Part, parse_message  # noqa: E402
