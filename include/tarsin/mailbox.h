@@ -17,12 +17,16 @@
 #define TARSIN_MAILBOX_H
 
 #include <tarsin/tarsin_export.h>
+#include <tarsin/velemailaddress.h>
 
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayList>
+#include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <functional>
 #include <memory>
 
 QT_BEGIN_NAMESPACE
@@ -225,6 +229,83 @@ enum class ArchiveFormat {
 /// that does not exist gives a reader whose problems() hold a ReadError.
 TARSIN_EXPORT std::unique_ptr<ArchiveReader> openArchive(const QString &path,
                                                          ArchiveFormat format = ArchiveFormat::Automatic);
+
+/// One entity of an indexed message, as the index lists it.
+struct MessageIndexPart {
+    QString path;             ///< "0" for the message itself, "1", "1.2" for parts inside
+    QString contentType;      ///< lower case, "text/plain" by default (RFC 2045 section 5.2)
+    QByteArray charset;       ///< the charset parameter as declared; empty when none
+    QByteArray charsetUsed;   ///< the charset the text was read in; empty for parts not text
+    QByteArray transferEncoding; ///< Content-Transfer-Encoding, lower case; empty when absent
+    qint64 size = 0;          ///< bytes of the body after transfer decoding (leaves; 0 otherwise)
+    QString disposition;      ///< "inline", "attachment"; empty when absent
+    QString fileName;         ///< the file name (RFC 2231 and RFC 2047 decoded); null when none
+};
+
+/// The index entry of one message: where it is and what a search engine or
+/// an archive asks of its header and structure.
+struct MessageIndex {
+    QString source;           ///< ArchiveMessage::source
+    qint64 offset = 0;        ///< ArchiveMessage::offset
+    qint64 size = 0;          ///< ArchiveMessage::size
+    qint64 number = 0;        ///< ArchiveMessage::number
+    QByteArray flags;         ///< ArchiveMessage::flags (Maildir)
+    QByteArray messageId;     ///< Message-ID without angle brackets; empty when absent
+    QByteArrayList inReplyTo; ///< the identifiers of In-Reply-To, without angle brackets
+    QByteArrayList references; ///< the identifiers of References, in order
+    QDateTime date;           ///< the Date field; invalid when absent or unreadable
+    QByteArray dateText;      ///< the Date field as it stands (unfolded); null when absent
+    QList<VelEmailAddress::Mailbox> from;    ///< the mailboxes of From
+    QList<VelEmailAddress::Mailbox> sender;  ///< of Sender
+    QList<VelEmailAddress::Mailbox> replyTo; ///< of Reply-To
+    QList<VelEmailAddress::Mailbox> to;      ///< of To
+    QList<VelEmailAddress::Mailbox> cc;      ///< of Cc
+    QList<VelEmailAddress::Mailbox> bcc;     ///< of Bcc
+    QString subject;          ///< the decoded Subject; null when absent
+    QList<MessageIndexPart> parts; ///< every entity, in depth-first order
+    /// What the archive reader and the message parser repaired, each as a
+    /// short English note ("MissingFromLine", "BadBase64 at 1.2").
+    QStringList problems;
+};
+
+/// Reads the index entry of message. Never fails: damage is in problems.
+TARSIN_EXPORT MessageIndex indexMessage(const ArchiveMessage &message);
+
+/// The entry as one line of JSON (RFC 8259) with its line end, in UTF-8
+/// whatever the message held: control characters are escaped, bytes that
+/// are not UTF-8 become U+FFFD. The keys, in this order: "source",
+/// "offset", "size", "flags" (Maildir only), "message_id", "in_reply_to",
+/// "references", "date" (ISO 8601 with its offset, "2027-01-04T10:00:00+01:00",
+/// or null), "date_raw" (the field when it does not parse, else null),
+/// "from", "sender", "reply_to", "to", "cc", "bcc" (lists of {"name",
+/// "address"}), "subject" (or null), "parts" (lists of {"path", "type",
+/// "charset", "charset_used", "encoding", "size", "disposition",
+/// "filename"}, empty strings as null) and "problems" (a list of strings).
+TARSIN_EXPORT QByteArray messageIndexToJson(const MessageIndex &index);
+
+/// How indexArchive() runs.
+struct IndexOptions {
+    /// Worker threads that parse messages; 0 for one per core. With 1 the
+    /// whole work runs on the calling thread.
+    int threads = 0;
+    /// Messages read ahead of the oldest one not yet handled, per thread.
+    /// With the largest message this bounds the memory used.
+    int messagesPerThread = 16;
+    /// Whether to write each entry's JSON line (on the worker threads).
+    bool json = true;
+};
+
+/// Indexes every message of reader: one thread reads and splits the
+/// archive, options.threads threads index the messages (and write their
+/// JSON lines), and handle is called on the calling thread with each entry
+/// and its JSON line (empty without options.json), in archive order. At
+/// most threads * messagesPerThread messages are in memory at once (read,
+/// being indexed or waiting for an earlier one). handle returns false to
+/// stop; indexArchive() then returns false once the threads have ended.
+/// Returns true when the archive was read to its end.
+TARSIN_EXPORT bool indexArchive(ArchiveReader &reader,
+                                const std::function<bool(const MessageIndex &entry, const QByteArray &json)> &handle,
+                                const IndexOptions &options = {});
 
 } // namespace Tarsin
 
