@@ -11,6 +11,7 @@
 #include <tarsin/tarsin_export.h>
 
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayList>
 #include <QtCore/QByteArrayView>
 #include <QtCore/QString>
 #include <QtCore/QStringView>
@@ -392,6 +393,20 @@ TARSIN_EXPORT QString decodeRFC2047String(QByteArrayView src, QByteArray *usedCh
                                           CharsetOption option = WordCharsetFirst);
 /// Convenience form: default charset UTF-8, the used charset discarded.
 TARSIN_EXPORT QString decodeRFC2047String(QStringView src);
+
+/// Decodes header bytes that may hold raw 8-bit text outside encoded words:
+/// UTF-8 as RFC 6532 allows, or a legacy charset from an old mailer. ASCII and
+/// valid UTF-8 are read as UTF-8. Anything else is read in the first charset
+/// of charsets that Qt knows and that converts the bytes without error (the
+/// first one Qt knows when none does); when charsets is empty, the encoding
+/// detector decides over the bytes, and windows-1252 is taken when its
+/// answer does not convert them. RFC 2047 encoded words are left as they
+/// stand, so that decodeRFC2047String() can follow on the UTF-8 form of the
+/// result. If usedCharset is not null it receives the charset used: empty
+/// for ASCII, "UTF-8", or the fallback's name as given or detected.
+TARSIN_EXPORT QString decodeRawHeaderBytes(QByteArrayView bytes,
+                                           const QByteArrayList &charsets = {},
+                                           QByteArray *usedCharset = nullptr);
 
 /// Unfolds a header value that was folded over several lines (RFC 5322
 /// section 2.2.3): every line break (CR LF or a lone LF) that is followed by
