@@ -213,6 +213,12 @@ private:
     std::unique_ptr<Private> d;
 };
 
+/// The name of a problem kind in lower case with hyphens, as the index
+/// writes it: "missing-from-line", "missing-final-line-end", "crlf-line-ends",
+/// "nul-bytes", "message-too-large", "empty-message", "skipped-bytes",
+/// "read-error"; "unknown" for a value outside the enumeration.
+TARSIN_EXPORT QByteArray archiveProblemKindName(ArchiveProblem::Kind kind);
+
 /// The form of an archive for openArchive().
 enum class ArchiveFormat {
     Automatic, ///< a folder with cur/ or new/ is a Maildir, another folder a folder of
@@ -242,6 +248,14 @@ struct MessageIndexPart {
     QString fileName;         ///< the file name (RFC 2231 and RFC 2047 decoded); null when none
 };
 
+/// A problem of an indexed message, from the archive reader or the parser.
+struct MessageIndexProblem {
+    QByteArray kind;  ///< archiveProblemKindName() or mimeProblemKindName(): "bad-base64"
+    QString path;     ///< the entity concerned (MessageIndexPart::path); empty for the archive's
+    qint64 offset = 0; ///< byte offset in the message (in the archive for the archive's)
+    QString detail;   ///< a short English note; may be empty
+};
+
 /// The index entry of one message: where it is and what a search engine or
 /// an archive asks of its header and structure.
 struct MessageIndex {
@@ -263,9 +277,9 @@ struct MessageIndex {
     QList<VelEmailAddress::Mailbox> bcc;     ///< of Bcc
     QString subject;          ///< the decoded Subject; null when absent
     QList<MessageIndexPart> parts; ///< every entity, in depth-first order
-    /// What the archive reader and the message parser repaired, each as a
-    /// short English note ("MissingFromLine", "BadBase64 at 1.2").
-    QStringList problems;
+    /// What the archive reader and the message parser repaired, in the
+    /// order found: the archive's first, then the message's in depth-first order.
+    QList<MessageIndexProblem> problems;
 };
 
 /// Reads the index entry of message. Never fails: damage is in problems.
@@ -274,13 +288,14 @@ TARSIN_EXPORT MessageIndex indexMessage(const ArchiveMessage &message);
 /// The entry as one line of JSON (RFC 8259) with its line end, in UTF-8
 /// whatever the message held: control characters are escaped, bytes that
 /// are not UTF-8 become U+FFFD. The keys, in this order: "source",
-/// "offset", "size", "flags" (Maildir only), "message_id", "in_reply_to",
+/// "offset", "size", "flags" (Maildir only), "messageId", "inReplyTo",
 /// "references", "date" (ISO 8601 with its offset, "2027-01-04T10:00:00+01:00",
-/// or null), "date_raw" (the field when it does not parse, else null),
-/// "from", "sender", "reply_to", "to", "cc", "bcc" (lists of {"name",
-/// "address"}), "subject" (or null), "parts" (lists of {"path", "type",
-/// "charset", "charset_used", "encoding", "size", "disposition",
-/// "filename"}, empty strings as null) and "problems" (a list of strings).
+/// or null), "dateRaw" (the field when it does not parse, else null),
+/// "from", "sender", "replyTo", "to", "cc", "bcc" (lists of {"name",
+/// "address"}), "subject" (or null), "parts" (a list of {"path", "type",
+/// "declaredCharset", "charset" (the one used), "transferEncoding", "size",
+/// "disposition", "fileName"}, empty strings as null) and "problems" (a list
+/// of {"kind", "path", "offset", "detail"}, path null for the archive's).
 TARSIN_EXPORT QByteArray messageIndexToJson(const MessageIndex &index);
 
 /// How indexArchive() runs.

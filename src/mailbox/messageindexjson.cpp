@@ -92,10 +92,10 @@ QByteArray messageIndexToJson(const MessageIndex &index)
         appendJsonString(out, index.flags);
     }
     out += ',';
-    appendJsonKey(out, "message_id");
+    appendJsonKey(out, "messageId");
     appendStringOrNull(out, index.messageId);
     out += ',';
-    appendJsonKey(out, "in_reply_to");
+    appendJsonKey(out, "inReplyTo");
     appendList(out, index.inReplyTo);
     out += ',';
     appendJsonKey(out, "references");
@@ -107,7 +107,7 @@ QByteArray messageIndexToJson(const MessageIndex &index)
     else
         out += "null";
     out += ',';
-    appendJsonKey(out, "date_raw");
+    appendJsonKey(out, "dateRaw");
     if (!index.date.isValid() && !index.dateText.isNull())
         appendJsonString(out, index.dateText);
     else
@@ -115,7 +115,7 @@ QByteArray messageIndexToJson(const MessageIndex &index)
     const struct {
         const char *key;
         const QList<VelEmailAddress::Mailbox> *mailboxes;
-    } addressFields[] = {{"from", &index.from}, {"sender", &index.sender}, {"reply_to", &index.replyTo},
+    } addressFields[] = {{"from", &index.from}, {"sender", &index.sender}, {"replyTo", &index.replyTo},
                          {"to", &index.to},     {"cc", &index.cc},         {"bcc", &index.bcc}};
     for (const auto &field : addressFields) {
         out += ',';
@@ -142,13 +142,13 @@ QByteArray messageIndexToJson(const MessageIndex &index)
         appendJsonKey(out, "type");
         appendJsonString(out, part.contentType);
         out += ',';
-        appendJsonKey(out, "charset");
+        appendJsonKey(out, "declaredCharset");
         appendStringOrNull(out, part.charset);
         out += ',';
-        appendJsonKey(out, "charset_used");
+        appendJsonKey(out, "charset");
         appendStringOrNull(out, part.charsetUsed);
         out += ',';
-        appendJsonKey(out, "encoding");
+        appendJsonKey(out, "transferEncoding");
         appendStringOrNull(out, part.transferEncoding);
         out += ',';
         appendJsonKey(out, "size");
@@ -157,7 +157,7 @@ QByteArray messageIndexToJson(const MessageIndex &index)
         appendJsonKey(out, "disposition");
         appendStringOrNull(out, part.disposition);
         out += ',';
-        appendJsonKey(out, "filename");
+        appendJsonKey(out, "fileName");
         if (part.fileName.isNull())
             out += "null";
         else
@@ -169,9 +169,22 @@ QByteArray messageIndexToJson(const MessageIndex &index)
     appendJsonKey(out, "problems");
     out += '[';
     for (qsizetype i = 0; i < index.problems.size(); ++i) {
+        const MessageIndexProblem &problem = index.problems[i];
         if (i)
             out += ',';
-        appendJsonString(out, index.problems[i]);
+        out += '{';
+        appendJsonKey(out, "kind");
+        appendJsonString(out, problem.kind);
+        out += ',';
+        appendJsonKey(out, "path");
+        appendStringOrNull(out, problem.path);
+        out += ',';
+        appendJsonKey(out, "offset");
+        appendNumber(out, problem.offset);
+        out += ',';
+        appendJsonKey(out, "detail");
+        appendStringOrNull(out, problem.detail);
+        out += '}';
     }
     out += "]}\n";
     return out;
