@@ -290,7 +290,7 @@ TARSIN_EXPORT MessageIndex indexMessage(const ArchiveMessage &message);
 /// are not UTF-8 become U+FFFD. The keys, in this order: "source",
 /// "offset", "size", "flags" (Maildir only), "messageId", "inReplyTo",
 /// "references", "date" (ISO 8601 with its offset, "2027-01-04T10:00:00+01:00",
-/// or null), "dateRaw" (the field when it does not parse, else null),
+/// "-00:00" for the zone "-0000" that RFC 5322 gives for "unknown"; or null), "dateRaw" (the field when it does not parse, else null),
 /// "from", "sender", "replyTo", "to", "cc", "bcc" (lists of {"name",
 /// "address"}), "subject" (or null), "parts" (a list of {"path", "type",
 /// "declaredCharset", "charset" (the one used), "transferEncoding", "size",

@@ -60,14 +60,29 @@ void appendMailboxes(QByteArray &out, const QList<VelEmailAddress::Mailbox> &mai
     out += ']';
 }
 
+// Whether a Date field gives its zone as "-0000" (a comment may follow):
+// RFC 5322 section 3.3, the time is in UTC and the sender's zone unknown.
+bool unknownZone(QByteArrayView dateText)
+{
+    QByteArrayView text = dateText.trimmed();
+    if (text.endsWith(')')) {
+        const qsizetype open = text.lastIndexOf('(');
+        if (open >= 0)
+            text = text.first(open).trimmed();
+    }
+    return text.endsWith("-0000");
+}
+
 // ISO 8601 with the offset written out, also for UTC ("+00:00", not "Z"):
-// the offset is what the sender's clock said.
-QByteArray isoDate(const QDateTime &date)
+// the offset is what the sender's clock said. An unknown zone is "-00:00",
+// as RFC 3339 section 4.3 writes it.
+QByteArray isoDate(const QDateTime &date, QByteArrayView dateText)
 {
     const int offset = date.offsetFromUtc();
     const int minutes = (offset < 0 ? -offset : offset) / 60;
-    return date.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1()
-           + (offset < 0 ? '-' : '+') + QByteArray::number(minutes / 60).rightJustified(2, '0') + ':'
+    const char sign = offset < 0 || (offset == 0 && unknownZone(dateText)) ? '-' : '+';
+    return date.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + sign
+           + QByteArray::number(minutes / 60).rightJustified(2, '0') + ':'
            + QByteArray::number(minutes % 60).rightJustified(2, '0');
 }
 
@@ -103,7 +118,7 @@ QByteArray messageIndexToJson(const MessageIndex &index)
     out += ',';
     appendJsonKey(out, "date");
     if (index.date.isValid())
-        appendJsonString(out, isoDate(index.date));
+        appendJsonString(out, isoDate(index.date, index.dateText));
     else
         out += "null";
     out += ',';

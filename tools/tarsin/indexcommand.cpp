@@ -57,15 +57,16 @@ int runIndex(const QStringList &args)
         "source (the file), offset (byte offset of the message's \"From \" line, 0 for a\n"
         "file) and size (its bytes in the file), flags (Maildir flags, only for Maildir\n"
         "messages), messageId, inReplyTo and references (message identifiers without\n"
-        "angle brackets), date (ISO 8601 with the sender's offset, or null) and dateRaw\n"
-        "(the Date field when it does not parse, else null), from, sender, replyTo, to,\n"
-        "cc and bcc (arrays of objects with name and address), subject (decoded, or\n"
-        "null), parts (an array of objects, one per entity in the order of a depth-first\n"
-        "walk, with path, type, declaredCharset, charset (the one the text was read in),\n"
-        "transferEncoding, size (decoded bytes), disposition and fileName, null when\n"
-        "absent) and problems (an array of objects with kind, path (null for the\n"
-        "archive's), offset and detail). The output is UTF-8 whatever the mail holds:\n"
-        "control characters are escaped and bytes that are not UTF-8 become U+FFFD."));
+        "angle brackets), date (ISO 8601 with the sender's offset, -00:00 when unknown,\n"
+        "or null) and dateRaw (the Date field when it does not parse, else null), from,\n"
+        "sender, replyTo, to, cc and bcc (arrays of objects with name and address),\n"
+        "subject (decoded, or null), parts (an array of objects, one per entity in the\n"
+        "order of a depth-first walk, with path, type, declaredCharset, charset (the one\n"
+        "the text was read in), transferEncoding, size (decoded bytes), disposition and\n"
+        "fileName, null when absent) and problems (an array of objects with kind, path\n"
+        "(null for the archive's), offset and detail). The output is UTF-8 whatever the\n"
+        "mail holds: control characters are escaped and bytes that are not UTF-8 become\n"
+        "U+FFFD."));
     const QCommandLineOption jobs(
         {QStringLiteral("j"), QStringLiteral("jobs")},
         Tool::tr("Index on N threads while one more reads (default: one per core)."),
