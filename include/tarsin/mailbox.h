@@ -142,6 +142,17 @@ public:
     /// The variant the reader unquotes by.
     Variant variant() const;
 
+    /// With on, a reader made from a path on a 64-bit system reads the file
+    /// through a memory map, and the data of each message that needs no
+    /// unquoting points into the map (QByteArray::fromRawData()) instead of
+    /// holding a copy, so the bytes are never copied. Such data is valid
+    /// only while the reader lives: copy it to keep it longer. The file must
+    /// not shrink while the reader lives (the system stops a process that
+    /// touches mapped bytes that are gone). Off by default; set it before the
+    /// first readNext(). Pages read long ago are handed back to the system,
+    /// so the memory used stays bounded on archives of any size.
+    void setMemoryMapped(bool on);
+
     bool readNext(ArchiveMessage *message) override;
     QList<ArchiveProblem> problems() const override;
 

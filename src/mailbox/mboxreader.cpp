@@ -11,6 +11,8 @@
 // start it is a From line when an empty line stands before it; behind ">"s
 // at a line start it is a quoted line, unquoted by the variant's rule.
 
+#include "mailbox/linescan_p.h"
+
 #include <tarsin/mailbox.h>
 
 #include <QtCore/QFile>
@@ -18,6 +20,10 @@
 
 #include <cstring>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#  include <sys/mman.h>
+#endif
 
 namespace Tarsin {
 
@@ -37,6 +43,9 @@ struct MboxReader::Private {
     Variant variant = Mboxo;
 
     QByteArray buffer;    // bytes of the archive from offset base
+    const char *mapped = nullptr; // the whole file when it is memory-mapped (base 0)
+    bool memoryMapped = false;    // asked for by setMemoryMapped()
+    qint64 released = 0;  // pages of the map before this offset were handed back
     qint64 base = 0;      // archive offset of buffer[0]
     qint64 filled = 0;    // archive offset just past the last byte read
     bool deviceDone = false;
@@ -53,8 +62,12 @@ struct MboxReader::Private {
     // Whether the message just read (one without From line) held only line ends.
     bool blankMessage = false;
 
-    const char *at(qint64 offset) const { return buffer.constData() + (offset - base); }
-    char byteAt(qint64 offset) const { return buffer.constData()[offset - base]; }
+    const char *bytes() const { return mapped ? mapped : buffer.constData(); }
+    const char *at(qint64 offset) const { return bytes() + (offset - base); }
+    char byteAt(qint64 offset) const { return bytes()[offset - base]; }
+    // Hands back the pages of the map before offset, less a margin for the
+    // messages still being read; they come back from the file if touched.
+    void releaseBefore(qint64 offset);
 
     bool open();
     // Reads the next chunk behind filled, dropping the bytes before keep
@@ -84,8 +97,31 @@ bool MboxReader::Private::open()
             return false;
         }
         device = file.get();
+        const qint64 size = file->size();
+        if (memoryMapped && sizeof(void *) == 8 && size > 0) {
+            if (const uchar *map = file->map(0, size)) {
+                mapped = reinterpret_cast<const char *>(map);
+                filled = size;
+                deviceDone = true;
+            }
+        }
     }
     return true;
+}
+
+void MboxReader::Private::releaseBefore(qint64 offset)
+{
+#if defined(Q_OS_UNIX) && defined(MADV_DONTNEED)
+    constexpr qint64 margin = qint64(32) << 20;
+    const qint64 page = 1 << 16; // a multiple of every page size in use
+    const qint64 upTo = (offset - margin) / page * page;
+    if (!mapped || upTo - released < margin)
+        return;
+    madvise(const_cast<char *>(mapped) + released, size_t(upTo - released), MADV_DONTNEED);
+    released = upTo;
+#else
+    Q_UNUSED(offset);
+#endif
 }
 
 bool MboxReader::Private::readMore(qint64 keep)
@@ -154,7 +190,7 @@ void MboxReader::Private::readMessage(ArchiveMessage *message, const qint64 maxi
         for (;;) {
             const void *eol = std::memchr(at(scan), '\n', size_t(filled - scan));
             if (eol) {
-                bodyStart = base + (static_cast<const char *>(eol) - buffer.constData()) + 1;
+                bodyStart = base + (static_cast<const char *>(eol) - bytes()) + 1;
                 break;
             }
             scan = filled;
@@ -216,29 +252,49 @@ void MboxReader::Private::readMessage(ArchiveMessage *message, const qint64 maxi
         return out;
     };
 
+    qint64 runLine = -1; // a line of ">"s read up to runEnd, waiting for more bytes
+    qint64 runEnd = 0;
     for (;;) {
-        const char *begin = at(scan);
-        const void *hit = memmem(begin, size_t(filled - scan), fromMarker, fromMarkerSize);
-        if (hit) {
-            const qint64 offset = base + (static_cast<const char *>(hit) - buffer.constData());
-            if (offset > bodyStart && isSplit(offset, floor)) {
-                split = offset;
-                break;
-            }
+        // Only lines that begin with "F" or ">" matter. The first line of a
+        // message without From line has no line end before it.
+        const char *from = at(scan);
+        const char *const end = at(filled);
+        const char *hit;
+        if (scan == 0)
+            hit = filled > 0 && (*from == 'F' || *from == '>') ? from : findMarkedLineStart(from + 1, end);
+        else
+            hit = findMarkedLineStart(from, end);
+        bool needMore = hit == end;
+        if (!needMore) {
+            const qint64 offset = scan + (hit - from);
+            qint64 p = runLine == offset ? runEnd : offset;
             if (!tooLarge) {
-                // ">"s back to the start of the line: a quoted From line.
-                qint64 p = offset;
-                while (p > bodyStart && byteAt(p - 1) == '>')
-                    --p;
-                const qint64 quotes = offset - p;
-                const bool lineStart = p == bodyStart || byteAt(p - 1) == '\n';
-                if (lineStart && (quotes == 1 || (quotes > 1 && variant == Mboxrd)))
-                    unquote.push_back(offset - 1);
+                while (p < filled && byteAt(p) == '>')
+                    ++p;
             }
-            scan = offset + 1;
-            continue;
+            if (filled - p < fromMarkerSize && !deviceDone) {
+                // The line may yet turn out a From line: wait for its bytes.
+                scan = offset;
+                runLine = offset;
+                runEnd = p;
+                needMore = true;
+            } else {
+                if (filled - p >= fromMarkerSize && std::memcmp(at(p), fromMarker, fromMarkerSize) == 0) {
+                    const qint64 quotes = p - offset;
+                    if (quotes == 0 && offset > bodyStart && isSplit(offset, floor)) {
+                        split = offset;
+                        break;
+                    }
+                    if (quotes == 1 || (quotes > 1 && variant == Mboxrd))
+                        unquote.push_back(offset);
+                }
+                scan = p > offset ? p : offset + 1;
+                continue;
+            }
+        } else {
+            scan = filled;
         }
-        scan = qMax(scan, filled - (fromMarkerSize - 1));
+
         // Bytes before scan - 2 are the body's for sure: a From line found
         // later starts at scan or behind it, its separator at most two
         // bytes before.
@@ -273,6 +329,8 @@ void MboxReader::Private::readMessage(ArchiveMessage *message, const qint64 maxi
     if (tooLarge) {
         message->data = cut;
         message->problems.append({ArchiveProblem::MessageTooLarge, start, dataEnd - bodyStart, QString()});
+    } else if (mapped && memoryMapped && unquote.empty() && dataEnd - bodyStart <= maximumSize) {
+        message->data = QByteArray::fromRawData(at(bodyStart), qsizetype(dataEnd - bodyStart));
     } else {
         message->data = cutBody(dataEnd);
         if (message->data.size() >= maximumSize && dataEnd - bodyStart - qint64(unquote.size()) > maximumSize)
@@ -293,6 +351,7 @@ void MboxReader::Private::readMessage(ArchiveMessage *message, const qint64 maxi
         finished = true;
     else
         next = split;
+    releaseBefore(start);
 }
 
 MboxReader::MboxReader(const QString &path, Variant variant) : d(std::make_unique<Private>())
@@ -315,6 +374,11 @@ MboxReader::~MboxReader() = default;
 MboxReader::Variant MboxReader::variant() const
 {
     return d->variant;
+}
+
+void MboxReader::setMemoryMapped(bool on)
+{
+    d->memoryMapped = on;
 }
 
 bool MboxReader::readNext(ArchiveMessage *message)

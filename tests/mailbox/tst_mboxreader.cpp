@@ -136,6 +136,7 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void fileAndMissingFile();
+    void memoryMapped();
 };
 
 void tst_MboxReader::splitting_data()
@@ -469,6 +470,59 @@ void tst_MboxReader::fileAndMissingFile()
     QVERIFY(!missing.readNext(&message));
     QCOMPARE(kindsOf(missing.problems()), Kinds{ArchiveProblem::ReadError});
     QVERIFY(!missing.problems().first().detail.isEmpty());
+}
+
+void tst_MboxReader::memoryMapped()
+{
+    // Read through a map, the same messages as read from the device; data
+    // that needed no unquoting is not copied.
+    QRandomGenerator random(13);
+    for (int round = 0; round < 300; ++round) {
+        const QByteArray archive = randomArchive(random, random.bounded(1, 60));
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write(archive);
+        file.close();
+        for (const auto variant : {MboxReader::Mboxo, MboxReader::Mboxrd}) {
+            QList<ArchiveProblem> problems;
+            const QList<ArchiveMessage> expected = readBytes(archive, variant, &problems);
+            MboxReader reader(file.fileName(), variant);
+            reader.setMemoryMapped(true);
+            reader.setMaximumMessageSize(round % 3 == 0 ? 16 : qint64(1) << 30);
+            QList<ArchiveMessage> mapped;
+            ArchiveMessage message;
+            while (reader.readNext(&message)) {
+                mapped.append(message);
+                mapped.last().data = QByteArray(message.data.constData(), message.data.size());
+            }
+            if (round % 3 == 0)
+                continue;
+            QCOMPARE(mapped.size(), expected.size());
+            for (qsizetype i = 0; i < expected.size(); ++i) {
+                QCOMPARE(mapped[i].data, expected[i].data);
+                QCOMPARE(mapped[i].offset, expected[i].offset);
+                QCOMPARE(mapped[i].size, expected[i].size);
+                QCOMPARE(kindsOf(mapped[i].problems), kindsOf(expected[i].problems));
+            }
+            QCOMPARE(kindsOf(reader.problems()), kindsOf(problems));
+        }
+    }
+    // No copy: the data of a plain message points into the map, and of a
+    // quoted one into a copy of its own.
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write("From a\nX: 1\n\nFrom b\nY: 2\n\n>From quoted\n");
+    file.close();
+    MboxReader reader(file.fileName());
+    reader.setMemoryMapped(true);
+    ArchiveMessage first;
+    ArchiveMessage second;
+    QVERIFY(reader.readNext(&first));
+    QVERIFY(reader.readNext(&second));
+    QCOMPARE(first.data, QByteArray("X: 1\n"));
+    QCOMPARE(second.data, QByteArray("Y: 2\n\nFrom quoted\n"));
+    if (sizeof(void *) == 8)
+        QVERIFY(!first.data.isDetached());
 }
 
 QTEST_GUILESS_MAIN(tst_MboxReader)

@@ -132,6 +132,10 @@ int runIndex(const QStringList &args)
                                                                 : Tarsin::MboxReader::Mboxo);
         } else {
             reader = Tarsin::openArchive(path, archiveFormat);
+            // Read through a memory map: the reader thread then splits
+            // without copying, which keeps it ahead of many workers.
+            if (auto *mbox = dynamic_cast<Tarsin::MboxReader *>(reader.get()))
+                mbox->setMemoryMapped(true);
         }
         const bool complete = Tarsin::indexArchive(
             *reader,
