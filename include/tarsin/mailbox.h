@@ -322,13 +322,16 @@ struct IndexOptions {
 };
 
 /// Indexes every message of reader: one thread reads and splits the
-/// archive, options.threads threads index the messages (and write their
-/// JSON lines), and handle is called on the calling thread with each entry
-/// and its JSON line (empty without options.json), in archive order. At
-/// most threads * messagesPerThread messages are in memory at once (read,
-/// being indexed or waiting for an earlier one). handle returns false to
-/// stop; indexArchive() then returns false once the threads have ended.
-/// Returns true when the archive was read to its end.
+/// archive (for an mbox file, MboxReader::setMemoryMapped() lets it do so
+/// without copying, which keeps it ahead of many workers), options.threads
+/// threads index the messages (and write their JSON lines), and handle is
+/// called on the calling thread with each entry and its JSON line (empty
+/// without options.json), in archive order. At most threads *
+/// messagesPerThread messages are in memory at once (read, being indexed
+/// or waiting for an earlier one). handle returns false to stop;
+/// indexArchive() then returns false once the threads have ended. Returns
+/// true when the archive was read to its end. The reader is used on the
+/// reader thread only, and not after the call returns.
 TARSIN_EXPORT bool indexArchive(ArchiveReader &reader,
                                 const std::function<bool(const MessageIndex &entry, const QByteArray &json)> &handle,
                                 const IndexOptions &options = {});

@@ -7,9 +7,11 @@
 // The archive is read in chunks into one buffer that holds the message being
 // split and what was read behind it, so memory is bounded by the chunk and
 // the largest message (cut at maximumMessageSize()), never by the archive.
-// The split looks only at the places where "From " occurs: behind a line
-// start it is a From line when an empty line stands before it; behind ">"s
-// at a line start it is a quoted line, unquoted by the variant's rule.
+// Or, when asked, a file is memory-mapped: messages then point into the map,
+// and pages far behind the split are handed back to the system.
+// The split looks only at lines that begin with "F" or ">": "From " there is
+// a From line when an empty line stands before it; behind ">"s it is a
+// quoted line, unquoted by the variant's rule.
 
 #include "mailbox/linescan_p.h"
 
