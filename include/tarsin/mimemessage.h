@@ -17,7 +17,6 @@
 #ifndef TARSIN_MIMEMESSAGE_H
 #define TARSIN_MIMEMESSAGE_H
 
-#include <tarsin/codecs.h>
 #include <tarsin/mimeparameters.h>
 #include <tarsin/tarsin_export.h>
 #include <tarsin/velemailaddress.h>

@@ -14,6 +14,7 @@
 #include "message/bodyreader_p.h"
 #include "message/headerblock_p.h"
 
+#include "common/headerchars_p.h"
 #include "common/utf8_p.h"
 
 #include <tarsin/velencodingprober.h>
@@ -62,11 +63,6 @@ struct Base64Classes {
     }
 };
 constexpr Base64Classes base64Classes;
-
-constexpr bool isHex(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
 
 bool isAsciiName(const QByteArray &name)
 {
@@ -207,16 +203,40 @@ void BodyReader::checkBase64(QByteArrayView raw, qint64 offset)
     const auto *p = reinterpret_cast<const uchar *>(raw.data());
     const qsizetype n = raw.size();
     qint64 count = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const quint8 cls = base64Classes.cls[p[i]];
-        if (cls == 1) {
-            ++count;
-            if (m_base64Padded && m_badBase64 < 0)
-                m_badBase64 = offset + i; // data behind the padding
-        } else if (cls == 2) {
-            m_base64Padded = true;
-        } else if (cls == 0 && m_badBase64 < 0) {
-            m_badBase64 = offset + i;
+    qsizetype i = 0;
+    // Blocks of 64 bytes classified without branches (the compiler turns the
+    // inner loop into vector code); a block with padding or with a byte
+    // outside the alphabet and the line ends goes to the byte loop below.
+    constexpr qsizetype block = 64;
+    while (i < n) {
+        while (!m_base64Padded && i + block <= n) {
+            uint alphabet = 0;
+            uint other = 0;
+            for (qsizetype k = 0; k < block; ++k) {
+                const uchar c = p[i + k];
+                const uint a = (uchar(c - 'A') < 26) | (uchar(c - 'a') < 26)
+                    | (uchar(c - '0') < 10) | (c == '+') | (c == '/');
+                alphabet += a;
+                other |= !(a | (c == '\n') | (c == '\r'));
+            }
+            if (other)
+                break;
+            count += alphabet;
+            i += block;
+        }
+        // The byte loop: one block, or all the rest once padding was seen.
+        const qsizetype stop = m_base64Padded ? n : qMin(n, i + block);
+        for (; i < stop; ++i) {
+            const quint8 cls = base64Classes.cls[p[i]];
+            if (cls == 1) {
+                ++count;
+                if (m_base64Padded && m_badBase64 < 0)
+                    m_badBase64 = offset + i; // data behind the padding
+            } else if (cls == 2) {
+                m_base64Padded = true;
+            } else if (cls == 0 && m_badBase64 < 0) {
+                m_badBase64 = offset + i;
+            }
         }
     }
     m_base64Count += count;
@@ -239,7 +259,7 @@ void BodyReader::checkQuotedPrintable(QByteArrayView raw, qint64 offset)
         }
         const char c = *p;
         if (m_qpState == 1) {
-            if (isHex(c))
+            if (isHexDigit(c))
                 m_qpState = 2;
             else if (c == '\r' || c == '\n')
                 m_qpState = 0; // soft line break
@@ -252,10 +272,10 @@ void BodyReader::checkQuotedPrintable(QByteArrayView raw, qint64 offset)
                 continue; // the byte may be the next "="
             }
         } else if (m_qpState == 2) {
-            if (!isHex(c) && m_badQp < 0)
+            if (!isHexDigit(c) && m_badQp < 0)
                 m_badQp = m_qpEscapeAt;
             m_qpState = 0;
-            if (!isHex(c))
+            if (!isHexDigit(c))
                 continue;
         } else if (m_qpState == 3) {
             if (c == '\r' || c == '\n')
@@ -275,12 +295,12 @@ void BodyReader::checkUuencode(QByteArrayView raw)
 {
     for (char c : raw) {
         if (c == '\n') {
-            QByteArray line = m_uuLine.trimmed();
+            const QByteArrayView line = QByteArrayView(m_uuLine).trimmed();
             if (line.startsWith("begin ") || line == "begin")
                 m_uuBegin = true;
             else if (line == "end")
                 m_uuEnd = true;
-            m_uuLine.clear();
+            m_uuLine.resize(0); // keeps the capacity
             m_uuLineStart = true;
             continue;
         }

@@ -5,7 +5,7 @@
 #ifndef TARSIN_MESSAGE_BODYREADER_P_H
 #define TARSIN_MESSAGE_BODYREADER_P_H
 
-#include <tarsin/codecs.h>
+#include <tarsin/chunkcodecs.h>
 #include <tarsin/mimemessage.h>
 
 #include <QtCore/QStringDecoder>

@@ -8,19 +8,16 @@
 // charset the whole block shows.
 #include "message/headerblock_p.h"
 
+#include <tarsin/headerwords.h>
+
+#include "common/headerchars_p.h"
 #include "common/utf8_p.h"
-#include "mimeparams/mimechars_p.h"
 
 #include <QtCore/QLatin1StringView>
 
 namespace Tarsin {
 
 namespace {
-
-constexpr bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
 
 bool hasHighBytes(QByteArrayView bytes)
 {
@@ -224,14 +221,14 @@ void readHeaderBlock(MimePart &part, QByteArrayView block, qint64 offset,
     for (MimeHeaderField &field : header.fields) {
         if (hasHighBytes(field.value)) {
             anyHigh = true;
-            field.unfoldedText = decodeRawHeaderBytes(field.value, fallback);
+            const QByteArray utf8 = decodeRawHeaderBytes(field.value, fallback);
+            field.unfoldedText = QString::fromUtf8(utf8);
+            field.text = field.value.contains("=?") ? decodeRFC2047String(utf8) : field.unfoldedText;
         } else {
             field.unfoldedText = QString::fromLatin1(field.value);
+            field.text = field.value.contains("=?") ? decodeRFC2047String(field.value)
+                                                    : field.unfoldedText;
         }
-        if (field.value.contains("=?"))
-            field.text = decodeRFC2047String(field.unfoldedText.toUtf8());
-        else
-            field.text = field.unfoldedText;
     }
     if (anyHigh && allUtf8)
         header.rawCharset = QByteArrayLiteral("UTF-8");

@@ -418,7 +418,7 @@ const char *MimeStreamParserPrivate::readBody(const char *p, const char *e)
     if (atLineStart) {
         if (*p == '-') {
             inCandidate = true;
-            line.clear();
+            line.resize(0); // keeps the capacity
             linePos = absolute(p);
             return continueCandidate(p, e);
         }
@@ -438,7 +438,7 @@ const char *MimeStreamParserPrivate::readBody(const char *p, const char *e)
             hold(eol, q);
             atLineStart = true;
             inCandidate = true;
-            line.clear();
+            line.resize(0); // keeps the capacity
             linePos = absolute(q);
             return continueCandidate(q, e);
         }
@@ -535,12 +535,19 @@ void MimeStreamParserPrivate::finish()
         }
         endHeader(consumed, false, true);
     }
+    // Inside a multipart that was not closed, the last line end would have
+    // belonged to the missing boundary line; elsewhere it is body.
+    qint64 end = consumed;
+    if (boundariesActive() && heldEol != NoEol && heldEol != LoneCr) {
+        end = heldEolPos;
+        heldEol = NoEol;
+    }
     flushHeld();
     bool unclosed = false;
     while (!stack.empty()) {
         const Frame &f = stack.back();
         unclosed = unclosed || (f.kind == Frame::Multipart && f.region != Frame::Epilogue);
-        endTop(consumed);
+        endTop(end);
     }
     if (unclosed && !drain)
         problems.append(MimeProblem{MimeProblem::Truncated, QStringLiteral("0"), consumed,

@@ -62,7 +62,8 @@ int runDecode(const QStringList &args)
         "the words used (\"-\" for none) and a tab.") + u'\n' + foldedLinesNote());
     const QCommandLineOption defaultCharset(
         QStringLiteral("default-charset"),
-        Tool::tr("Charset for words whose own charset is unknown (default UTF-8)."),
+        Tool::tr("Charset for words whose own charset is unknown (default UTF-8), and for raw\n"
+                 "8-bit text that is not UTF-8 (default: detected, else windows-1252)."),
         QStringLiteral("NAME"), QStringLiteral("UTF-8"));
     const QCommandLineOption defaultOnly(
         QStringLiteral("default-only"),
@@ -95,9 +96,17 @@ int runDecode(const QStringList &args)
             values.append(text.toUtf8());
     }
 
+    // Raw 8-bit bytes outside encoded words: valid UTF-8 stays UTF-8, the rest
+    // is read in the default charset when one is given, else as detected.
+    const QByteArrayList rawCharsets =
+        parser.isSet(defaultCharset) ? QByteArrayList{charset} : QByteArrayList{};
     for (const QByteArray &value : std::as_const(values)) {
+        QByteArray rawUsed;
+        const QByteArray utf8 = Tarsin::decodeRawHeaderBytes(value, rawCharsets, &rawUsed);
         QByteArray used;
-        const QString text = Tarsin::decodeRFC2047String(value, &used, charset, option);
+        const QString text = Tarsin::decodeRFC2047String(utf8, &used, charset, option);
+        if (used.isEmpty() && rawUsed != "UTF-8")
+            used = rawUsed;
         QString line;
         if (parser.isSet(showCharset))
             line = (used.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(used))

@@ -26,9 +26,14 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QSaveFile>
+#include <QtCore/QTemporaryFile>
 #include <QtCore/QSet>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace TarsinCli {
@@ -56,6 +61,26 @@ bool streamInput(const QString &fileName, Tarsin::MimeStreamParser &parser)
         parser.feed(QByteArrayView(buffer.constData(), n));
     }
     parser.finish();
+    return true;
+}
+
+// The part every action shares: the FILE argument (and -o where the
+// action writes one result), parsing, and at most one input file. False
+// when the action should not run; *exitCode is then its status.
+bool parseMessageArguments(QCommandLineParser &parser, const QStringList &args, bool output,
+                           QString *fileName, int *exitCode)
+{
+    if (output)
+        addOutputOption(parser);
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 Tool::tr("The message (default: standard input)."),
+                                 QStringLiteral("[FILE]"));
+    if (!parseArguments(parser, args, exitCode))
+        return false;
+    if (!oneInputFile(parser.positionalArguments(), args.value(0), fileName)) {
+        *exitCode = ExitUsage;
+        return false;
+    }
     return true;
 }
 
@@ -183,16 +208,10 @@ int runTree(const QStringList &args)
         "with kind, offset and detail), and \"problems\", those of the message as a whole."));
     const QCommandLineOption json(QStringLiteral("json"), Tool::tr("Print JSON."));
     parser.addOption(json);
-    addOutputOption(parser);
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 Tool::tr("The message (default: standard input)."),
-                                 QStringLiteral("[FILE]"));
     int exitCode;
-    if (!parseArguments(parser, args, &exitCode))
-        return exitCode;
     QString fileName;
-    if (!oneInputFile(parser.positionalArguments(), args.value(0), &fileName))
-        return ExitUsage;
+    if (!parseMessageArguments(parser, args, true, &fileName, &exitCode))
+        return exitCode;
 
     TreeLister lister;
     Tarsin::MimeStreamParser stream(&lister);
@@ -280,16 +299,10 @@ int runHeaders(const QStringList &args)
         "\"rawCharset\", the charset of raw 8-bit header bytes (empty when none)."));
     const QCommandLineOption json(QStringLiteral("json"), Tool::tr("Print JSON."));
     parser.addOption(json);
-    addOutputOption(parser);
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 Tool::tr("The message (default: standard input)."),
-                                 QStringLiteral("[FILE]"));
     int exitCode;
-    if (!parseArguments(parser, args, &exitCode))
-        return exitCode;
     QString fileName;
-    if (!oneInputFile(parser.positionalArguments(), args.value(0), &fileName))
-        return ExitUsage;
+    if (!parseMessageArguments(parser, args, true, &fileName, &exitCode))
+        return exitCode;
 
     HeaderReader reader;
     Tarsin::MimeStreamParser stream(&reader);
@@ -348,16 +361,10 @@ int runText(const QStringList &args)
     const QCommandLineOption unflow(QStringLiteral("unflow"),
                                     Tool::tr("Undo format=flowed (RFC 3676)."));
     parser.addOptions({html, unflow});
-    addOutputOption(parser);
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 Tool::tr("The message (default: standard input)."),
-                                 QStringLiteral("[FILE]"));
     int exitCode;
-    if (!parseArguments(parser, args, &exitCode))
-        return exitCode;
     QString fileName;
-    if (!oneInputFile(parser.positionalArguments(), args.value(0), &fileName))
-        return ExitUsage;
+    if (!parseMessageArguments(parser, args, true, &fileName, &exitCode))
+        return exitCode;
     QByteArray data;
     if (!readInput(fileName, &data))
         return ExitFailure;
@@ -477,8 +484,10 @@ public:
         m_used.insert(name.toCaseFolded());
         const QString path = m_dir.filePath(name);
         if (m_force) {
-            auto file = std::make_unique<QSaveFile>(path);
-            if (!file->open(QIODevice::WriteOnly)) {
+            // A temporary file renamed over the name at the end: rename()
+            // replaces a link itself and never writes through it.
+            auto file = std::make_unique<QTemporaryFile>(m_dir.filePath(QStringLiteral(".tarsin-XXXXXX")));
+            if (!file->open()) {
                 m_failed = true;
                 printError(Tool::tr("cannot write %1: %2").arg(path, file->errorString()));
                 return;
@@ -518,9 +527,21 @@ public:
             return;
         bool ok = !m_writeError;
         if (m_save) {
-            ok = ok && m_save->commit();
-            if (!m_writeError && !ok)
-                printError(Tool::tr("cannot write %1: %2").arg(m_currentPath, m_save->errorString()));
+            ok = ok && m_save->flush();
+            if (ok && std::rename(QFile::encodeName(m_save->fileName()).constData(),
+                                  QFile::encodeName(m_currentPath).constData()) != 0) {
+                ok = false;
+                printError(Tool::tr("cannot write %1: %2")
+                               .arg(m_currentPath, QString::fromLocal8Bit(std::strerror(errno))));
+            }
+            if (ok) {
+                m_save->setAutoRemove(false);
+                // The temporary file was made for the owner alone; give the
+                // file the mode a new file gets (0666 less the umask).
+                const mode_t mask = ::umask(0);
+                ::umask(mask);
+                ::chmod(QFile::encodeName(m_currentPath).constData(), 0666 & ~mask);
+            }
             m_save.reset();
         } else {
             m_file->close();
@@ -545,7 +566,7 @@ private:
     bool m_force;
     QSet<QString> m_used;
     std::unique_ptr<QFile> m_file;
-    std::unique_ptr<QSaveFile> m_save;
+    std::unique_ptr<QTemporaryFile> m_save;
     bool m_writing = false;
     QString m_writingPath;
     QString m_currentPath;
@@ -575,15 +596,10 @@ int runExtract(const QStringList &args)
                                         QStringLiteral("PATH"));
     const QCommandLineOption force(QStringLiteral("force"), Tool::tr("Replace existing files."));
     parser.addOptions({dirOption, partOption, force});
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 Tool::tr("The message (default: standard input)."),
-                                 QStringLiteral("[FILE]"));
     int exitCode;
-    if (!parseArguments(parser, args, &exitCode))
-        return exitCode;
     QString fileName;
-    if (!oneInputFile(parser.positionalArguments(), args.value(0), &fileName))
-        return ExitUsage;
+    if (!parseMessageArguments(parser, args, false, &fileName, &exitCode))
+        return exitCode;
     const QString dirName = parser.value(dirOption);
     if (!QDir().mkpath(dirName))
         return failure(Tool::tr("cannot create directory %1").arg(dirName));
