@@ -317,6 +317,9 @@ struct IndexOptions {
     /// Messages read ahead of the oldest one not yet handled, per thread.
     /// With the largest message this bounds the memory used.
     int messagesPerThread = 16;
+    /// Bytes of messages read ahead, per thread: the reader waits while the
+    /// messages not yet handled hold more (it always lets one in).
+    qint64 bytesPerThread = qint64(64) << 20;
     /// Whether to write each entry's JSON line (on the worker threads).
     bool json = true;
 };
@@ -327,7 +330,8 @@ struct IndexOptions {
 /// threads index the messages (and write their JSON lines), and handle is
 /// called on the calling thread with each entry and its JSON line (empty
 /// without options.json), in archive order. At most threads *
-/// messagesPerThread messages are in memory at once (read, being indexed
+/// messagesPerThread messages, holding at most threads * bytesPerThread
+/// bytes and one message more, are in memory at once (read, being indexed
 /// or waiting for an earlier one). handle returns false to stop;
 /// indexArchive() then returns false once the threads have ended. Returns
 /// true when the archive was read to its end. The reader is used on the

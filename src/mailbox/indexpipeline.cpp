@@ -8,7 +8,9 @@
 // workers take the slots in number order, and the caller empties the slot
 // of the oldest number once its entry is done. So at most one ring of
 // messages is in memory whatever the speed of the parts, and the output
-// order is the archive order without sorting.
+// order is the archive order without sorting. The reader also waits while
+// the messages in the ring hold more bytes than the budget (one message
+// is always let in), so that a run of large messages cannot fill memory.
 
 #include <tarsin/mailbox.h>
 
@@ -27,6 +29,7 @@ struct Slot {
     ArchiveMessage message;
     MessageIndex entry;
     QByteArray json;
+    qint64 bytes = 0; // the message's size in memory, counted until handed on
     bool done = false;
 };
 
@@ -56,6 +59,7 @@ bool indexArchive(ArchiveReader &reader,
     }
 
     const qint64 window = qint64(threads) * qMax(1, options.messagesPerThread);
+    const qint64 budget = qint64(threads) * qMax<qint64>(1, options.bytesPerThread);
     std::vector<Slot> ring(static_cast<size_t>(window));
     std::mutex mutex;
     std::condition_variable canRead;   // a slot became free, or stop
@@ -64,6 +68,7 @@ bool indexArchive(ArchiveReader &reader,
     qint64 readCount = 0;   // messages read into the ring
     qint64 taken = 0;       // messages taken by a worker
     qint64 delivered = 0;   // entries handed on
+    qint64 bytesInRing = 0; // message bytes read and not yet handed on
     bool readerDone = false;
     bool stop = false;
 
@@ -72,7 +77,11 @@ bool indexArchive(ArchiveReader &reader,
         for (;;) {
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                canRead.wait(lock, [&] { return stop || readCount - delivered < window; });
+                canRead.wait(lock, [&] {
+                    return stop
+                           || (readCount - delivered < window
+                               && (bytesInRing < budget || readCount == delivered));
+                });
                 if (stop)
                     break;
             }
@@ -80,6 +89,8 @@ bool indexArchive(ArchiveReader &reader,
                 break;
             std::lock_guard<std::mutex> lock(mutex);
             Slot &slot = ring[size_t(readCount % window)];
+            slot.bytes = message.data.size();
+            bytesInRing += slot.bytes;
             slot.message = std::move(message);
             message = ArchiveMessage();
             slot.done = false;
@@ -131,6 +142,7 @@ bool indexArchive(ArchiveReader &reader,
             json = std::move(slot.json);
             slot.entry = MessageIndex();
             slot.json = QByteArray();
+            bytesInRing -= slot.bytes;
         }
         const bool goOn = handle(entry, json);
         std::lock_guard<std::mutex> lock(mutex);

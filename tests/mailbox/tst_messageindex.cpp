@@ -96,6 +96,7 @@ private slots:
     void threadsKeepOrder_data();
     void threadsKeepOrder();
     void memoryBounded();
+    void byteBudget();
     void stopEarly();
 };
 
@@ -300,6 +301,40 @@ void tst_MessageIndex::memoryBounded()
     QCOMPARE(handled, 300);
     QVERIFY2(mostAhead < 4 * 3, qPrintable(QString::number(mostAhead)));
     QVERIFY(mostAhead > 0);
+}
+
+void tst_MessageIndex::byteBudget()
+{
+    // Messages of 10 000 bytes and a budget of 60 000 for the ring: the
+    // reader stays six messages ahead at most, whatever the ring's length.
+    QList<QByteArray> messages;
+    for (int i = 0; i < 200; ++i)
+        messages.append("Subject: " + QByteArray::number(i) + "\n\n" + QByteArray(10000 - 13, 'x'));
+    ListReader reader(messages);
+    IndexOptions options;
+    options.threads = 2;
+    options.messagesPerThread = 100;
+    options.bytesPerThread = 30000;
+    qint64 handled = 0;
+    qint64 mostAhead = 0;
+    QVERIFY(indexArchive(reader, [&](const MessageIndex &, const QByteArray &) {
+        ++handled;
+        mostAhead = qMax(mostAhead, reader.read.load() - handled);
+        if (handled % 40 == 0)
+            QThread::msleep(20);
+        return true;
+    }, options));
+    QCOMPARE(handled, 200);
+    QVERIFY2(mostAhead <= 6, qPrintable(QString::number(mostAhead)));
+
+    // One message larger than the whole budget still passes.
+    ListReader large({QByteArray("Subject: big\n\n") + QByteArray(200000, 'y'), QByteArray("Subject: after\n\n")});
+    QStringList subjects;
+    QVERIFY(indexArchive(large, [&](const MessageIndex &entry, const QByteArray &) {
+        subjects.append(entry.subject);
+        return true;
+    }, options));
+    QCOMPARE(subjects, (QStringList{QStringLiteral("big"), QStringLiteral("after")}));
 }
 
 void tst_MessageIndex::stopEarly()
