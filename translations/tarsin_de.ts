@@ -1124,5 +1124,82 @@ Bei mehreren Eingaben beginnt jede Antwortzeile mit ihrer Eingabe und „: “.
 Meldungen gehen in die Standardfehlerausgabe, je eine Zeile, beginnend mit „tarsin: “.
 </translation>
     </message>
+    <message>
+        <source>skipped %1 bytes of empty lines before the first message</source>
+        <translation>%1 Bytes Leerzeilen vor der ersten Nachricht übersprungen</translation>
+    </message>
+    <message>
+        <source>Prints one line of JSON per message of the archives PATH, in archive order: an
+mbox file, a Maildir (cur/ then new/, each in file-name order), a folder of .eml
+files (in name order) or a single message; &quot;-&quot; reads an mbox from standard
+input. An mbox splits at lines &quot;From &quot; at the start or after an empty line;
+Content-Length is ignored. Broken archives are read, and what was repaired is
+listed in the message&apos;s problems. Each line is an object with the keys:
+source (the file), offset (byte offset of the message&apos;s &quot;From &quot; line, 0 for a
+file) and size (its bytes in the file), flags (Maildir flags, only for Maildir
+messages), messageId, inReplyTo and references (message identifiers without
+angle brackets), date (ISO 8601 with the sender&apos;s offset, -00:00 when unknown,
+or null) and dateRaw (the Date field when it does not parse, else null), from,
+sender, replyTo, to, cc and bcc (arrays of objects with name and address),
+subject (decoded, or null), parts (an array of objects, one per entity in the
+order of a depth-first walk, with path, type, declaredCharset, charset (the one
+the text was read in), transferEncoding, size (decoded bytes), disposition and
+fileName, null when absent) and problems (an array of objects with kind, path
+(null for the archive&apos;s), offset and detail). The output is UTF-8 whatever the
+mail holds: control characters are escaped and bytes that are not UTF-8 become
+U+FFFD.</source>
+        <translation>Gibt für jede Nachricht der Archive PATH eine Zeile JSON aus, in Archivreihenfolge:
+eine mbox-Datei, ein Maildir (cur/, dann new/, jeweils nach Dateinamen), ein Ordner
+mit .eml-Dateien (nach Namen) oder eine einzelne Nachricht; „-“ liest eine mbox aus
+der Standardeingabe. Eine mbox wird an Zeilen „From “ am Anfang oder nach einer
+Leerzeile geteilt; Content-Length wird nicht beachtet. Beschädigte Archive werden
+gelesen, und was repariert wurde, steht in den Problemen der Nachricht. Jede Zeile
+ist ein Objekt mit den Schlüsseln: source (die Datei), offset (Byte-Position der
+„From “-Zeile der Nachricht, 0 für eine Datei) und size (ihre Bytes in der Datei),
+flags (Maildir-Flags, nur bei Maildir-Nachrichten), messageId, inReplyTo und
+references (Nachrichtenkennungen ohne spitze Klammern), date (ISO 8601 mit dem
+Zeitversatz des Absenders, -00:00 wenn unbekannt, oder null) und dateRaw (das
+Date-Feld, wenn es nicht lesbar ist, sonst null), from, sender, replyTo, to, cc
+und bcc (Arrays von Objekten mit name und address), subject (dekodiert, oder
+null), parts (ein Array von Objekten, eines je Teil in der Reihenfolge einer
+Tiefensuche, mit path, type, declaredCharset, charset (der, in dem der Text gelesen
+wurde), transferEncoding, size (dekodierte Bytes), disposition und fileName, null
+wenn nicht vorhanden) und problems (ein Array von Objekten mit kind, path (null für
+die des Archivs), offset und detail). Die Ausgabe ist UTF-8, was immer die Mail
+enthält: Steuerzeichen werden maskiert, Bytes, die kein UTF-8 sind, werden zu
+U+FFFD.</translation>
+    </message>
+    <message>
+        <source>Index on N threads while one more reads (default: one per core).</source>
+        <translation>Auf N Threads indizieren, während ein weiterer liest (Vorgabe: einer je Kern).</translation>
+    </message>
+    <message>
+        <source>Read every PATH as auto (the default: a folder with cur/ or new/ is a Maildir, another folder holds .eml files, a file that starts with &quot;From &quot; or is named *.mbox is an mbox, any other file one message), mbox (mboxo: &quot;&gt;From &quot; is read &quot;From &quot;), mboxrd (one &quot;&gt;&quot; taken off &quot;&gt;&gt;From &quot; as well), maildir, eml or file.</source>
+        <translation>Jeden PATH lesen als auto (Vorgabe: ein Ordner mit cur/ oder new/ ist ein Maildir, ein anderer Ordner enthält .eml-Dateien, eine Datei, die mit „From “ beginnt oder *.mbox heißt, ist eine mbox, jede andere Datei eine Nachricht), mbox (mboxo: „&gt;From “ wird als „From “ gelesen), mboxrd (auch von „&gt;&gt;From “ wird ein „&gt;“ entfernt), maildir, eml oder file.</translation>
+    </message>
+    <message>
+        <source>The archives.</source>
+        <translation>Die Archive.</translation>
+    </message>
+    <message>
+        <source>no PATH given</source>
+        <translation>kein PATH angegeben</translation>
+    </message>
+    <message>
+        <source>--jobs takes a number from 1 to 1024, got &apos;%1&apos;</source>
+        <translation>--jobs nimmt eine Zahl von 1 bis 1024, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>unknown format &apos;%1&apos;; use auto, mbox, mboxrd, maildir, eml or file</source>
+        <translation>unbekanntes Format „%1“; möglich sind auto, mbox, mboxrd, maildir, eml oder file</translation>
+    </message>
+    <message>
+        <source>%1: warning: %2</source>
+        <translation>%1: Warnung: %2</translation>
+    </message>
+    <message>
+        <source>print one JSON line per message of mail archives</source>
+        <translation>eine JSON-Zeile je Nachricht von Mail-Archiven ausgeben</translation>
+    </message>
 </context>
 </TS>

@@ -1124,5 +1124,82 @@ Avec plusieurs entrées, chaque ligne de réponse commence par son entrée et «
 Les diagnostics vont sur la sortie d’erreur, une ligne chacun, commençant par « tarsin: ».
 </translation>
     </message>
+    <message>
+        <source>skipped %1 bytes of empty lines before the first message</source>
+        <translation>%1 octets de lignes vides ignorés avant le premier message</translation>
+    </message>
+    <message>
+        <source>Prints one line of JSON per message of the archives PATH, in archive order: an
+mbox file, a Maildir (cur/ then new/, each in file-name order), a folder of .eml
+files (in name order) or a single message; &quot;-&quot; reads an mbox from standard
+input. An mbox splits at lines &quot;From &quot; at the start or after an empty line;
+Content-Length is ignored. Broken archives are read, and what was repaired is
+listed in the message&apos;s problems. Each line is an object with the keys:
+source (the file), offset (byte offset of the message&apos;s &quot;From &quot; line, 0 for a
+file) and size (its bytes in the file), flags (Maildir flags, only for Maildir
+messages), messageId, inReplyTo and references (message identifiers without
+angle brackets), date (ISO 8601 with the sender&apos;s offset, -00:00 when unknown,
+or null) and dateRaw (the Date field when it does not parse, else null), from,
+sender, replyTo, to, cc and bcc (arrays of objects with name and address),
+subject (decoded, or null), parts (an array of objects, one per entity in the
+order of a depth-first walk, with path, type, declaredCharset, charset (the one
+the text was read in), transferEncoding, size (decoded bytes), disposition and
+fileName, null when absent) and problems (an array of objects with kind, path
+(null for the archive&apos;s), offset and detail). The output is UTF-8 whatever the
+mail holds: control characters are escaped and bytes that are not UTF-8 become
+U+FFFD.</source>
+        <translation>Écrit une ligne JSON par message des archives PATH, dans l&apos;ordre de l&apos;archive :
+un fichier mbox, un Maildir (cur/ puis new/, chacun dans l&apos;ordre des noms de
+fichier), un dossier de fichiers .eml (dans l&apos;ordre des noms) ou un message seul ;
+« - » lit une mbox sur l&apos;entrée standard. Une mbox est coupée aux lignes « From » au
+début ou après une ligne vide ; Content-Length est ignoré. Les archives abîmées
+sont lues, et ce qui a été réparé figure dans les problèmes du message. Chaque
+ligne est un objet aux clés : source (le fichier), offset (position en octets de
+la ligne « From » du message, 0 pour un fichier) et size (ses octets dans le
+fichier), flags (drapeaux Maildir, pour les messages Maildir seulement), messageId,
+inReplyTo et references (identifiants de message sans chevrons), date (ISO 8601
+avec le décalage de l&apos;expéditeur, -00:00 s&apos;il est inconnu, ou null) et dateRaw (le
+champ Date s&apos;il ne se lit pas, sinon null), from, sender, replyTo, to, cc et bcc
+(tableaux d&apos;objets avec name et address), subject (décodé, ou null), parts (un
+tableau d&apos;objets, un par entité dans l&apos;ordre d&apos;un parcours en profondeur, avec
+path, type, declaredCharset, charset (celui dans lequel le texte a été lu),
+transferEncoding, size (octets décodés), disposition et fileName, null si absents)
+et problems (un tableau d&apos;objets avec kind, path (null pour ceux de l&apos;archive),
+offset et detail). La sortie est en UTF-8 quoi que contienne le courrier : les
+caractères de contrôle sont échappés et les octets qui ne sont pas de l&apos;UTF-8
+deviennent U+FFFD.</translation>
+    </message>
+    <message>
+        <source>Index on N threads while one more reads (default: one per core).</source>
+        <translation>Indexer sur N fils pendant qu’un autre lit (par défaut : un par cœur).</translation>
+    </message>
+    <message>
+        <source>Read every PATH as auto (the default: a folder with cur/ or new/ is a Maildir, another folder holds .eml files, a file that starts with &quot;From &quot; or is named *.mbox is an mbox, any other file one message), mbox (mboxo: &quot;&gt;From &quot; is read &quot;From &quot;), mboxrd (one &quot;&gt;&quot; taken off &quot;&gt;&gt;From &quot; as well), maildir, eml or file.</source>
+        <translation>Lire chaque PATH comme auto (par défaut : un dossier avec cur/ ou new/ est un Maildir, un autre dossier contient des fichiers .eml, un fichier qui commence par « From » ou se nomme *.mbox est une mbox, tout autre fichier un message), mbox (mboxo : « &gt;From » se lit « From »), mboxrd (un « &gt; » retiré aussi de « &gt;&gt;From »), maildir, eml ou file.</translation>
+    </message>
+    <message>
+        <source>The archives.</source>
+        <translation>Les archives.</translation>
+    </message>
+    <message>
+        <source>no PATH given</source>
+        <translation>aucun PATH indiqué</translation>
+    </message>
+    <message>
+        <source>--jobs takes a number from 1 to 1024, got &apos;%1&apos;</source>
+        <translation>--jobs prend un nombre de 1 à 1024, pas « %1 »</translation>
+    </message>
+    <message>
+        <source>unknown format &apos;%1&apos;; use auto, mbox, mboxrd, maildir, eml or file</source>
+        <translation>format « %1 » inconnu ; utilisez auto, mbox, mboxrd, maildir, eml ou file</translation>
+    </message>
+    <message>
+        <source>%1: warning: %2</source>
+        <translation>%1 : avertissement : %2</translation>
+    </message>
+    <message>
+        <source>print one JSON line per message of mail archives</source>
+        <translation>écrire une ligne JSON par message d’archives de courrier</translation>
+    </message>
 </context>
 </TS>

@@ -70,6 +70,13 @@ void CliTranslationsTest::translatedOutput_data()
         << "tarsin: Aktion fehlt; möglich sind decode, encode (siehe 'tarsin header --help')";
     QTest::newRow("French error") << "fr_FR.UTF-8" << QStringList{QStringLiteral("codecs"), QStringLiteral("x")}
         << "tarsin: trop d’arguments (voir 'tarsin codecs --help')";
+    QTest::newRow("German error, message index") << "de_DE.UTF-8"
+        << QStringList{QStringLiteral("message"), QStringLiteral("index")}
+        << "tarsin: kein PATH angegeben (siehe 'tarsin message index --help')";
+    QTest::newRow("French error, message index --jobs") << "fr_FR.UTF-8"
+        << QStringList{QStringLiteral("message"), QStringLiteral("index"), QStringLiteral("--jobs"),
+                       QStringLiteral("0"), QStringLiteral("x")}
+        << "tarsin: --jobs prend un nombre de 1 à 1024, pas « 0 » (voir 'tarsin message index --help')";
     QTest::newRow("German help, parameters") << "de_DE.UTF-8" << QStringList{QStringLiteral("help"), QStringLiteral("params")}
         << "Parameter von MIME-Kopfzeilen: Werte von Content-Type und Content-Disposition (RFC 2045, RFC 2231).";
     QTest::newRow("French yEnc error") << "fr_FR.UTF-8" << QStringList{QStringLiteral("encode"), QStringLiteral("x-yencode")}
