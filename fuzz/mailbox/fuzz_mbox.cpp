@@ -2,7 +2,8 @@
 // and a device that hands out a few bytes per read: the messages' offsets
 // and sizes (with the skipped empty lines at the start) cover the input
 // exactly and in order, each problem lies inside its message, and offsets,
-// sizes, From lines and bytes are those of the line-by-line reading.
+// sizes, From lines and bytes are those of the line-by-line reading. The
+// index line of each message is one line of JSON in well-formed UTF-8.
 
 #include "../fuzzsupport.h"
 
@@ -11,6 +12,8 @@
 #include <tarsin/mailbox.h>
 
 #include <QtCore/QBuffer>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
@@ -78,6 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         TARSIN_FUZZ_CHECK(e.fromLine.startsWith(message.fromLine));
         for (const Tarsin::ArchiveProblem &p : message.problems)
             TARSIN_FUZZ_CHECK(p.offset >= message.offset && p.offset <= message.offset + message.size);
+        const QByteArray line = Tarsin::messageIndexToJson(Tarsin::indexMessage(message));
+        TARSIN_FUZZ_CHECK(line.endsWith('\n') && line.count('\n') == 1);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8(line);
+        TARSIN_FUZZ_CHECK(!utf8.hasError() && text.toUtf8() == line);
+        TARSIN_FUZZ_CHECK(QJsonDocument::fromJson(line).isObject());
         covered += message.size;
         ++count;
     }
