@@ -262,25 +262,32 @@ TARSIN_EXPORT void uudecode(QByteArrayView in, QByteArray &out);
 /// and counts as 0; a single trailing character is ignored.
 TARSIN_EXPORT QByteArray base45Decode(QByteArrayView in);
 
-/// The keyword fields of a yEnc post (yEnc 1.3) and, after decoding, what
-/// its data turned out to be. The lines "=ybegin part= total= line= size=
-/// name=" and "=ypart begin= end=" come before the data, "=yend size= part=
-/// pcrc32= crc32=" after it. YencEncoder writes the fields marked
-/// "written"; YencDecoder fills in all of them.
-struct TARSIN_EXPORT YencInfo {
-    QByteArray name;       ///< name=: the file name as the post gives it (usually UTF-8); written
-    int lineLength = 128;  ///< line=: encoded characters a line; written (1 to 997, else 128)
-    qint64 size = -1;      ///< size= of =ybegin: bytes of the whole file; -1 when absent; written
-    int part = 0;          ///< part=: this part's number from 1; 0 for a single-part post; written
-    int total = 0;         ///< total=: the number of parts; 0 when absent; written with part
-    qint64 partBegin = 0;  ///< begin= of =ypart: this part's first byte in the file, from 1; written
-    qint64 partEnd = 0;    ///< end= of =ypart: its last byte; written
+/// The keyword fields of a yEnc post (yEnc 1.3) that a writer sets: the
+/// lines "=ybegin part= total= line= size= name=" and "=ypart begin= end="
+/// before the data, and crc32= of the whole file in "=yend size= part=
+/// pcrc32= crc32=" after it. YencEncoder writes them; YencDecoder reads them
+/// back into a YencInfo, which holds these fields and the results.
+struct TARSIN_EXPORT YencFields {
+    QByteArray name;       ///< name=: the file name as the post gives it (usually UTF-8)
+    int lineLength = 128;  ///< line=: encoded characters a line (written: 1 to 997, else 128)
+    qint64 size = -1;      ///< size= of =ybegin: bytes of the whole file; -1 when absent
+    int part = 0;          ///< part=: this part's number from 1; 0 for a single-part post
+    int total = 0;         ///< total=: the number of parts; 0 when absent (written with part)
+    qint64 partBegin = 0;  ///< begin= of =ypart: this part's first byte in the file, from 1
+    qint64 partEnd = 0;    ///< end= of =ypart: its last byte
+    /// crc32= of =yend: CRC-32 of the whole file. The encoder writes it for a
+    /// part when set, and for a single-part post always (its own CRC-32).
+    std::optional<quint32> crc32;
+};
 
+/// A yEnc post as YencDecoder read it: the fields of its keyword lines
+/// (YencFields) and the results that only reading gives, which a caller
+/// reads and never sets: the fields of "=yend", whether the lines were found,
+/// and the size and CRC-32 of the data decoded.
+struct TARSIN_EXPORT YencInfo : YencFields {
     qint64 endSize = -1;   ///< size= of =yend: the bytes of this post's data; -1 when absent
     int endPart = 0;       ///< part= of =yend; 0 when absent
     std::optional<quint32> partCrc32; ///< pcrc32= of =yend: CRC-32 of this part's data
-    std::optional<quint32> crc32;     ///< crc32= of =yend: CRC-32 of the whole file; written
-                                      ///< for a part when set (a single-part post gets its own)
 
     bool foundBegin = false;  ///< a "=ybegin" line was found
     bool foundEnd = false;    ///< the post's "=yend" line was found
@@ -318,7 +325,7 @@ class TARSIN_EXPORT YencEncoder : public Encoder
 public:
     /// An encoder that writes the post's keyword lines from fields, with
     /// line ends in the given convention.
-    explicit YencEncoder(const YencInfo &fields = YencInfo(),
+    explicit YencEncoder(const YencFields &fields = YencFields(),
                          Codec::NewlineType newline = Codec::NewlineLF);
     ~YencEncoder() override;
 
@@ -329,7 +336,7 @@ public:
     /// Upper bound on the bytes that encoding insize bytes with these fields
     /// writes, keyword lines included; saturates at the largest qsizetype,
     /// 0 for a negative size.
-    static qsizetype maxEncodedSizeFor(qsizetype insize, const YencInfo &fields,
+    static qsizetype maxEncodedSizeFor(qsizetype insize, const YencFields &fields,
                                        Codec::NewlineType newline = Codec::NewlineLF);
 
 private:
@@ -373,7 +380,7 @@ private:
 /// "=ybegin" line gives an empty result and info->foundBegin false.
 TARSIN_EXPORT QByteArray yencDecode(QByteArrayView post, YencInfo *info = nullptr);
 /// One-shot yEnc encoding of data as one post with the given fields.
-TARSIN_EXPORT QByteArray yencEncode(QByteArrayView data, const YencInfo &fields,
+TARSIN_EXPORT QByteArray yencEncode(QByteArrayView data, const YencFields &fields,
                                     Codec::NewlineType newline = Codec::NewlineLF);
 
 /// How an encoded word picks the charset that converts its bytes.
