@@ -9,6 +9,7 @@
 
 #include <tarsin/codecs.h>
 
+#include "codecs/uucodec_p.h"
 #include "common/saturating_p.h"
 
 #include <memory>
@@ -83,12 +84,31 @@ struct ChunkState {
     bool ended = false; // a decoder saw the end of its data with input left
 };
 
+// The decoders that consume everything after the end of their data (the
+// "end" line of uuencode, "=yend" of yEnc) say so themselves.
+bool decoderAtEnd(const Decoder *decoder)
+{
+    if (const auto *uu = dynamic_cast<const UUDecoder *>(decoder))
+        return uu->atEnd();
+    if (const auto *yenc = dynamic_cast<const YencDecoder *>(decoder))
+        return yenc->atEnd();
+    return false;
+}
+
 } // namespace
 
 class ChunkEncoderPrivate : public ChunkState<Encoder>
 {
 public:
     using ChunkState::ChunkState;
+
+    qsizetype bound(qsizetype size) const
+    {
+        return yencFields ? YencEncoder::maxEncodedSizeFor(size, *yencFields, newline)
+                          : codec->maxEncodedSizeFor(size, newline);
+    }
+
+    std::optional<YencFields> yencFields; // a yEnc post with fields of the caller's
 };
 
 class ChunkDecoderPrivate : public ChunkState<Decoder>
@@ -100,6 +120,13 @@ public:
 ChunkEncoder::ChunkEncoder(const Codec *codec, Codec::NewlineType newline)
     : d(new ChunkEncoderPrivate(codec, newline, codec ? codec->makeEncoder(newline) : nullptr))
 {
+}
+
+ChunkEncoder::ChunkEncoder(const YencFields &fields, Codec::NewlineType newline)
+    : d(new ChunkEncoderPrivate(Codec::codecForName("x-yencode"), newline,
+                                new YencEncoder(fields, newline)))
+{
+    d->yencFields = fields;
 }
 
 ChunkEncoder::~ChunkEncoder()
@@ -116,7 +143,7 @@ QByteArray ChunkEncoder::feed(QByteArrayView chunk)
 {
     QByteArray out;
     if (d->streamer && !d->finished && !chunk.isEmpty())
-        d->feed(chunk, d->codec->maxEncodedSizeFor(chunk.size(), d->newline), out, &Encoder::encode);
+        d->feed(chunk, d->bound(chunk.size()), out, &Encoder::encode);
     return out;
 }
 
@@ -147,13 +174,21 @@ QByteArray ChunkDecoder::feed(QByteArrayView chunk)
     // the decoder has seen the end (base64 padding, uuencode's "end").
     if (d->streamer && !d->finished && !d->ended && !chunk.isEmpty())
         d->ended = d->feed(chunk, d->codec->maxDecodedSizeFor(chunk.size(), d->newline), out,
-                           &Decoder::decode);
+                           &Decoder::decode)
+            || decoderAtEnd(d->streamer.get());
     return out;
 }
 
 bool ChunkDecoder::atEnd() const
 {
     return d->ended;
+}
+
+std::optional<YencInfo> ChunkDecoder::yencInfo() const
+{
+    if (const auto *yenc = dynamic_cast<const YencDecoder *>(d->streamer.get()))
+        return yenc->info();
+    return std::nullopt;
 }
 
 QByteArray ChunkDecoder::finish()

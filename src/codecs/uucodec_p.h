@@ -28,6 +28,8 @@ public:
     bool decode(const char *&scursor, const char *const send, char *&dcursor,
                 const char *const dend) override;
     bool finish(char *&dcursor, const char *const dend) override;
+    // The "end" line has been read; all further input is skipped.
+    bool atEnd() const { return mSawEnd; }
 
 private:
     bool searchForBegin(const char *&scursor, const char *const send);

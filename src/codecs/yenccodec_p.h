@@ -34,6 +34,7 @@ public:
                 const char *const dend);
     bool finish(char *&dcursor, const char *const dend);
     YencInfo info() const;
+    bool atEnd() const { return mState == State::Ended; }
 
 private:
     enum class State : quint8 {

@@ -402,6 +402,11 @@ YencInfo YencDecoder::info() const
     return d->info();
 }
 
+bool YencDecoder::atEnd() const
+{
+    return d->atEnd();
+}
+
 
 // One-shot forms
 
@@ -415,6 +420,7 @@ QByteArray yencDecode(QByteArrayView post, YencInfo *info)
     decoder.decode(scursor, post.data() + post.size(), dcursor, dend);
     decoder.finish(dcursor, dend);
     out.truncate(dcursor - out.constData());
+    out.squeeze(); // the room for the worst case is given back
     if (info)
         *info = decoder.info();
     return out;

@@ -503,6 +503,16 @@ void tst_YencCodec::sizeBounds()
         QVERIFY(yencEncode(worst, named("w", 1), nl).size()
                 <= YencEncoder::maxEncodedSizeFor(worst.size(), named("w", 1), nl));
     }
+    // The one-shot decoding gives back the room its result did not use:
+    // the result is sized for the worst case (the input's size) at first.
+    const QByteArray noise(1 << 20, 'x');
+    const QByteArray none = yencDecode(noise);
+    QVERIFY(none.isEmpty());
+    QVERIFY(none.capacity() < 4096);
+    const QByteArray escaped = yencEncode(QByteArray(100000, char(0xD6)), named("e"));
+    const QByteArray data = yencDecode(escaped);
+    QCOMPARE(data.size(), 100000);
+    QVERIFY(data.capacity() < escaped.size() * 3 / 4);
 }
 
 QTEST_APPLESS_MAIN(tst_YencCodec)
