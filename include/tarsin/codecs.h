@@ -366,7 +366,9 @@ class YencDecoderPrivate;
 /// into info(), line ends in the data are dropped, and decoding ends with
 /// the "=yend" line (or a further "=ybegin" line, which starts another
 /// post): decode() then returns true and skips all further input. Lines of
-/// any length are taken; an "=" before a line end is dropped.
+/// any length are taken, whatever line= says; an "=" before a line end is
+/// dropped; ".." at the start of a line is taken as "." (NNTP doubles a
+/// leading ".", RFC 3977 section 3.1.1).
 class TARSIN_EXPORT YencDecoder : public Decoder
 {
 public:

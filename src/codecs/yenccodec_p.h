@@ -61,6 +61,7 @@ private:
     bool mFast;
     bool mLineStart = true;   // the next byte starts a line
     bool mEscape = false;     // an "=" was read; the next byte is escaped
+    bool mLeadingDot = false; // the line began with "."; a second one is NNTP's doubling
     quint8 mBeginMatched = 0; // bytes of "=ybegin " matched at a line start
     // A line that starts with "=y" may be a keyword line: its first bytes
     // wait here until they spell a keyword or cannot any more. In the

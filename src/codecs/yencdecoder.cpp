@@ -1,7 +1,9 @@
 // Decoding yEnc 1.3 posts (the format: yenccodec.cpp). Lenient where real
 // posts differ: text before "=ybegin" is skipped; lines of any length are
-// taken; CR and LF in the data are line ends and never data; an "=" before a
-// line end is dropped; a line that starts with "=y" but spells no keyword is
+// taken, whatever line= says; CR and LF in the data are line ends and never
+// data; an "=" before a line end is dropped; ".." at the start of a line is
+// one "." (the doubling of NNTP, RFC 3977 section 3.1.1, in a post read off
+// a server as it came); a line that starts with "=y" but spells no keyword is
 // data. The first "=yend" ends the post; a further "=ybegin" in the data
 // also ends it, without its trailer, so that sizeMatches() reports the
 // missing part.
@@ -37,8 +39,8 @@ namespace {
 
 // Steps over the special byte at scursor where the byte loop would do the
 // same without looking at its state: an escape pair (its second byte not a
-// line end), a CR, or an LF that is not followed by "=", CR or LF (which
-// the byte loop treats differently at a line start). Returns false, having
+// line end), a CR, or an LF that is not followed by "=", ".", CR or LF
+// (which the byte loop treats differently at a line start). Returns false, having
 // done nothing, for the rest and where the next byte is not there yet.
 inline bool stepOverSpecial(const char *&scursor, const char *const send, char *&dcursor)
 {
@@ -57,8 +59,8 @@ inline bool stepOverSpecial(const char *&scursor, const char *const send, char *
         scursor += 2;
         return true;
     }
-    if (next == '=')
-        return false; // "=" at a line start may begin a keyword
+    if (next == '=' || next == '.')
+        return false; // "=" at a line start may begin a keyword, ".." is one "."
     ++scursor; // the LF
     return true;
 }
@@ -287,12 +289,19 @@ bool YencDecoderPrivate::decodeData(const char *&scursor, const char *const send
             matchKeyword(scursor);
             continue;
         }
-        if (mFast && !mLineStart && !mEscape) {
+        if (mFast && !mLineStart && !mEscape && !mLeadingDot) {
             decodeRun(scursor, send, dcursor, dend);
             if (scursor == send || dcursor == dend)
                 continue;
         }
         const uchar c = uchar(*scursor++);
+        if (mLeadingDot) {
+            // NNTP doubles a "." at the start of a line (RFC 3977 section
+            // 3.1.1); the reader takes ".." there as ".".
+            mLeadingDot = false;
+            if (c == '.')
+                continue;
+        }
         if (mEscape) {
             mEscape = false;
             if (c == '\n')
@@ -313,6 +322,7 @@ bool YencDecoderPrivate::decodeData(const char *&scursor, const char *const send
             mLineStart = false;
         } else {
             *dcursor++ = char(c - offset);
+            mLeadingDot = mLineStart && c == '.';
             mLineStart = false;
         }
     }

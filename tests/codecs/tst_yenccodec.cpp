@@ -93,6 +93,7 @@ private Q_SLOTS:
     void multiPartRoundTrip();
     void encoderLineRules_data();
     void encoderLineRules();
+    void survivesNewsTransport();
     void fastPathMatchesByteLoop();
     void registryCodec();
     void sizeBounds();
@@ -243,6 +244,27 @@ void tst_YencCodec::decodeKnownPosts_data()
         << "=ybegin line=128 size=3 name=a\n" + cat + "\n" + end
                + "=ybegin line=128 size=3 name=b\n" + cat + "\n" + end
         << QByteArray("Cat") << QByteArray("a");
+    // As read off a news server: NNTP doubles a "." at the start of a line
+    // (RFC 3977 section 3.1.1); ".." there is one ".", elsewhere two. "."
+    // decodes to 0x04.
+    QTest::newRow("dot-stuffed line start")
+        << QByteArray("=ybegin line=128 size=3 name=x\n..\x8b\x9e\n") << bytes({0x04, 'a', 't'})
+        << QByteArray("x");
+    QTest::newRow("dot-stuffed, CR LF")
+        << QByteArray("=ybegin line=128 size=4 name=x\r\nm\r\n...\r\n") << bytes({'C', 0x04, 0x04})
+        << QByteArray("x");
+    QTest::newRow("single dot at a line start is data")
+        << QByteArray("=ybegin line=128 size=3 name=x\n.\x8b\x9e\n") << bytes({0x04, 'a', 't'})
+        << QByteArray("x");
+    QTest::newRow("two dots inside a line are two")
+        << QByteArray("=ybegin line=128 size=3 name=x\nm..\n") << bytes({'C', 0x04, 0x04})
+        << QByteArray("x");
+    QTest::newRow("dot-stuffed line that is one dot")
+        << QByteArray("=ybegin line=128 size=2 name=x\nm\n..\nm\n") << bytes({'C', 0x04, 'C'})
+        << QByteArray("x");
+    QTest::newRow("lines longer than line=")
+        << "=ybegin line=2 size=3 name=x\n" + cat + "\n" + end << QByteArray("Cat")
+        << QByteArray("x");
     QTest::newRow("name cut at the line bound")
         << "=ybegin line=128 size=3 name=" + QByteArray(3000, 'n') + "\n" + cat + "\n" + end
         << QByteArray("Cat") << QByteArray(1024 - int(qstrlen("line=128 size=3 name=")), 'n');
@@ -424,12 +446,48 @@ void tst_YencCodec::encoderLineRules()
     }
 }
 
+// What news servers and mail transports do to lines: NNTP doubles a
+// leading "."; transports strip blanks at the ends of lines. The encoder's
+// escapes keep the data through all of it.
+void tst_YencCodec::survivesNewsTransport()
+{
+    std::mt19937 random(1311);
+    // Bytes that become TAB, space and ".", often.
+    const QByteArray risky = bytes({0xDF, 0xF6, 0x04});
+    for (int round = 0; round < 60; ++round) {
+        QByteArray data = randomBytes(random, int(random() % 2000));
+        for (char &c : data) {
+            if (random() % 2)
+                c = risky.at(random() % risky.size());
+        }
+        const int lineLength = int(random() % 40) + 1;
+        const QByteArray post = yencEncode(data, named("n.bin", lineLength), Codec::NewlineCRLF);
+        QByteArray carried;
+        for (QByteArray line : post.split('\n')) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+            while (!line.isEmpty() && (line.back() == ' ' || line.back() == '\t'))
+                line.chop(1);
+            while (!line.isEmpty() && (line.front() == ' ' || line.front() == '\t'))
+                line.remove(0, 1);
+            if (line.startsWith('.'))
+                line.prepend('.');
+            carried += line + "\r\n";
+        }
+        QCOMPARE(carried.size() >= post.size(), true); // nothing there to strip
+        YencInfo info;
+        QCOMPARE(yencDecode(carried, &info), data);
+        QVERIFY(info.sizeMatches());
+        QVERIFY(info.crcMatches());
+    }
+}
+
 void tst_YencCodec::fastPathMatchesByteLoop()
 {
     // Posts with every kind of special byte in the data lines, damage
     // included; both paths must give the same bytes at every split.
     std::mt19937 random(4213);
-    const QByteArray specials("=\r\n\t .y\0", 8);
+    const QByteArray specials("=\r\n\t .y\0..", 10);
     for (int round = 0; round < 200; ++round) {
         const QByteArray data = randomBytes(random, int(random() % 2000));
         QByteArray post = yencEncode(data, named("f.bin", int(random() % 200) + 1),
@@ -440,7 +498,7 @@ void tst_YencCodec::fastPathMatchesByteLoop()
             if (random() % 2)
                 post.insert(at, specials.at(random() % specials.size()));
             else
-                post.insert(at, "\n=y"); // a line that starts like a keyword
+                post.insert(at, random() % 2 ? "\n=y" : "\n.."); // like a keyword, dot-stuffed
         }
         const QByteArray reference = decodeInPieces(post, YencDecoderPrivate::Path::Plain,
                                                     int(post.size()), int(post.size()) + 1);
