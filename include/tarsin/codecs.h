@@ -46,8 +46,8 @@ public:
     virtual qsizetype maxDecodedSizeFor(qsizetype insize, NewlineType newline = NewlineLF) const = 0;
 
     /// Returns a new encoder that the caller owns, or null when this codec
-    /// cannot encode (x-uuencode). Feed it with encode(), then call finish()
-    /// until it returns true.
+    /// cannot encode (none of the library's). Feed it with encode(), then
+    /// call finish() until it returns true.
     virtual Encoder *makeEncoder(NewlineType newline = NewlineLF) const = 0;
     /// Returns a new decoder that the caller owns; never null for the
     /// library's codecs.
@@ -173,7 +173,7 @@ class TARSIN_EXPORT ChunkEncoder
 {
 public:
     /// An encoder for codec with line ends in the given convention. Invalid
-    /// (see isValid()) when codec is null or cannot encode (x-uuencode).
+    /// (see isValid()) when codec is null or cannot encode.
     explicit ChunkEncoder(const Codec *codec, Codec::NewlineType newline = Codec::NewlineLF);
     /// A yEnc encoder ("x-yencode") that writes one post with these fields:
     /// a caller that knows the size of its input ahead sets fields.size, so
@@ -271,6 +271,44 @@ TARSIN_EXPORT void quotedPrintableDecode(QByteArrayView in, QByteArray &out);
 TARSIN_EXPORT QByteArray uudecode(QByteArrayView in);
 /// As uudecode(in), into out.
 TARSIN_EXPORT void uudecode(QByteArrayView in, QByteArray &out);
+/// Uuencoding (POSIX uuencode, the historical algorithm): the line "begin
+/// MODE NAME" with the mode in octal (the permission bits, 0644 by default),
+/// lines of 45 bytes whose characters use the grave accent for zero, a line
+/// "`" and the line "end". CR, LF and NUL in the name are written as "_"; an
+/// empty name as "-". uudecode() of the result gives data back.
+TARSIN_EXPORT QByteArray uuencode(QByteArrayView data, QByteArrayView name = "-", int mode = 0644,
+                                  Codec::NewlineType newline = Codec::NewlineLF);
+
+class UUEncoderPrivate;
+
+/// Streaming uuencoder writing one file as uuencode() does; the codec
+/// "x-uuencode" makes these with mode 0644 and the name "-".
+class TARSIN_EXPORT UUEncoder : public Encoder
+{
+public:
+    /// An encoder for a file called name with the permission bits mode
+    /// (written in octal), with line ends in the given convention.
+    explicit UUEncoder(QByteArrayView name = "-", int mode = 0644,
+                       Codec::NewlineType newline = Codec::NewlineLF);
+    ~UUEncoder() override;
+
+    bool encode(const char *&scursor, const char *const send, char *&dcursor,
+                const char *const dend) override;
+    bool finish(char *&dcursor, const char *const dend) override;
+
+    /// Upper bound on the bytes that encoding insize bytes as a file called
+    /// name writes, begin and end lines included; saturating, 0 for a
+    /// negative size.
+    static qsizetype maxEncodedSizeFor(qsizetype insize, QByteArrayView name,
+                                       Codec::NewlineType newline = Codec::NewlineLF);
+    /// The "begin MODE NAME" line with its line end.
+    static QByteArray beginLine(QByteArrayView name, int mode,
+                                Codec::NewlineType newline = Codec::NewlineLF);
+
+private:
+    Q_DISABLE_COPY(UUEncoder)
+    UUEncoderPrivate *const d;
+};
 
 /// Base45 (RFC 9285). Never fails: an invalid character warns on "lumo.codecs"
 /// and counts as 0; a single trailing character is ignored.

@@ -1,5 +1,5 @@
-// Uudecoding of the "begin" ... "end" blocks found in mail and news bodies:
-// the codec "x-uuencode", which decodes only. Not installed.
+// Uuencoding and uudecoding of the "begin" ... "end" blocks found in mail
+// and news bodies: the codec "x-uuencode". Not installed.
 #ifndef TARSIN_UUCODEC_P_H
 #define TARSIN_UUCODEC_P_H
 
@@ -7,7 +7,7 @@
 
 namespace Tarsin {
 
-// "x-uuencode": makeEncoder() returns null.
+// "x-uuencode": makes UUEncoder with mode 644 and the name "-", and UUDecoder.
 class UUCodec : public Codec
 {
 public:

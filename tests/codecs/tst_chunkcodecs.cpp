@@ -75,15 +75,11 @@ void tst_ChunkCodecs::chunksGiveOneShotResult()
 
     // Encoding, where the codec can.
     QByteArray encoded = input;
-    if (ChunkEncoder probe(c, newline); probe.isValid()) {
-        encoded = c->encode(input, newline);
-        for (qsizetype size : {1, 2, 3, 7, 76, 1000, 5000, 100000}) {
-            ChunkEncoder encoder(c, newline);
-            QCOMPARE(inChunks(encoder, input, size), encoded);
-        }
-    } else {
-        // x-uuencode: decode a body made by hand, and the noise as it is.
-        encoded = "begin 644 x\n#0V%T\n`\nend\n" + input;
+    encoded = c->encode(input, newline);
+    for (qsizetype size : {1, 2, 3, 7, 76, 1000, 5000, 100000}) {
+        ChunkEncoder encoder(c, newline);
+        QVERIFY(encoder.isValid());
+        QCOMPARE(inChunks(encoder, input, size), encoded);
     }
     // Decoding of the codec's own output and of noise. Decoders write LF only.
     for (const QByteArray &source : {encoded, input}) {
@@ -195,9 +191,6 @@ void tst_ChunkCodecs::withoutStreamer()
     QVERIFY(!none.isValid());
     QCOMPARE(none.feed("abc"), QByteArray());
     QCOMPARE(none.finish(), QByteArray());
-    ChunkEncoder decodeOnly(Codec::codecForName("x-uuencode"));
-    QVERIFY(!decodeOnly.isValid());
-    QCOMPARE(decodeOnly.feed("abc"), QByteArray());
     ChunkDecoder noDecoder(nullptr);
     QVERIFY(!noDecoder.isValid());
     QCOMPARE(noDecoder.feed("YWJj"), QByteArray());
