@@ -15,7 +15,13 @@
 #include <QtCore/QString>
 #include <QtCore/QStringView>
 
+#include <QtCore/QList>
+
 #include <optional>
+
+QT_BEGIN_NAMESPACE
+class QIODevice;
+QT_END_NAMESPACE
 
 /// Transfer encodings (base64, quoted-printable, the RFC 2047 "B" and "Q"
 /// encodings, RFC 2231, uuencode, yEnc and base45 decoding) and RFC 2047
@@ -439,6 +445,115 @@ TARSIN_EXPORT QByteArray yencDecode(QByteArrayView post, YencInfo *info = nullpt
 /// One-shot yEnc encoding of data as one post with the given fields.
 TARSIN_EXPORT QByteArray yencEncode(QByteArrayView data, const YencFields &fields,
                                     Codec::NewlineType newline = Codec::NewlineLF);
+
+/// Bytes begin to end of a file, numbered from 1 as yEnc's begin= and end=
+/// number them; end is the last byte, so a range holds end - begin + 1.
+struct TARSIN_EXPORT YencRange {
+    qint64 begin = 0; ///< first byte, from 1
+    qint64 end = 0;   ///< last byte
+    /// True when both ranges hold the same bytes.
+    bool operator==(const YencRange &other) const { return begin == other.begin && end == other.end; }
+};
+
+/// Something YencJoiner found wrong with a post or the joined file.
+struct TARSIN_EXPORT YencJoinProblem {
+    enum Kind {
+        DamagedPart,        ///< size or pcrc32= (crc32= of a single post) does not match the data
+        TruncatedPart,      ///< the post has no "=yend" line; its data is incomplete
+        DifferingDuplicate, ///< a second good copy of a part with other data; the first is kept
+        Overlap,            ///< a part's range overlaps another part's without being equal
+        OtherFile,          ///< name=, total= or size= disagree with the file's first post
+        BadRange,           ///< a part without "=ypart", or a range outside the file
+        FileCrcMismatch,    ///< every byte is there but crc32= of the file does not match
+    };
+    Kind kind = DamagedPart;
+    int part = 0;     ///< the post's part=; 0 for a single-part post or the whole file
+    YencRange range;  ///< the bytes the post (or file) says it holds
+    QByteArray name;  ///< the post's name=
+};
+
+class YencJoinerPrivate;
+
+/// Joins the posts of a file posted in several parts (yEnc 1.3 multi-part:
+/// "=ybegin part= total= size= name=", "=ypart begin= end=", "=yend size=
+/// part= pcrc32= crc32="). Posts come in any order, each possibly preceded
+/// by article headers and followed by other text, several in one input.
+/// Each part's data is written at its offset into a seekable device as it
+/// is decoded (the file is never held in memory); the part is checked
+/// against its size and pcrc32=, the parts' CRCs are combined into the
+/// file's, and crc32= is checked once every byte is there.
+///
+/// The first post fixes the file (its name, total and size); posts of
+/// another file are reported and not written. A part is good when its
+/// "=yend" line was found and its size and CRC-32 match. Bytes already
+/// written by a good part are never written again: a second identical copy
+/// is ignored, a differing one reported. A damaged part's bytes are written
+/// where no good part has been, and its range stays missing.
+///
+/// \code
+/// QFile out("holiday.jpg");
+/// out.open(QIODevice::ReadWrite);
+/// Tarsin::YencJoiner joiner(&out);
+/// for (const QByteArray &article : articles) {
+///     joiner.feed(article);
+///     joiner.endInput();
+/// }
+/// if (!joiner.isComplete())
+///     qWarning() << joiner.missingRanges().size() << "ranges missing";
+/// \endcode
+class TARSIN_EXPORT YencJoiner
+{
+public:
+    /// A joiner writing to device, which must be open for writing and
+    /// seekable (a QFile, a QBuffer); the caller keeps ownership.
+    explicit YencJoiner(QIODevice *device);
+    ~YencJoiner();
+
+    /// Reads the next piece of the current input. Returns false once a write
+    /// to the device failed (the rest is then only checked).
+    bool feed(QByteArrayView chunk);
+    /// Ends the current input: a post still open there is truncated. The
+    /// next feed() starts a new input.
+    void endInput();
+
+    /// The number of posts ("=ybegin" lines) read so far.
+    int postCount() const;
+    /// The file as its first post gives it: name=, total=, size= (-1 when
+    /// not known yet) and crc32= once a post gave it; part fields are 0.
+    YencFields file() const;
+    /// The ranges of the file that no good part holds, in order; up to
+    /// size= of the file, or up to the last byte a part gives when no post
+    /// says the size.
+    QList<YencRange> missingRanges() const;
+    /// Everything found wrong so far, in the order found (the file's CRC
+    /// check is added when the file becomes complete).
+    QList<YencJoinProblem> problems() const;
+    /// True when some post was read, no byte is missing and the file's
+    /// crc32= (when a post gave it) matches the combined CRC-32 of the parts.
+    bool isComplete() const;
+    /// The CRC-32 of the whole file, combined from its good parts; empty
+    /// while bytes are missing.
+    std::optional<quint32> fileCrc32() const;
+    /// False when a write to the device failed.
+    bool writeOk() const;
+
+private:
+    Q_DISABLE_COPY(YencJoiner)
+    YencJoinerPrivate *const d;
+};
+
+/// The fields of part number part (from 1) of file cut into parts of
+/// partSize bytes: file gives name=, size=, line= and crc32= of the whole
+/// file; the result adds part=, total= and the part's begin= and end=. The
+/// last part holds what is left; a file of 0 bytes is one empty part.
+TARSIN_EXPORT YencFields yencPartFields(const YencFields &file, qint64 partSize, int part);
+/// One-shot splitting: data as the posts of a file in parts of partSize
+/// bytes (yEnc 1.3 multi-part), each with pcrc32= of its part and crc32= of
+/// the whole file. The fields give name= and line=; size= and crc32= are
+/// taken from data.
+TARSIN_EXPORT QList<QByteArray> yencEncodeParts(QByteArrayView data, const YencFields &fields,
+                                                qint64 partSize,
+                                                Codec::NewlineType newline = Codec::NewlineLF);
 
 /// How an encoded word picks the charset that converts its bytes.
 enum CharsetOption {

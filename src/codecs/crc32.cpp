@@ -193,6 +193,54 @@ bool crc32HasClmul()
 
 #endif
 
+namespace {
+
+// a × b modulo the polynomial, both in the reflected bit order (bit 31 the
+// coefficient of x^0).
+constexpr quint32 multiplyModP(quint32 a, quint32 b)
+{
+    quint32 product = 0;
+    for (quint32 m = quint32(1) << 31; m != 0; m >>= 1) {
+        if (a & m)
+            product ^= b;
+        b = (b & 1) ? (b >> 1) ^ reflectedPolynomial : b >> 1;
+    }
+    return product;
+}
+
+// x^(2^k) modulo the polynomial for k = 0 to 31. The multiplicative order of
+// x divides 2^32 - 1, so x^(2^32) is x again and the table repeats.
+struct PowerTable {
+    quint32 power[32];
+};
+
+constexpr PowerTable makePowerTable()
+{
+    PowerTable t{};
+    t.power[0] = quint32(1) << 30; // x^1
+    for (int k = 1; k < 32; ++k)
+        t.power[k] = multiplyModP(t.power[k - 1], t.power[k - 1]);
+    return t;
+}
+
+constexpr PowerTable powers = makePowerTable();
+
+} // namespace
+
+quint32 crc32Combine(quint32 crcA, quint32 crcB, qint64 sizeB)
+{
+    if (sizeB <= 0)
+        return crcA ^ crcB; // B is empty: crcB is 0
+    // x^(8 sizeB): the bits of sizeB pick powers x^(2^(k+3)).
+    quint32 shift = quint32(1) << 31; // x^0
+    int k = 3;
+    for (quint64 n = quint64(sizeB); n != 0; n >>= 1, ++k) {
+        if (n & 1)
+            shift = multiplyModP(powers.power[k & 31], shift);
+    }
+    return multiplyModP(shift, crcA) ^ crcB;
+}
+
 quint32 crc32Update(quint32 crc, const char *data, qsizetype size)
 {
     // Below a few blocks the tables are as fast.

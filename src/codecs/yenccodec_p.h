@@ -36,6 +36,14 @@ public:
     YencInfo info() const;
     bool atEnd() const { return mState == State::Ended; }
 
+    // For readers of several posts in one input: decode() stops at the end
+    // of the post and leaves the rest of the input to the caller.
+    void setStopAtEnd(bool stop) { mStopAtEnd = stop; }
+    // The post ended at the "=ybegin " of the next one, which is consumed.
+    bool endedByBegin() const { return mEndedByBegin; }
+    // Starts a fresh decoder behind the "=ybegin " that ended another.
+    void startInBeginLine();
+
 private:
     enum class State : quint8 {
         Searching,   // before the "=ybegin" line
@@ -59,6 +67,8 @@ private:
     State mState = State::Searching;
     Keyword mKeyword = Keyword::Begin;
     bool mFast;
+    bool mStopAtEnd = false;
+    bool mEndedByBegin = false;
     bool mLineStart = true;   // the next byte starts a line
     bool mEscape = false;     // an "=" was read; the next byte is escaped
     bool mLeadingDot = false; // the line began with "."; a second one is NNTP's doubling

@@ -264,6 +264,7 @@ void YencDecoderPrivate::matchKeyword(const char *&scursor)
             if (keyword == beginKeyword) {
                 // A new post begins: this one lacks its "=yend" line.
                 mState = State::Ended;
+                mEndedByBegin = true;
                 return;
             }
             mState = State::KeywordLine;
@@ -346,7 +347,10 @@ bool YencDecoderPrivate::decode(const char *&scursor, const char *const send, ch
             room = decodeData(scursor, send, dcursor, dend);
             break;
         case State::Ended:
-            scursor = send;
+            if (mStopAtEnd)
+                room = false; // the rest may hold the next post
+            else
+                scursor = send;
             break;
         }
     }
@@ -376,6 +380,15 @@ bool YencDecoderPrivate::finish(char *&dcursor, const char *const dend)
     mCrc = crc32Update(mCrc, written, dcursor - written);
     mSize += dcursor - written;
     return mReplayPos == mReplayLength;
+}
+
+void YencDecoderPrivate::startInBeginLine()
+{
+    mInfo.foundBegin = true;
+    mState = State::KeywordLine;
+    mKeyword = Keyword::Begin;
+    mLineStart = false;
+    mLineLength = 0;
 }
 
 YencInfo YencDecoderPrivate::info() const

@@ -7,6 +7,8 @@
 #include "codecs/yenccodec_p.h"
 #include "codecs/yencpost_p.h"
 
+#include <limits>
+
 namespace Tarsin {
 
 using Yenc::escapeOffset;
@@ -204,6 +206,36 @@ QByteArray yencEncode(QByteArrayView data, const YencFields &fields, Codec::Newl
     encoder.finish(dcursor, dend);
     out.truncate(dcursor - out.constData());
     return out;
+}
+
+YencFields yencPartFields(const YencFields &file, qint64 partSize, int part)
+{
+    YencFields fields = file;
+    const qint64 size = qMax<qint64>(file.size, 0);
+    partSize = qMax<qint64>(partSize, 1);
+    const qint64 total = qMax<qint64>(1, (size + partSize - 1) / partSize);
+    fields.total = int(qMin<qint64>(total, std::numeric_limits<int>::max()));
+    fields.part = qBound(1, part, fields.total);
+    fields.size = size;
+    fields.partBegin = qint64(fields.part - 1) * partSize + 1;
+    fields.partEnd = qMin(size, fields.partBegin + partSize - 1);
+    return fields;
+}
+
+QList<QByteArray> yencEncodeParts(QByteArrayView data, const YencFields &fields, qint64 partSize,
+                                  Codec::NewlineType newline)
+{
+    YencFields file = fields;
+    file.size = data.size();
+    file.crc32 = crc32Update(0, data.data(), data.size());
+    QList<QByteArray> posts;
+    const int total = yencPartFields(file, partSize, 1).total;
+    for (int part = 1; part <= total; ++part) {
+        const YencFields partFields = yencPartFields(file, partSize, part);
+        const qint64 begin = partFields.partBegin - 1;
+        posts.append(yencEncode(data.sliced(begin, partFields.partEnd - begin), partFields, newline));
+    }
+    return posts;
 }
 
 } // namespace Tarsin
