@@ -457,6 +457,7 @@ struct TARSIN_EXPORT YencRange {
 
 /// Something YencJoiner found wrong with a post or the joined file.
 struct TARSIN_EXPORT YencJoinProblem {
+    /// What is wrong.
     enum Kind {
         DamagedPart,        ///< size or pcrc32= (crc32= of a single post) does not match the data
         TruncatedPart,      ///< the post has no "=yend" line; its data is incomplete
@@ -466,7 +467,7 @@ struct TARSIN_EXPORT YencJoinProblem {
         BadRange,           ///< a part without "=ypart", or a range outside the file
         FileCrcMismatch,    ///< every byte is there but crc32= of the file does not match
     };
-    Kind kind = DamagedPart;
+    Kind kind = DamagedPart; ///< what is wrong
     int part = 0;     ///< the post's part=; 0 for a single-part post or the whole file
     YencRange range;  ///< the bytes the post (or file) says it holds
     QByteArray name;  ///< the post's name=
