@@ -437,6 +437,11 @@ private:
     YencDecoderPrivate *const d;
 };
 
+/// The CRC-32 (ISO-HDLC: polynomial 0x04C11DB7 reflected, as yEnc, zlib and
+/// PNG use it) of data, continuing from crc, the CRC-32 of what came before
+/// (0 to start): crc32(b, crc32(a)) is crc32(a followed by b).
+TARSIN_EXPORT quint32 crc32(QByteArrayView data, quint32 crc = 0);
+
 /// One-shot yEnc: decodes the first post in the input and, when info is not
 /// null, fills it in, so that the caller sees whether size and CRC-32 match
 /// (YencInfo::sizeMatches(), YencInfo::crcMatches()). Input without a

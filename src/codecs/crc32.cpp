@@ -24,6 +24,8 @@
 
 #include "codecs/crc32_p.h"
 
+#include <tarsin/codecs.h>
+
 #include <QtCore/QtEndian>
 
 #if defined(__GNUC__) && defined(__x86_64__)
@@ -247,6 +249,11 @@ quint32 crc32Update(quint32 crc, const char *data, qsizetype size)
     if (size >= 256 && crc32HasClmul())
         return ~crc32RegisterClmul(~crc, data, size);
     return ~crc32RegisterTables(~crc, data, size);
+}
+
+quint32 crc32(QByteArrayView data, quint32 crc)
+{
+    return crc32Update(crc, data.data(), data.size());
 }
 
 } // namespace Tarsin

@@ -286,6 +286,16 @@ bool writeLine(const QString &text)
     return writeOutput(bytes);
 }
 
+QFileDevice *seekableOutput()
+{
+    return qobject_cast<QSaveFile *>(output().file.get());
+}
+
+void reportOutputError(const QString &reason)
+{
+    reportWriteError(reason);
+}
+
 int finishOutput(int status)
 {
     Output &out = output();
