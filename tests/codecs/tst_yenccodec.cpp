@@ -2,7 +2,8 @@
 // keyword lines and the size and CRC-32 checks, damaged and unusual posts,
 // the line rules of the encoder on random data, the decoder's fast runs
 // against its byte loop, and the size bounds. Streaming at every split is
-// also covered for all registry codecs by tst_streaming.
+// also covered for all registry codecs by tst_streaming; the CRC-32 by
+// tst_crc32.
 //
 // CRC-32 values were computed with Python's zlib.crc32.
 
@@ -81,9 +82,6 @@ class tst_YencCodec : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void crc32_data();
-    void crc32();
-    void crc32FoldingMatchesTables();
     void encodeKnownPosts_data();
     void encodeKnownPosts();
     void decodeKnownPosts_data();
@@ -98,47 +96,6 @@ private Q_SLOTS:
     void registryCodec();
     void sizeBounds();
 };
-
-void tst_YencCodec::crc32_data()
-{
-    QTest::addColumn<QByteArray>("data");
-    QTest::addColumn<quint32>("crc");
-    QTest::newRow("empty") << QByteArray() << quint32(0);
-    QTest::newRow("check value") << QByteArray("123456789") << quint32(0xCBF43926);
-    QTest::newRow("fox") << QByteArray("The quick brown fox jumps over the lazy dog")
-                         << quint32(0x414FA339);
-}
-
-void tst_YencCodec::crc32()
-{
-    QFETCH(QByteArray, data);
-    QFETCH(quint32, crc);
-    QCOMPARE(crc32Update(0, data.constData(), data.size()), crc);
-    // Any split gives the same running value.
-    for (qsizetype split = 0; split <= data.size(); ++split) {
-        const quint32 head = crc32Update(0, data.constData(), split);
-        QCOMPARE(crc32Update(head, data.constData() + split, data.size() - split), crc);
-    }
-}
-
-void tst_YencCodec::crc32FoldingMatchesTables()
-{
-    if (!crc32HasClmul())
-        QSKIP("no carry-less multiplication on this processor");
-    std::mt19937 random(3926);
-    const QByteArray data = randomBytes(random, 4096 + 64);
-    // Every length around the block sizes, from unaligned starts, with
-    // running registers.
-    for (int offset : {0, 1, 7}) {
-        for (int size = 0; size <= 1100; size += size < 300 ? 1 : 37) {
-            const quint32 c = quint32(random());
-            QCOMPARE(crc32RegisterClmul(c, data.constData() + offset, size),
-                     crc32RegisterTables(c, data.constData() + offset, size));
-        }
-    }
-    QCOMPARE(crc32RegisterClmul(0, data.constData(), data.size()),
-             crc32RegisterTables(0, data.constData(), data.size()));
-}
 
 void tst_YencCodec::encodeKnownPosts_data()
 {

@@ -2,8 +2,7 @@
 // them: parts in every order, with article text around them and several in
 // one input, fed in pieces of any size; missing, damaged, truncated,
 // duplicated and overlapping parts, posts of another file, and a wrong
-// crc32= of the file. CRC-32 combining is checked against the CRC of the
-// joined bytes.
+// crc32= of the file.
 
 #include <tarsin/codecs.h>
 
@@ -89,7 +88,6 @@ class tst_YencJoiner : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void crcCombining();
     void partFields_data();
     void partFields();
     void splitPosts();
@@ -113,22 +111,6 @@ void tst_YencJoiner::initTestCase()
     fileCrc = crc32Update(0, file.constData(), file.size());
     posts = yencEncodeParts(file, fileFields(), partSize);
     QCOMPARE(posts.size(), 4);
-}
-
-void tst_YencJoiner::crcCombining()
-{
-    std::mt19937 random(7);
-    const QByteArray data = randomBytes(random, 5000);
-    for (qsizetype split : {0, 1, 2, 3, 4, 5, 7, 8, 16, 63, 64, 65, 1000, 4999, 5000}) {
-        const quint32 a = crc32Update(0, data.constData(), split);
-        const quint32 b = crc32Update(0, data.constData() + split, data.size() - split);
-        QCOMPARE(crc32Combine(a, b, data.size() - split), crc32Update(0, data.constData(), data.size()));
-    }
-    // Long stretches of zeros: sizes beyond what is convenient to compute.
-    const QByteArray zeros(1 << 20, '\0');
-    const quint32 z = crc32Update(0, zeros.constData(), zeros.size());
-    QCOMPARE(crc32Combine(crc32Update(0, "abc", 3), z, zeros.size()),
-             crc32Update(crc32Update(0, "abc", 3), zeros.constData(), zeros.size()));
 }
 
 void tst_YencJoiner::partFields_data()
