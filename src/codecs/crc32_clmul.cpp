@@ -27,6 +27,12 @@
 
 #include <immintrin.h>
 
+// GCC 12's AVX-512 intrinsics start from _mm512_undefined_*(), which its
+// own -Wmaybe-uninitialized takes for a read of an uninitialised value.
+#if defined(__GNUC__) && !defined(__clang__)
+#  pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace Tarsin {
 
 namespace {

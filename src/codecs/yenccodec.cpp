@@ -20,7 +20,84 @@
 
 #include "codecs/yenccodec_p.h"
 
+#include <optional>
+
 namespace Tarsin {
+
+// Kernels
+
+namespace {
+
+std::optional<YencKernel> &kernelOverride()
+{
+    static std::optional<YencKernel> kernel;
+    return kernel;
+}
+
+} // namespace
+
+bool yencKernelAvailable(YencKernel kernel)
+{
+    switch (kernel) {
+    case YencKernel::Portable:
+        return true;
+#ifdef TARSIN_X86_KERNELS
+    case YencKernel::Avx2:
+        return cpuHasAvx2() && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
+    case YencKernel::Avx512Vbmi2:
+        return cpuHasAvx512Vbmi2() && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+#else
+    case YencKernel::Avx2:
+    case YencKernel::Avx512Vbmi2:
+        return false;
+#endif
+    }
+    return false;
+}
+
+YencKernel bestYencKernel()
+{
+    static const YencKernel best = [] {
+        for (YencKernel kernel : {YencKernel::Avx512Vbmi2, YencKernel::Avx2})
+            if (yencKernelAvailable(kernel))
+                return kernel;
+        return YencKernel::Portable;
+    }();
+    return best;
+}
+
+const char *yencKernelName(YencKernel kernel)
+{
+    switch (kernel) {
+    case YencKernel::Portable:
+        return "portable";
+    case YencKernel::Avx2:
+        return "AVX2";
+    case YencKernel::Avx512Vbmi2:
+        return "AVX-512 VBMI2";
+    }
+    return "?";
+}
+
+YencKernel yencKernelInUse()
+{
+    const std::optional<YencKernel> forced = kernelOverride();
+    if (!forced)
+        return bestYencKernel();
+    return yencKernelAvailable(*forced) ? *forced : YencKernel::Portable;
+}
+
+void setYencKernelOverride(YencKernel kernel)
+{
+    kernelOverride() = kernel;
+}
+
+void clearYencKernelOverride()
+{
+    kernelOverride().reset();
+}
+
+// The codec
 
 qsizetype YencCodec::maxEncodedSizeFor(qsizetype insize, NewlineType newline) const
 {

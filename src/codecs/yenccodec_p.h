@@ -6,6 +6,8 @@
 
 #include <tarsin/codecs.h>
 
+#include "codecs/yenckernels_p.h"
+
 namespace Tarsin {
 
 // "x-yencode": makes YencEncoder with default fields and YencDecoder.
@@ -28,7 +30,10 @@ public:
         Fast,  // runs of plain data sixteen (SSE2) or eight bytes at a time
         Plain, // every byte through the state machine; defines the output
     };
-    explicit YencDecoderPrivate(Path path = Path::Fast) : mFast(path == Path::Fast) {}
+    explicit YencDecoderPrivate(Path path = Path::Fast, YencKernel kernel = yencKernelInUse())
+        : mKernel(kernel), mFast(path == Path::Fast)
+    {
+    }
 
     bool decode(const char *&scursor, const char *const send, char *&dcursor,
                 const char *const dend);
@@ -66,6 +71,7 @@ private:
     qint64 mSize = 0;
     State mState = State::Searching;
     Keyword mKeyword = Keyword::Begin;
+    YencKernel mKernel;
     bool mFast;
     bool mStopAtEnd = false;
     bool mEndedByBegin = false;

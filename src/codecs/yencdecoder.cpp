@@ -14,6 +14,9 @@
 // word, and steps over the special bytes whose meaning does not depend on
 // the byte loop's state (escape pairs, CRs, LFs in front of plain data). It
 // hands everything else back to the byte loop, so both give the same bytes.
+// Where the processor has them, the AVX2 and AVX-512 kernels
+// (yenckernels_p.h) go first and take whole blocks with their escapes and
+// line ends.
 
 #include "codecs/crc32_p.h"
 #include "codecs/yenccodec_p.h"
@@ -130,8 +133,16 @@ inline void decodeRunSwar(const char *&scursor, const char *const send, char *&d
 // front of anything that depends on the byte loop's state. May decode
 // nothing.
 inline void decodeRun(const char *&scursor, const char *const send, char *&dcursor,
-                      const char *const dend)
+                      const char *const dend, YencKernel kernel)
 {
+#ifdef TARSIN_X86_KERNELS
+    if (kernel == YencKernel::Avx512Vbmi2)
+        YencKernels::decodeAvx512Vbmi2(scursor, send, dcursor, dend);
+    else if (kernel == YencKernel::Avx2)
+        YencKernels::decodeAvx2(scursor, send, dcursor, dend);
+#else
+    Q_UNUSED(kernel);
+#endif
 #ifdef __SSE2__
     decodeRunSse2(scursor, send, dcursor, dend);
 #endif
@@ -291,7 +302,7 @@ bool YencDecoderPrivate::decodeData(const char *&scursor, const char *const send
             continue;
         }
         if (mFast && !mLineStart && !mEscape && !mLeadingDot) {
-            decodeRun(scursor, send, dcursor, dend);
+            decodeRun(scursor, send, dcursor, dend, mKernel);
             if (scursor == send || dcursor == dend)
                 continue;
         }

@@ -42,7 +42,8 @@ public:
           lineLength(Yenc::effectiveLineLength(fields.lineLength)),
           part(fields.part),
           fileCrc32(fields.crc32),
-          crlf(newline == Codec::NewlineCRLF)
+          crlf(newline == Codec::NewlineCRLF),
+          kernel(yencKernelInUse())
     {
     }
 
@@ -54,6 +55,7 @@ public:
     const int part;
     const std::optional<quint32> fileCrc32;
     const bool crlf;
+    const YencKernel kernel;
     int column = 0;
     quint32 crc = 0;
     qint64 count = 0;
@@ -137,6 +139,21 @@ bool YencEncoder::encode(const char *&scursor, const char *const send, char *&dc
         // Plain bytes inside a line, straight into the destination while
         // it has room for a byte, an escape and a line end.
         while (scursor != send && dend - dcursor >= 4) {
+#ifdef TARSIN_X86_KERNELS
+            // Whole blocks in the middle of a line.
+            if (d->column >= 1 && d->kernel != YencKernel::Portable) {
+                const uchar *s = reinterpret_cast<const uchar *>(scursor);
+                if (d->kernel == YencKernel::Avx512Vbmi2)
+                    YencKernels::encodeAvx512Vbmi2(s, reinterpret_cast<const uchar *>(send), dcursor,
+                                                   dend, d->column, d->lineLength);
+                else
+                    YencKernels::encodeAvx2(s, reinterpret_cast<const uchar *>(send), dcursor, dend,
+                                            d->column, d->lineLength);
+                scursor = reinterpret_cast<const char *>(s);
+                if (scursor == send || dend - dcursor < 4)
+                    break;
+            }
+#endif
             const uchar c = uchar(uchar(*scursor) + offset);
             if (classOf(c) != Plain)
                 break;

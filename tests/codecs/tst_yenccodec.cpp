@@ -43,9 +43,9 @@ YencInfo named(const QByteArray &name, int lineLength = 128)
 // Decodes post with a decoder on the given path, fed in pieces of `piece`
 // bytes into windows of `room` bytes.
 QByteArray decodeInPieces(const QByteArray &post, YencDecoderPrivate::Path path, int piece,
-                          int room, YencInfo *info = nullptr)
+                          int room, YencInfo *info = nullptr, YencKernel kernel = bestYencKernel())
 {
-    YencDecoderPrivate decoder(path);
+    YencDecoderPrivate decoder(path, kernel);
     QByteArray out;
     QByteArray window(room, Qt::Uninitialized);
     qsizetype pos = 0;
@@ -92,7 +92,10 @@ private Q_SLOTS:
     void encoderLineRules_data();
     void encoderLineRules();
     void survivesNewsTransport();
+    void fastPathMatchesByteLoop_data();
     void fastPathMatchesByteLoop();
+    void encoderKernelsMatchByteLoop_data();
+    void encoderKernelsMatchByteLoop();
     void registryCodec();
     void sizeBounds();
 };
@@ -439,8 +442,32 @@ void tst_YencCodec::survivesNewsTransport()
     }
 }
 
+// One row for each kernel; those the processor (or build) cannot run are
+// skipped and say so.
+void kernelRows()
+{
+    QTest::addColumn<int>("kernel");
+    for (YencKernel kernel : {YencKernel::Portable, YencKernel::Avx2, YencKernel::Avx512Vbmi2})
+        QTest::addRow("%s", yencKernelName(kernel)) << int(kernel);
+}
+
+YencKernel fetchKernel()
+{
+    QFETCH(int, kernel);
+    return YencKernel(kernel);
+}
+
+void tst_YencCodec::fastPathMatchesByteLoop_data()
+{
+    kernelRows();
+}
+
 void tst_YencCodec::fastPathMatchesByteLoop()
 {
+    const YencKernel kernel = fetchKernel();
+    if (!yencKernelAvailable(kernel))
+        QSKIP(qPrintable(QStringLiteral("this processor (or build) cannot run the %1 kernel")
+                             .arg(QLatin1String(yencKernelName(kernel)))));
     // Posts with every kind of special byte in the data lines, damage
     // included; both paths must give the same bytes at every split.
     std::mt19937 random(4213);
@@ -459,12 +486,82 @@ void tst_YencCodec::fastPathMatchesByteLoop()
         }
         const QByteArray reference = decodeInPieces(post, YencDecoderPrivate::Path::Plain,
                                                     int(post.size()), int(post.size()) + 1);
-        for (int piece : {1, 3, 16, 17, 100, int(post.size())}) {
-            for (int room : {1, 15, 16, 33, int(post.size()) + 1})
-                QCOMPARE(decodeInPieces(post, YencDecoderPrivate::Path::Fast, piece, room), reference);
+        for (int piece : {1, 3, 16, 17, 64, 65, 100, 129, int(post.size())}) {
+            for (int room : {1, 15, 16, 33, 63, 64, 65, 100, int(post.size()) + 1})
+                QCOMPARE(decodeInPieces(post, YencDecoderPrivate::Path::Fast, piece, room, nullptr, kernel),
+                         reference);
         }
         if (damage == 0)
             QCOMPARE(reference, data);
+    }
+}
+
+void tst_YencCodec::encoderKernelsMatchByteLoop_data()
+{
+    kernelRows();
+}
+
+// Encodes data with the kernel (or the byte loop, for Portable) in pieces
+// of `piece` bytes into rooms of `room` bytes.
+QByteArray encodeWith(YencKernel kernel, const QByteArray &data, const YencFields &fields,
+                      Codec::NewlineType newline, int piece, int room)
+{
+    setYencKernelOverride(kernel);
+    YencEncoder encoder(fields, newline);
+    clearYencKernelOverride();
+    QByteArray out;
+    QByteArray window(room + 8, '\xa5');
+    qsizetype pos = 0;
+    do {
+        const char *s = data.constData() + pos;
+        const char *const send = data.constData() + qMin(data.size(), pos + piece);
+        for (;;) {
+            char *d = window.data();
+            const bool done = encoder.encode(s, send, d, d + room);
+            out.append(window.constData(), d - window.constData());
+            if (window.mid(room) != QByteArray(8, '\xa5'))
+                return "<written past the room>";
+            if (done)
+                break;
+        }
+        pos += piece;
+    } while (pos < data.size());
+    for (;;) {
+        char *d = window.data();
+        const bool done = encoder.finish(d, d + room);
+        out.append(window.constData(), d - window.constData());
+        if (done)
+            break;
+    }
+    return out;
+}
+
+void tst_YencCodec::encoderKernelsMatchByteLoop()
+{
+    const YencKernel kernel = fetchKernel();
+    if (!yencKernelAvailable(kernel))
+        QSKIP(qPrintable(QStringLiteral("this processor (or build) cannot run the %1 kernel")
+                             .arg(QLatin1String(yencKernelName(kernel)))));
+    std::mt19937 random(5150);
+    // Bytes that become NUL, LF, CR, "=", TAB, space and ".".
+    const QByteArray critical = bytes({0xD6, 0xE0, 0xE3, 0x13, 0xDF, 0xF6, 0x04});
+    for (int round = 0; round < 150; ++round) {
+        QByteArray data = randomBytes(random, int(random() % 1500));
+        const unsigned density = random() % 4; // none, few, many, most escaped
+        for (char &c : data) {
+            if (density > 0 && random() % (density == 1 ? 64 : density == 2 ? 4 : 1) == 0)
+                c = critical.at(random() % critical.size());
+        }
+        YencFields fields = named("k.bin", round % 3 == 0 ? 128 : int(random() % 300) + 1);
+        fields.size = data.size();
+        const auto newline = round % 2 ? Codec::NewlineCRLF : Codec::NewlineLF;
+        const QByteArray reference = encodeWith(YencKernel::Portable, data, fields, newline,
+                                                int(data.size()) + 1, int(2 * data.size()) + 600);
+        QCOMPARE(reference, yencEncode(data, fields, newline));
+        for (int piece : {1, 7, 33, 64, 500, int(data.size()) + 1}) {
+            for (int room : {1, 4, 17, 64, 65, 200, int(2 * data.size()) + 600})
+                QCOMPARE(encodeWith(kernel, data, fields, newline, piece, room), reference);
+        }
     }
 }
 
