@@ -136,10 +136,22 @@ inline void decodeRun(const char *&scursor, const char *const send, char *&dcurs
                       const char *const dend, YencKernel kernel)
 {
 #ifdef TARSIN_X86_KERNELS
-    if (kernel == YencKernel::Avx512Vbmi2)
-        YencKernels::decodeAvx512Vbmi2(scursor, send, dcursor, dend);
-    else if (kernel == YencKernel::Avx2)
-        YencKernels::decodeAvx2(scursor, send, dcursor, dend);
+    if (kernel != YencKernel::Portable) {
+        // The kernel stops in front of what the byte loop must see, or of an
+        // escape pair split by its block, which is stepped over here; the
+        // short runs below take the tail.
+        const int block = kernel == YencKernel::Avx512Vbmi2 ? 64 : 32;
+        for (;;) {
+            if (kernel == YencKernel::Avx512Vbmi2)
+                YencKernels::decodeAvx512Vbmi2(scursor, send, dcursor, dend);
+            else
+                YencKernels::decodeAvx2(scursor, send, dcursor, dend);
+            if (send - scursor <= block || dend - dcursor < block)
+                break;
+            if (!stepOverSpecial(scursor, send, dcursor))
+                return;
+        }
+    }
 #else
     Q_UNUSED(kernel);
 #endif
