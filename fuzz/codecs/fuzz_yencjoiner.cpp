@@ -62,16 +62,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // CRC-32 finds every change of one byte, so no damaged post passes as good.
     const QList<Tarsin::YencRange> missing = joiner.missingRanges();
+    const bool sameFile = joiner.file().name == "fuzz.bin" && joiner.file().size == file.size();
     qint64 next = 1;
-    const qint64 known = qMin<qint64>(file.size(), storage.size());
-    for (const Tarsin::YencRange &range : missing + QList<Tarsin::YencRange>{{known + 1, known}}) {
-        TARSIN_FUZZ_CHECK(range.begin >= next && range.end >= range.begin - 1);
-        const qint64 goodEnd = qMin<qint64>(range.begin - 1, known);
-        if (goodEnd >= next && joiner.file().name == "fuzz.bin" && joiner.file().size == file.size())
-            TARSIN_FUZZ_CHECK(QByteArrayView(storage).sliced(next - 1, goodEnd - next + 1)
-                              == file.sliced(next - 1, goodEnd - next + 1));
+    const auto checkGood = [&](qint64 begin, qint64 end) {
+        if (end < begin)
+            return;
+        // Bytes a good part holds: the file's (the device may end early
+        // when the last part is missing).
+        TARSIN_FUZZ_CHECK(end <= storage.size() || !sameFile || end > file.size());
+        end = qMin<qint64>(end, storage.size());
+        if (sameFile && end >= begin)
+            TARSIN_FUZZ_CHECK(QByteArrayView(storage).sliced(begin - 1, end - begin + 1)
+                              == file.sliced(begin - 1, end - begin + 1));
+    };
+    for (const Tarsin::YencRange &range : missing) {
+        TARSIN_FUZZ_CHECK(range.begin >= next && range.end >= range.begin);
+        checkGood(next, range.begin - 1);
         next = range.end + 1;
     }
+    if (sameFile)
+        checkGood(next, file.size());
     if (joiner.isComplete() && joiner.file().size == file.size()) {
         TARSIN_FUZZ_CHECK(storage == file);
         TARSIN_FUZZ_CHECK(joiner.fileCrc32() == Tarsin::crc32(file));
