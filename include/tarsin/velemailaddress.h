@@ -71,11 +71,11 @@ TARSIN_EXPORT QStringList splitAddressList(const QString &text);
 /// gives StrayComma.
 /// On a result other than Valid the arrays hold what was collected up to the
 /// failure, untrimmed.
-TARSIN_EXPORT EmailParseResult splitAddress(const QByteArray &address, QByteArray &displayName,
+[[nodiscard]] TARSIN_EXPORT EmailParseResult splitAddress(const QByteArray &address, QByteArray &displayName,
                                             QByteArray &addrSpec, QByteArray &comment);
 /// The same on text. The outputs are set only when the result is Valid;
 /// otherwise they keep their previous contents.
-TARSIN_EXPORT EmailParseResult splitAddress(const QString &address, QString &displayName,
+[[nodiscard]] TARSIN_EXPORT EmailParseResult splitAddress(const QString &address, QString &displayName,
                                             QString &addrSpec, QString &comment);
 
 // ---- Validation -----------------------------------------------------------
@@ -90,7 +90,7 @@ TARSIN_EXPORT EmailParseResult isValidAddress(const QString &address);
 /// splitter would drop (an open quote or comment, an unmatched ')') counts as
 /// a bad entry too. badAddress is left alone when the result is Valid or
 /// EmptyInput for an empty list.
-TARSIN_EXPORT EmailParseResult isValidAddressList(const QString &list, QString &badAddress);
+[[nodiscard]] TARSIN_EXPORT EmailParseResult isValidAddressList(const QString &list, QString &badAddress);
 
 /// The user-readable message for a result, translated under the context
 /// "QObject" when a catalogue is installed. Values above NoDot give
@@ -163,9 +163,11 @@ TARSIN_EXPORT QString fromIdn(const QString &addrSpec);
 TARSIN_EXPORT QString toIdn(const QString &addrSpec);
 
 /// Parses every entry of a list and writes it back with normalizedAddress,
-/// joined with ", ". Entries that do not parse are dropped. RFC 2047 encoded
-/// words in display names and comments are decoded and domains converted to
-/// Unicode.
+/// joined with ", ". Entries that do not parse are dropped. A group stays a
+/// group: its name (as written), ": ", its members joined with ", ", and
+/// ";" ("undisclosed-recipients: ;" for one without members). RFC 2047
+/// encoded words in display names, group names and comments are decoded and
+/// domains converted to Unicode.
 TARSIN_EXPORT QString normalizeAddressesAndDecodeIdn(const QString &str);
 /// As normalizeAddressesAndDecodeIdn, but encoded words stay as they are and
 /// domains are converted to ACE.
@@ -186,9 +188,11 @@ struct Mailbox {
     /// backslash escapes removed, comments dropped and white space outside
     /// quotes collapsed to single spaces; empty when there is none.
     QString displayName;
-    /// The address specification without the white space around its parts,
-    /// its domain shown in Unicode as fromIdn() shows it; empty for the null
-    /// address "<>".
+    /// The address specification without its comments and without the
+    /// white space around the "." and "@" between its parts (RFC 5322's
+    /// obsolete syntax); other white space stays as written. Its domain is
+    /// shown in Unicode as fromIdn() shows it; empty for the null address
+    /// "<>".
     QString address;
 
     /// Equal when both the display names and the addresses are equal.

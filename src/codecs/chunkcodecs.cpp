@@ -7,9 +7,10 @@
 // grows and the call goes on where it stopped; the result is cut to the bytes
 // written.
 
-#include <tarsin/codecs.h>
+#include <tarsin/chunkcodecs.h>
 
 #include "codecs/uucodec_p.h"
+#include "codecs/yenccodec_p.h"
 #include "common/saturating_p.h"
 
 #include <memory>
@@ -129,10 +130,7 @@ ChunkEncoder::ChunkEncoder(const YencFields &fields, Codec::NewlineType newline)
     d->yencFields = fields;
 }
 
-ChunkEncoder::~ChunkEncoder()
-{
-    delete d;
-}
+ChunkEncoder::~ChunkEncoder() = default;
 
 bool ChunkEncoder::isValid() const
 {
@@ -157,10 +155,7 @@ ChunkDecoder::ChunkDecoder(const Codec *codec, Codec::NewlineType newline)
 {
 }
 
-ChunkDecoder::~ChunkDecoder()
-{
-    delete d;
-}
+ChunkDecoder::~ChunkDecoder() = default;
 
 bool ChunkDecoder::isValid() const
 {

@@ -109,10 +109,7 @@ UUEncoder::UUEncoder(QByteArrayView name, int mode, Codec::NewlineType newline)
 {
 }
 
-UUEncoder::~UUEncoder()
-{
-    delete d;
-}
+UUEncoder::~UUEncoder() = default;
 
 QByteArray UUEncoder::beginLine(QByteArrayView name, int mode, Codec::NewlineType newline)
 {

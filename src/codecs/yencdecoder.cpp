@@ -427,10 +427,7 @@ YencDecoder::YencDecoder(Codec::NewlineType newline)
 {
 }
 
-YencDecoder::~YencDecoder()
-{
-    delete d;
-}
+YencDecoder::~YencDecoder() = default;
 
 bool YencDecoder::decode(const char *&scursor, const char *const send, char *&dcursor,
                          const char *const dend)

@@ -72,10 +72,7 @@ YencEncoder::YencEncoder(const YencFields &fields, Codec::NewlineType newline)
 {
 }
 
-YencEncoder::~YencEncoder()
-{
-    delete d;
-}
+YencEncoder::~YencEncoder() = default;
 
 qsizetype YencEncoder::maxEncodedSizeFor(qsizetype insize, const YencFields &fields,
                                          Codec::NewlineType newline)

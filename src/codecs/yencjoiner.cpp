@@ -280,10 +280,7 @@ std::optional<quint32> YencJoinerPrivate::crcFromDevice(qint64 size) const
 
 YencJoiner::YencJoiner(QIODevice *device) : d(new YencJoinerPrivate(device)) {}
 
-YencJoiner::~YencJoiner()
-{
-    delete d;
-}
+YencJoiner::~YencJoiner() = default;
 
 bool YencJoiner::feed(QByteArrayView chunk)
 {

@@ -3,6 +3,7 @@
 // buffers decoded back by tarsin decode x-uuencode, CR LF. Bad use of the
 // options is in tst_cli_codecs.
 
+#include "../randombytes.h"
 #include "clitool.h"
 
 #include <tarsin/codecs.h>
@@ -11,7 +12,6 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 
-#include <random>
 
 class tst_CliUuencode : public QObject
 {
@@ -53,10 +53,7 @@ void tst_CliUuencode::roundTrip()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    std::mt19937 random(1980);
-    QByteArray data(300000, Qt::Uninitialized);
-    for (char &c : data)
-        c = char(random());
+    const QByteArray data = TarsinTest::randomBytes(300000);
     const QString path = dir.filePath(QStringLiteral("photo.jpg"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
