@@ -1,7 +1,8 @@
 // yEnc throughput beside base64's, on the same 1 MiB of random bytes in the
 // same run: Tarsin's yEnc one-shot forms (which also check size and CRC-32),
 // the registry codec's pointer form into a kept buffer, the same with each
-// kernel the processor has (TarsinPortable, TarsinAvx2, TarsinAvx512),
+// kernel the processor has (TarsinPortable, TarsinAvx2, TarsinAvx512Bw,
+// TarsinAvx512 with VBMI2),
 // GMime 3's yEnc step functions, Tarsin's base64 and a memcpy of the same
 // size as the bandwidth reference. CRC-32 alone: Tarsin's with each of its
 // kernels beside zlib's crc32().
@@ -161,6 +162,7 @@ BENCHMARK(BM_Encode_GMime);
 BENCHMARK_TEMPLATE(BM_Memcpy, YencEncoding)->Name("BM_Encode_Memcpy");
 BENCHMARK_TEMPLATE(BM_Kernel, YencEncoding, Tarsin::YencKernel::Portable)->Name("BM_Encode_TarsinPortable");
 BENCHMARK_TEMPLATE(BM_Kernel, YencEncoding, Tarsin::YencKernel::Avx2)->Name("BM_Encode_TarsinAvx2");
+BENCHMARK_TEMPLATE(BM_Kernel, YencEncoding, Tarsin::YencKernel::Avx512Bw)->Name("BM_Encode_TarsinAvx512Bw");
 BENCHMARK_TEMPLATE(BM_Kernel, YencEncoding, Tarsin::YencKernel::Avx512Vbmi2)->Name("BM_Encode_TarsinAvx512");
 
 // Decoding
@@ -190,6 +192,7 @@ BENCHMARK(BM_Decode_GMime);
 BENCHMARK_TEMPLATE(BM_Memcpy, YencDecoding)->Name("BM_Decode_Memcpy");
 BENCHMARK_TEMPLATE(BM_Kernel, YencDecoding, Tarsin::YencKernel::Portable)->Name("BM_Decode_TarsinPortable");
 BENCHMARK_TEMPLATE(BM_Kernel, YencDecoding, Tarsin::YencKernel::Avx2)->Name("BM_Decode_TarsinAvx2");
+BENCHMARK_TEMPLATE(BM_Kernel, YencDecoding, Tarsin::YencKernel::Avx512Bw)->Name("BM_Decode_TarsinAvx512Bw");
 BENCHMARK_TEMPLATE(BM_Kernel, YencDecoding, Tarsin::YencKernel::Avx512Vbmi2)->Name("BM_Decode_TarsinAvx512");
 
 // CRC-32 alone

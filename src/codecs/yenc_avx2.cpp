@@ -25,24 +25,6 @@ namespace YencKernels {
 
 namespace {
 
-constexpr char zeroIndex = char(0x80); // PSHUFB writes 0 for an index with the high bit set
-
-// For each 8-bit mask of bytes to keep: their indexes, packed to the front.
-constexpr std::array<std::array<char, 8>, 256> makeCompressTable()
-{
-    std::array<std::array<char, 8>, 256> table{};
-    for (int mask = 0; mask < 256; ++mask) {
-        int n = 0;
-        for (int i = 0; i < 8; ++i) {
-            if (mask & (1 << i))
-                table[mask][n++] = char(i);
-        }
-        while (n < 8)
-            table[mask][n++] = zeroIndex;
-    }
-    return table;
-}
-
 // For each 8-bit escape mask: the PSHUFB indexes that put each byte after
 // its "=" slot (a zero), and the "=" bytes for those slots.
 struct ExpandTables {
@@ -71,7 +53,6 @@ constexpr ExpandTables makeExpandTables()
     return t;
 }
 
-alignas(64) constexpr std::array<std::array<char, 8>, 256> compressTable = makeCompressTable();
 alignas(64) constexpr ExpandTables expandTables = makeExpandTables();
 
 TARSIN_TARGET_AVX2 inline quint32 byteMask(__m256i v, __m256i c)

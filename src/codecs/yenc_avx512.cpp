@@ -3,7 +3,8 @@
 // Decoding, 64 bytes a block: the bytes that are not data ("=", CR, LF)
 // come out of byte masks; the byte after each "=" (the mask shifted by one)
 // gets 64 subtracted besides the 42 of every byte; VPCOMPRESSB packs the
-// data bytes. A second load one byte further gives each byte its successor,
+// data bytes (without VBMI2: a PSHUFB per 8-byte group from a table over
+// the group's mask, as the AVX2 kernel does). A second load one byte further gives each byte its successor,
 // so that the cases the byte loop reads differently ("=" before CR, LF or
 // "="; LF before "=", ".", CR or LF) are found in the same block, and the
 // block is cut in front of the first.
@@ -17,6 +18,10 @@
 
 #include "codecs/yenckernels_p.h"
 
+#include <QtCore/qendian.h>
+
+#include <cstring>
+
 #ifdef TARSIN_X86_KERNELS
 
 #include <immintrin.h>
@@ -28,6 +33,7 @@
 #endif
 
 #define TARSIN_TARGET_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi2,bmi,bmi2,popcnt")))
+#define TARSIN_TARGET_AVX512BW __attribute__((target("avx512f,avx512bw,avx512vl,bmi,popcnt")))
 
 namespace Tarsin {
 
@@ -91,6 +97,76 @@ TARSIN_TARGET_AVX512 void decodeAvx512Vbmi2(const char *&s, const char *send, ch
     }
 }
 
+// The cut of a 64-byte block that the byte loop can take whole, from the
+// masks of "=" and LF and the bytes after them; 0 when it must go first.
+TARSIN_TARGET_AVX512BW inline quint64 blockLength(__m512i next, quint64 eq, quint64 newline)
+{
+    quint64 length = 64;
+    if ((eq | newline) == 0)
+        return length;
+    const quint64 nextEq = _mm512_cmpeq_epi8_mask(next, _mm512_set1_epi8('='));
+    const quint64 nextEnd = _mm512_cmpeq_epi8_mask(next, _mm512_set1_epi8('\n'))
+        | _mm512_cmpeq_epi8_mask(next, _mm512_set1_epi8('\r'));
+    const quint64 nextDot = _mm512_cmpeq_epi8_mask(next, _mm512_set1_epi8('.'));
+    const quint64 hard = (eq & (nextEnd | nextEq)) | (newline & (nextEq | nextDot | nextEnd));
+    if (hard != 0)
+        length = quint64(_tzcnt_u64(hard));
+    // An "=" whose escaped byte lies beyond the cut waits for the byte loop.
+    if (length > 0 && (eq >> (length - 1)) & 1)
+        --length;
+    return length;
+}
+
+TARSIN_TARGET_AVX512BW void decodeAvx512Bw(const char *&s, const char *send, char *&d,
+                                          const char *dend)
+{
+    const __m512i equals = _mm512_set1_epi8('=');
+    const __m512i cr = _mm512_set1_epi8('\r');
+    const __m512i lf = _mm512_set1_epi8('\n');
+    const __m512i offset = _mm512_set1_epi8(42);
+    const __m512i escapeOffset = _mm512_set1_epi8(64);
+    // Adds 8 to the indexes of the second group of each 16-byte lane.
+    const __m512i oddGroups = _mm512_set4_epi64(0x0808080808080808LL, 0, 0x0808080808080808LL, 0);
+    while (send - s > 64 && dend - d >= 64) {
+        const __m512i in = _mm512_loadu_si512(s);
+        const quint64 eq = _mm512_cmpeq_epi8_mask(in, equals);
+        const quint64 newline = _mm512_cmpeq_epi8_mask(in, lf);
+        const quint64 ret = _mm512_cmpeq_epi8_mask(in, cr);
+        const quint64 length = blockLength(_mm512_loadu_si512(s + 1), eq, newline);
+        if (length == 0)
+            return;
+        const quint64 take = lowBits64(unsigned(length));
+        const quint64 keep = ~(eq | newline | ret) & take;
+        const quint64 escaped = (eq << 1) & take;
+        __m512i out = _mm512_sub_epi8(in, offset);
+        out = _mm512_mask_sub_epi8(out, escaped, out, escapeOffset);
+        if (keep == all64) {
+            _mm512_storeu_si512(d, out);
+            d += 64;
+        } else {
+            __m512i index = _mm512_set_epi64(
+                qint64(qFromUnaligned<quint64>(compressTable[(keep >> 56) & 0xFF].data())),
+                qint64(qFromUnaligned<quint64>(compressTable[(keep >> 48) & 0xFF].data())),
+                qint64(qFromUnaligned<quint64>(compressTable[(keep >> 40) & 0xFF].data())),
+                qint64(qFromUnaligned<quint64>(compressTable[(keep >> 32) & 0xFF].data())),
+                qint64(qFromUnaligned<quint64>(compressTable[(keep >> 24) & 0xFF].data())),
+                qint64(qFromUnaligned<quint64>(compressTable[(keep >> 16) & 0xFF].data())),
+                qint64(qFromUnaligned<quint64>(compressTable[(keep >> 8) & 0xFF].data())),
+                qint64(qFromUnaligned<quint64>(compressTable[keep & 0xFF].data())));
+            index = _mm512_add_epi8(index, oddGroups); // 0x80 stays above 0x7F
+            alignas(64) quint64 packed[8];
+            _mm512_store_si512(packed, _mm512_shuffle_epi8(out, index));
+            for (int group = 0; group < 8; ++group) {
+                std::memcpy(d, &packed[group], 8);
+                d += _mm_popcnt_u32(quint32(keep >> (8 * group)) & 0xFF);
+            }
+        }
+        s += length;
+        if (length < 64)
+            return;
+    }
+}
+
 TARSIN_TARGET_AVX512 void encodeAvx512Vbmi2(const uchar *&s, const uchar *send, char *&d,
                                            const char *dend, int &column, int lineLength)
 {
@@ -115,8 +191,8 @@ TARSIN_TARGET_AVX512 void encodeAvx512Vbmi2(const uchar *&s, const uchar *send, 
             | _mm256_cmpeq_epi8_mask(c, cr) | _mm256_cmpeq_epi8_mask(c, equals256);
         const __m256i data = _mm256_mask_add_epi8(c, esc, c, escapeOffset);
         // Bit 2i: "=" before byte i; bit 2i + 1: byte i.
-        const quint64 slots = _pdep_u64(esc, 0x5555555555555555ULL) | 0xAAAAAAAAAAAAAAAAULL;
-        const quint64 bytes = _pext_u64(0xAAAAAAAAAAAAAAAAULL, slots);
+        const quint64 layout = _pdep_u64(esc, 0x5555555555555555ULL) | 0xAAAAAAAAAAAAAAAAULL;
+        const quint64 bytes = _pext_u64(0xAAAAAAAAAAAAAAAAULL, layout);
         const int outLength = 32 + int(_mm_popcnt_u32(esc));
         const __m512i out = _mm512_mask_mov_epi8(
             equals, bytes, _mm512_maskz_expand_epi8(bytes, _mm512_inserti64x4(_mm512_setzero_si512(), data, 0)));

@@ -44,10 +44,13 @@ bool yencKernelAvailable(YencKernel kernel)
 #ifdef TARSIN_X86_KERNELS
     case YencKernel::Avx2:
         return cpuHasAvx2() && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
+    case YencKernel::Avx512Bw:
+        return cpuHasAvx512Bw() && yencKernelAvailable(YencKernel::Avx2);
     case YencKernel::Avx512Vbmi2:
         return cpuHasAvx512Vbmi2() && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
 #else
     case YencKernel::Avx2:
+    case YencKernel::Avx512Bw:
     case YencKernel::Avx512Vbmi2:
         return false;
 #endif
@@ -58,7 +61,7 @@ bool yencKernelAvailable(YencKernel kernel)
 YencKernel bestYencKernel()
 {
     static const YencKernel best = [] {
-        for (YencKernel kernel : {YencKernel::Avx512Vbmi2, YencKernel::Avx2})
+        for (YencKernel kernel : {YencKernel::Avx512Vbmi2, YencKernel::Avx512Bw, YencKernel::Avx2})
             if (yencKernelAvailable(kernel))
                 return kernel;
         return YencKernel::Portable;
@@ -73,6 +76,8 @@ const char *yencKernelName(YencKernel kernel)
         return "portable";
     case YencKernel::Avx2:
         return "AVX2";
+    case YencKernel::Avx512Bw:
+        return "AVX-512 BW";
     case YencKernel::Avx512Vbmi2:
         return "AVX-512 VBMI2";
     }

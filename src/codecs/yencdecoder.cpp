@@ -140,10 +140,12 @@ inline void decodeRun(const char *&scursor, const char *const send, char *&dcurs
         // The kernel stops in front of what the byte loop must see, or of an
         // escape pair split by its block, which is stepped over here; the
         // short runs below take the tail.
-        const int block = kernel == YencKernel::Avx512Vbmi2 ? 64 : 32;
+        const int block = kernel == YencKernel::Avx2 ? 32 : 64;
         for (;;) {
             if (kernel == YencKernel::Avx512Vbmi2)
                 YencKernels::decodeAvx512Vbmi2(scursor, send, dcursor, dend);
+            else if (kernel == YencKernel::Avx512Bw)
+                YencKernels::decodeAvx512Bw(scursor, send, dcursor, dend);
             else
                 YencKernels::decodeAvx2(scursor, send, dcursor, dend);
             if (send - scursor <= block || dend - dcursor < block)

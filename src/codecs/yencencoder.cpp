@@ -143,7 +143,7 @@ bool YencEncoder::encode(const char *&scursor, const char *const send, char *&dc
                 if (d->kernel == YencKernel::Avx512Vbmi2)
                     YencKernels::encodeAvx512Vbmi2(s, reinterpret_cast<const uchar *>(send), dcursor,
                                                    dend, d->column, d->lineLength);
-                else
+                else // AVX2, and AVX-512 without VBMI2
                     YencKernels::encodeAvx2(s, reinterpret_cast<const uchar *>(send), dcursor, dend,
                                             d->column, d->lineLength);
                 scursor = reinterpret_cast<const char *>(s);

@@ -447,7 +447,8 @@ void tst_YencCodec::survivesNewsTransport()
 void kernelRows()
 {
     QTest::addColumn<int>("kernel");
-    for (YencKernel kernel : {YencKernel::Portable, YencKernel::Avx2, YencKernel::Avx512Vbmi2})
+    for (YencKernel kernel : {YencKernel::Portable, YencKernel::Avx2, YencKernel::Avx512Bw,
+                              YencKernel::Avx512Vbmi2})
         QTest::addRow("%s", yencKernelName(kernel)) << int(kernel);
 }
 
