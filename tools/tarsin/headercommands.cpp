@@ -196,7 +196,8 @@ int runEncode(const QStringList &args)
                                   Tool::tr("Fold with CR LF instead of LF."));
     const QCommandLineOption addresses(
         QStringLiteral("addresses"),
-        Tool::tr("TEXT is an address list; encode display names only."));
+        Tool::tr("TEXT is an address list; encode display names and comments, never "
+                 "addresses (domains in ACE form)."));
     parser.addOptions({charsetOption, oneWord, fold, headerName, crlf, addresses});
     addOutputOption(parser);
     parser.addPositionalArgument(QStringLiteral("TEXT"),
