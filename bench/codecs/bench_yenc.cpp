@@ -220,6 +220,7 @@ void BM_Crc32_Kernel(benchmark::State &state)
 }
 BENCHMARK_TEMPLATE(BM_Crc32_Kernel, Tarsin::Crc32Kernel::Tables)->Name("BM_Crc32_TarsinTables");
 BENCHMARK_TEMPLATE(BM_Crc32_Kernel, Tarsin::Crc32Kernel::Pclmul)->Name("BM_Crc32_TarsinPclmul");
+BENCHMARK_TEMPLATE(BM_Crc32_Kernel, Tarsin::Crc32Kernel::Vpclmul256)->Name("BM_Crc32_TarsinVpclmul256");
 BENCHMARK_TEMPLATE(BM_Crc32_Kernel, Tarsin::Crc32Kernel::Vpclmul512)->Name("BM_Crc32_TarsinVpclmul512");
 
 void BM_Crc32_Zlib(benchmark::State &state)

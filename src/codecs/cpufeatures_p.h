@@ -59,6 +59,14 @@ inline bool cpuHasAvx512Vpclmul()
         && __builtin_cpu_supports("pclmul");
 }
 
+// VPCLMULQDQ on 256-bit registers (AVX2): Intel since Ice Lake (Alder Lake
+// without AVX-512), AMD since Zen 3.
+inline bool cpuHasAvx2Vpclmul()
+{
+    __builtin_cpu_init();
+    return cpuHasAvx2() && __builtin_cpu_supports("vpclmulqdq") && __builtin_cpu_supports("pclmul");
+}
+
 } // namespace Tarsin
 
 #endif

@@ -124,10 +124,13 @@ bool crc32KernelAvailable(Crc32Kernel kernel)
 #ifdef TARSIN_X86_KERNELS
     case Crc32Kernel::Pclmul:
         return cpuHasPclmul();
+    case Crc32Kernel::Vpclmul256:
+        return cpuHasAvx2Vpclmul();
     case Crc32Kernel::Vpclmul512:
         return cpuHasAvx512Vpclmul();
 #else
     case Crc32Kernel::Pclmul:
+    case Crc32Kernel::Vpclmul256:
     case Crc32Kernel::Vpclmul512:
         return false;
 #endif
@@ -138,7 +141,7 @@ bool crc32KernelAvailable(Crc32Kernel kernel)
 Crc32Kernel bestCrc32Kernel()
 {
     static const Crc32Kernel best = [] {
-        for (Crc32Kernel kernel : {Crc32Kernel::Vpclmul512, Crc32Kernel::Pclmul})
+        for (Crc32Kernel kernel : {Crc32Kernel::Vpclmul512, Crc32Kernel::Vpclmul256, Crc32Kernel::Pclmul})
             if (crc32KernelAvailable(kernel))
                 return kernel;
         return Crc32Kernel::Tables;
@@ -151,6 +154,8 @@ quint32 crc32Register(Crc32Kernel kernel, quint32 c, const char *data, qsizetype
 #ifdef TARSIN_X86_KERNELS
     if (kernel == Crc32Kernel::Vpclmul512 && crc32KernelAvailable(kernel))
         return Crc32Kernels::registerVpclmul512(c, data, size);
+    if (kernel == Crc32Kernel::Vpclmul256 && crc32KernelAvailable(kernel))
+        return Crc32Kernels::registerVpclmul256(c, data, size);
     if (kernel == Crc32Kernel::Pclmul && crc32KernelAvailable(kernel))
         return Crc32Kernels::registerPclmul(c, data, size);
 #else

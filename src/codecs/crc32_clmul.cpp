@@ -1,7 +1,7 @@
 // CRC-32 (ISO-HDLC) by folding with carry-less multiplication on x86: the
 // PCLMULQDQ kernel (128-bit blocks, x86 processors since 2010) and the
-// VPCLMULQDQ kernel on 512-bit registers (four blocks a multiplication,
-// AVX-512), chosen at run time by crc32.cpp, whose tables are the
+// VPCLMULQDQ kernels on 256-bit (AVX2) and 512-bit registers (AVX-512), two
+// and four blocks a multiplication, chosen at run time by crc32.cpp, whose tables are the
 // reference and take the tail of every input.
 //
 // Folding, in the bit order of this CRC (the first bit of the message is the
@@ -16,10 +16,12 @@
 // the polynomial when the library is compiled.
 //
 // PCLMULQDQ: four blocks are folded 512 bits ahead at a time, then into one
-// another 128 bits ahead. VPCLMULQDQ: four registers of four blocks each are
-// folded 2048 bits ahead, then into one another 512 bits ahead, and the four
-// blocks of the last one 384, 256 and 128 bits ahead onto its last. The last
-// block and the tail go through the tables.
+// another 128 bits ahead. VPCLMULQDQ on 512-bit registers: four registers of
+// four blocks each are folded 2048 bits ahead, then into one another 512
+// bits ahead, and the four blocks of the last one 384, 256 and 128 bits
+// ahead onto its last; on 256-bit registers (AVX2 processors with
+// VPCLMULQDQ but without AVX-512) the same with two blocks a register, 1024
+// and 256 bits. The last block and the tail go through the tables.
 
 #include "codecs/crc32_p.h"
 
@@ -73,6 +75,7 @@ constexpr FoldConstants foldConstants(int distance)
 }
 
 constexpr FoldConstants fold2048 = foldConstants(2048);
+constexpr FoldConstants fold1024 = foldConstants(1024);
 constexpr FoldConstants fold512 = foldConstants(512);
 constexpr FoldConstants fold384 = foldConstants(384);
 constexpr FoldConstants fold256 = foldConstants(256);
@@ -120,6 +123,24 @@ TARSIN_TARGET_VPCLMUL inline __m512i load512(const char *p)
     return _mm512_loadu_si512(p);
 }
 
+#define TARSIN_TARGET_VPCLMUL256 __attribute__((target("avx2,vpclmulqdq,pclmul")))
+
+TARSIN_TARGET_VPCLMUL256 inline __m256i constants256(FoldConstants k)
+{
+    return _mm256_broadcastsi128_si256(constants128(k));
+}
+
+TARSIN_TARGET_VPCLMUL256 inline __m256i fold(__m256i block, __m256i constants)
+{
+    return _mm256_xor_si256(_mm256_clmulepi64_epi128(block, constants, 0x00),
+                            _mm256_clmulepi64_epi128(block, constants, 0x11));
+}
+
+TARSIN_TARGET_VPCLMUL256 inline __m256i load256(const char *p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+}
+
 } // namespace
 
 namespace Crc32Kernels {
@@ -155,6 +176,47 @@ __attribute__((target("pclmul"))) quint32 registerPclmul(quint32 c, const char *
         size -= 16;
     }
     return finishWithTables(x, data, size);
+}
+
+TARSIN_TARGET_VPCLMUL256 quint32 registerVpclmul256(quint32 c, const char *data, qsizetype size)
+{
+    if (size < 128)
+        return registerPclmul(c, data, size);
+    const __m256i k1024 = constants256(fold1024);
+    const __m256i k256 = constants256(fold256);
+
+    __m256i x0 = _mm256_xor_si256(load256(data), _mm256_zextsi128_si256(_mm_cvtsi32_si128(int(c))));
+    __m256i x1 = load256(data + 32);
+    __m256i x2 = load256(data + 64);
+    __m256i x3 = load256(data + 96);
+    data += 128;
+    size -= 128;
+    while (size >= 128) {
+        x0 = _mm256_xor_si256(fold(x0, k1024), load256(data));
+        x1 = _mm256_xor_si256(fold(x1, k1024), load256(data + 32));
+        x2 = _mm256_xor_si256(fold(x2, k1024), load256(data + 64));
+        x3 = _mm256_xor_si256(fold(x3, k1024), load256(data + 96));
+        data += 128;
+        size -= 128;
+    }
+    __m256i x = _mm256_xor_si256(fold(x0, k256), x1);
+    x = _mm256_xor_si256(fold(x, k256), x2);
+    x = _mm256_xor_si256(fold(x, k256), x3);
+    while (size >= 32) {
+        x = _mm256_xor_si256(fold(x, k256), load256(data));
+        data += 32;
+        size -= 32;
+    }
+    // The two blocks of x onto its last one.
+    __m128i last = _mm256_extracti128_si256(x, 1);
+    last = _mm_xor_si128(last, fold(_mm256_castsi256_si128(x), constants128(fold128)));
+    const __m128i k128 = constants128(fold128);
+    while (size >= 16) {
+        last = _mm_xor_si128(fold(last, k128), load(data));
+        data += 16;
+        size -= 16;
+    }
+    return finishWithTables(last, data, size);
 }
 
 TARSIN_TARGET_VPCLMUL quint32 registerVpclmul512(quint32 c, const char *data, qsizetype size)

@@ -27,6 +27,7 @@ quint32 crc32Combine(quint32 crcA, quint32 crcB, qint64 sizeB);
 enum class Crc32Kernel : quint8 {
     Tables,     // slicing-by-8
     Pclmul,     // x86 PCLMULQDQ: 64 bytes a step
+    Vpclmul256, // x86 AVX2 VPCLMULQDQ: 128 bytes a step
     Vpclmul512, // x86 AVX-512 VPCLMULQDQ: 256 bytes a step
 };
 
@@ -42,6 +43,7 @@ quint32 crc32RegisterTables(quint32 c, const char *data, qsizetype size);
 #ifdef TARSIN_X86_KERNELS
 namespace Crc32Kernels {
 quint32 registerPclmul(quint32 c, const char *data, qsizetype size);
+quint32 registerVpclmul256(quint32 c, const char *data, qsizetype size);
 quint32 registerVpclmul512(quint32 c, const char *data, qsizetype size);
 } // namespace Crc32Kernels
 #endif

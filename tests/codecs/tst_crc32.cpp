@@ -26,6 +26,8 @@ const char *kernelName(Crc32Kernel kernel)
         return "tables";
     case Crc32Kernel::Pclmul:
         return "PCLMULQDQ";
+    case Crc32Kernel::Vpclmul256:
+        return "AVX2 VPCLMULQDQ";
     case Crc32Kernel::Vpclmul512:
         return "AVX-512 VPCLMULQDQ";
     }
@@ -92,7 +94,7 @@ void tst_Crc32::combining()
 void tst_Crc32::kernelsMatchTables_data()
 {
     QTest::addColumn<int>("kernel");
-    for (Crc32Kernel kernel : {Crc32Kernel::Pclmul, Crc32Kernel::Vpclmul512})
+    for (Crc32Kernel kernel : {Crc32Kernel::Pclmul, Crc32Kernel::Vpclmul256, Crc32Kernel::Vpclmul512})
         QTest::addRow("%s", kernelName(kernel)) << int(kernel);
 }
 
