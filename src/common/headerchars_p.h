@@ -186,6 +186,10 @@ public:
     void append(QByteArrayView whitespace, QByteArrayView bytes, qsizetype reserve = 0);
 
     const QByteArray &result() const { return mOut; }
+    // Room for size bytes of output, made at once; squeeze() gives back
+    // what the output did not take.
+    void reserve(qsizetype size) { mOut.reserve(size); }
+    void squeeze() { mOut.squeeze(); }
 
 private:
     QByteArray mOut;
