@@ -346,10 +346,6 @@ Sie scheint keine tatsächliche E-Mail-Adresse zu enthalten, also etwas der Form
         <translation>Domains in ACE-Form (xn--) umwandeln und kodierte Wörter unverändert lassen, statt beides zu dekodieren.</translation>
     </message>
     <message>
-        <source>Writes each address list in canonical form: &quot;name &lt;address&gt;&quot; joined with &quot;, &quot;, encoded words in names and comments decoded, domains in Unicode.</source>
-        <translation>Schreibt jede Adressliste in kanonischer Form: „Name &lt;Adresse&gt;“, verbunden mit „, “, kodierte Wörter in Namen und Kommentaren dekodiert, Domains in Unicode.</translation>
-    </message>
-    <message>
         <source>Builds a mailto URL for each mailbox.</source>
         <translation>Erzeugt für jedes Postfach eine mailto-URL.</translation>
     </message>
@@ -580,14 +576,6 @@ und den Rückgabewert 1.</translation>
         <translation>Codec-Name fehlt: erwartet wird CODEC [FILE]</translation>
     </message>
     <message>
-        <source>Encodes FILE (or standard input) with CODEC and writes the result to standard output.
-CODEC is a codec name in any letter case: %1. x-uuencode can only decode.
-base64 writes lines of 76 characters and a final line end.</source>
-        <translation>Kodiert FILE (oder die Standardeingabe) mit CODEC und schreibt das Ergebnis in die Standardausgabe.
-CODEC ist ein Codec-Name in beliebiger Groß-/Kleinschreibung: %1. x-uuencode kann nur dekodieren.
-base64 schreibt Zeilen von 76 Zeichen und ein abschließendes Zeilenende.</translation>
-    </message>
-    <message>
         <source>The codec name.</source>
         <translation>Der Codec-Name.</translation>
     </message>
@@ -790,22 +778,8 @@ den die Wörter benutzten („-“ für keinen), und einem Tabulator.</translati
         <translation>%1: CRC-32 stimmt nicht: der Beitrag nennt %2, die Daten haben %3</translation>
     </message>
     <message>
-        <source>x-yencode writes one yEnc post with lines of 128 characters, named by --name
-or else by FILE.</source>
-        <translation>x-yencode schreibt einen yEnc-Beitrag mit Zeilen von 128 Zeichen, benannt nach --name
-oder sonst nach FILE.</translation>
-    </message>
-    <message>
-        <source>x-yencode: the file name the post gives.</source>
-        <translation>x-yencode: der Dateiname, den der Beitrag nennt.</translation>
-    </message>
-    <message>
         <source>x-yencode needs --name NAME for standard input</source>
         <translation>x-yencode braucht --name NAME für die Standardeingabe</translation>
-    </message>
-    <message>
-        <source>--name is only for x-yencode</source>
-        <translation>--name gilt nur für x-yencode</translation>
     </message>
     <message>
         <source>no type at the start</source>
@@ -1097,10 +1071,6 @@ mit seinem bevorzugten MIME-Namen geschrieben (cp1252 als windows-1252).</transl
         <translation>Die Kopfzeile, zu der der Wert gehört, auf der ersten Zeile mitgezählt.</translation>
     </message>
     <message>
-        <source>TEXT is an address list; encode display names only.</source>
-        <translation>TEXT ist eine Adressliste; nur Anzeigenamen kodieren.</translation>
-    </message>
-    <message>
         <source>Header texts (default: lines of standard input).</source>
         <translation>Kopfzeilentexte (Vorgabe: Zeilen der Standardeingabe).</translation>
     </message>
@@ -1123,6 +1093,146 @@ Die Ausgabe geht in die Standardausgabe oder, mit --output FILE, nach FILE („-
 Bei mehreren Eingaben beginnt jede Antwortzeile mit ihrer Eingabe und „: “.
 Meldungen gehen in die Standardfehlerausgabe, je eine Zeile, beginnend mit „tarsin: “.
 </translation>
+    </message>
+    <message>
+        <source>Writes each address list in canonical form: &quot;name &lt;address&gt;&quot; joined with &quot;, &quot;, groups as &quot;name: members;&quot;, encoded words in names and comments decoded, domains in Unicode.</source>
+        <translation>Schreibt jede Adressliste in kanonischer Form: „Name &lt;Adresse&gt;“, verbunden mit „, “, Gruppen als „Name: Mitglieder;“, kodierte Wörter in Namen und Kommentaren dekodiert, Domains in Unicode.</translation>
+    </message>
+    <message>
+        <source>TEXT is an address list; encode display names and comments, never addresses (domains in ACE form).</source>
+        <translation>TEXT ist eine Adressliste; Anzeigenamen und Kommentare kodieren, nie Adressen (Domains in ACE-Form).</translation>
+    </message>
+    <message>
+        <source>%1 changed while it was read</source>
+        <translation>%1 hat sich beim Lesen geändert</translation>
+    </message>
+    <message>
+        <source>part %1 (bytes %2)</source>
+        <translation>Teil %1 (Bytes %2)</translation>
+    </message>
+    <message>
+        <source>the post (bytes %1)</source>
+        <translation>der Beitrag (Bytes %1)</translation>
+    </message>
+    <message>
+        <source>%1: %2 is damaged: its size or CRC-32 does not match</source>
+        <translation>%1: %2 ist beschädigt: Größe oder CRC-32 stimmt nicht</translation>
+    </message>
+    <message>
+        <source>%1: %2 is truncated: no =yend line</source>
+        <translation>%1: %2 ist abgeschnitten: keine =yend-Zeile</translation>
+    </message>
+    <message>
+        <source>%1: %2 differs from an earlier copy, which is kept</source>
+        <translation>%1: %2 weicht von einer früheren Kopie ab, die behalten wird</translation>
+    </message>
+    <message>
+        <source>%1: %2 overlaps another part</source>
+        <translation>%1: %2 überlappt einen anderen Teil</translation>
+    </message>
+    <message>
+        <source>%1: %2 belongs to another file: %3</source>
+        <translation>%1: %2 gehört zu einer anderen Datei: %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 does not fit in the file</source>
+        <translation>%1: %2 passt nicht in die Datei</translation>
+    </message>
+    <message>
+        <source>%1: CRC-32 mismatch: the posts give %2, the joined parts have %3</source>
+        <translation>%1: CRC-32 stimmt nicht: die Beiträge nennen %2, die zusammengesetzten Teile haben %3</translation>
+    </message>
+    <message>
+        <source>%1: no good part to write</source>
+        <translation>%1: kein heiler Teil zum Schreiben</translation>
+    </message>
+    <message>
+        <source>%1: incomplete: missing bytes %2</source>
+        <translation>%1: unvollständig: es fehlen die Bytes %2</translation>
+    </message>
+    <message>
+        <source>Encodes FILE (or standard input) with CODEC and writes the result to standard output.
+CODEC is a codec name in any letter case: %1.
+base64 writes lines of 76 characters and a final line end.</source>
+        <translation>Kodiert FILE (oder die Standardeingabe) mit CODEC und schreibt das Ergebnis in die Standardausgabe.
+CODEC ist ein Codec-Name in beliebiger Groß-/Kleinschreibung: %1.
+base64 schreibt Zeilen von 76 Zeichen und ein abschließendes Zeilenende.</translation>
+    </message>
+    <message>
+        <source>x-yencode writes one yEnc post with lines of 128 characters, named by --name
+or else by FILE; with --part-size, the posts of a file in several parts.</source>
+        <translation>x-yencode schreibt einen yEnc-Beitrag mit Zeilen von 128 Zeichen, benannt nach --name
+oder sonst nach FILE; mit --part-size die Beiträge einer Datei in mehreren Teilen.</translation>
+    </message>
+    <message>
+        <source>x-uuencode writes &quot;begin MODE NAME&quot;, lines of 45 bytes and &quot;end&quot;, with the
+mode of --mode (644) and the name of --name, else of FILE, else &quot;-&quot;.</source>
+        <translation>x-uuencode schreibt „begin MODE NAME“, Zeilen von 45 Bytes und „end“, mit dem
+Modus von --mode (644) und dem Namen von --name, sonst von FILE, sonst „-“.</translation>
+    </message>
+    <message>
+        <source>x-yencode, x-uuencode: the file name the output gives.</source>
+        <translation>x-yencode, x-uuencode: der Dateiname, den die Ausgabe nennt.</translation>
+    </message>
+    <message>
+        <source>x-uuencode: the permission bits, in octal (644).</source>
+        <translation>x-uuencode: die Zugriffsrechte, oktal (644).</translation>
+    </message>
+    <message>
+        <source>x-yencode: write one post for each BYTES bytes of the input.</source>
+        <translation>x-yencode: einen Beitrag je BYTES Bytes der Eingabe schreiben.</translation>
+    </message>
+    <message>
+        <source>x-yencode with --part-size: write each post to a numbered file in DIR.</source>
+        <translation>x-yencode mit --part-size: jeden Beitrag in eine nummerierte Datei in DIR schreiben.</translation>
+    </message>
+    <message>
+        <source>--%1 is only for x-yencode</source>
+        <translation>--%1 gilt nur für x-yencode</translation>
+    </message>
+    <message>
+        <source>--mode is only for x-uuencode</source>
+        <translation>--mode gilt nur für x-uuencode</translation>
+    </message>
+    <message>
+        <source>--mode takes octal permission bits such as 644, not &apos;%1&apos;</source>
+        <translation>--mode erwartet oktale Zugriffsrechte wie 644, nicht &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--output-dir needs --part-size</source>
+        <translation>--output-dir braucht --part-size</translation>
+    </message>
+    <message>
+        <source>--output-dir and --output exclude each other</source>
+        <translation>--output-dir und --output schließen einander aus</translation>
+    </message>
+    <message>
+        <source>--part-size takes a number of bytes above 0, not &apos;%1&apos;</source>
+        <translation>--part-size erwartet eine Zahl von Bytes über 0, nicht &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>%1 is not a directory</source>
+        <translation>%1 ist kein Verzeichnis</translation>
+    </message>
+    <message>
+        <source>--name is only for x-yencode and x-uuencode</source>
+        <translation>--name gilt nur für x-yencode und x-uuencode</translation>
+    </message>
+    <message>
+        <source>x-yencode with -o FILE joins the parts of one file from the posts in any
+number of inputs, in any order, each part written at its place; status 1 names
+the missing bytes (begin-end, from 1) and the damaged parts.</source>
+        <translation>x-yencode mit -o FILE setzt die Teile einer Datei aus den Beiträgen beliebig
+vieler Eingaben in beliebiger Reihenfolge zusammen, jeden Teil an seiner Stelle; Status 1 nennt
+die fehlenden Bytes (Anfang-Ende, ab 1) und die beschädigten Teile.</translation>
+    </message>
+    <message>
+        <source>The input file; standard input if absent or -. x-yencode with -o takes several.</source>
+        <translation>Die Eingabedatei; ohne Angabe oder bei - die Standardeingabe. x-yencode mit -o nimmt mehrere.</translation>
+    </message>
+    <message>
+        <source>joining the parts of several posts needs -o FILE, a regular file</source>
+        <translation>das Zusammensetzen der Teile mehrerer Beiträge braucht -o FILE, eine reguläre Datei</translation>
     </message>
     <message>
         <source>skipped %1 bytes of empty lines before the first message</source>

@@ -138,9 +138,12 @@ struct MimeParseOptions {
     /// Largest header block in bytes; past it the rest of the block is read
     /// as the entity's body (problem HeaderLimit).
     qint64 maxHeaderBytes = 1024 * 1024;
-    /// Charsets tried in order for raw 8-bit header bytes that are not UTF-8;
-    /// when empty, the detector decides over the message's raw header bytes,
-    /// then windows-1252.
+    /// Charsets tried in order for raw 8-bit header bytes that are not UTF-8
+    /// (see decodeRawHeaderBytes()). When empty, the encoding detector decides
+    /// over the raw bytes of the message header (windows-1252 when its answer
+    /// does not fit), and the charset it finds reads the header blocks of the
+    /// parts too; a part's block is detected on its own only when the message
+    /// header had no such bytes.
     QByteArrayList headerCharsets;
 };
 

@@ -10,6 +10,7 @@
 #include <tarsin/headerwords.h>
 #include <tarsin/velencodingprober.h>
 
+#include "common/ascii_p.h"
 #include "common/utf8_p.h"
 
 #include <QtCore/QList>
@@ -18,15 +19,6 @@
 namespace Tarsin {
 
 namespace {
-
-bool isAscii(QByteArrayView bytes)
-{
-    for (char c : bytes) {
-        if (uchar(c) >= 0x80)
-            return false;
-    }
-    return true;
-}
 
 // The end of the encoded word "=?charset?encoding?text?=" that starts at
 // from (at its "="), or -1 when none starts there (RFC 2047 section 2, read
@@ -119,7 +111,7 @@ QByteArray decodeRawHeaderBytes(QByteArrayView bytes, const QByteArrayList &char
 {
     if (usedCharset)
         usedCharset->clear();
-    if (isAscii(bytes))
+    if (!containsHighByte(bytes))
         return bytes.toByteArray();
     const QList<Span> parts = spans(bytes);
     QByteArray text; // the 8-bit text outside the words, for the charset choice
@@ -128,7 +120,7 @@ QByteArray decodeRawHeaderBytes(QByteArrayView bytes, const QByteArrayList &char
         if (span.word)
             continue;
         const QByteArrayView piece = bytes.sliced(span.begin, span.end - span.begin);
-        if (isAscii(piece))
+        if (!containsHighByte(piece))
             continue;
         const auto *p = reinterpret_cast<const uchar *>(piece.data());
         utf8 = utf8 && isWellFormedUtf8(p, p + piece.size());
@@ -151,7 +143,7 @@ QByteArray decodeRawHeaderBytes(QByteArrayView bytes, const QByteArrayList &char
     out.reserve(bytes.size() * 2);
     for (const Span &span : parts) {
         const QByteArrayView piece = bytes.sliced(span.begin, span.end - span.begin);
-        if (span.word || isAscii(piece))
+        if (span.word || !containsHighByte(piece))
             out.append(piece);
         else
             out.append(QString(decoder.decode(piece)).toUtf8());

@@ -14,6 +14,7 @@
 #include "message/bodyreader_p.h"
 #include "message/headerblock_p.h"
 
+#include "common/ascii_p.h"
 #include "common/headerchars_p.h"
 #include "common/utf8_p.h"
 
@@ -142,14 +143,8 @@ void BodyReader::inspect(QByteArrayView decoded)
         return;
     if (m_sample.size() < detectorSample)
         m_sample.append(decoded.first(qMin(decoded.size(), detectorSample - m_sample.size())));
-    if (!m_highBytes) {
-        for (char c : decoded) {
-            if (uchar(c) >= 0x80) {
-                m_highBytes = true;
-                break;
-            }
-        }
-    }
+    if (!m_highBytes)
+        m_highBytes = containsHighByte(decoded);
     if (m_highBytes && m_utf8Valid)
         checkUtf8(decoded);
     if (m_fit) {

@@ -10,6 +10,7 @@
 
 #include <tarsin/headerwords.h>
 
+#include "common/ascii_p.h"
 #include "common/headerchars_p.h"
 #include "common/utf8_p.h"
 
@@ -18,15 +19,6 @@
 namespace Tarsin {
 
 namespace {
-
-bool hasHighBytes(QByteArrayView bytes)
-{
-    for (char c : bytes) {
-        if (uchar(c) >= 0x80)
-            return true;
-    }
-    return false;
-}
 
 bool isUtf8(QByteArrayView bytes)
 {
@@ -199,7 +191,7 @@ void readHeaderBlock(MimePart &part, QByteArrayView block, qint64 offset,
             field.name = name.toByteArray();
             field.value = unfoldValue(raw.sliced(colon + 1));
         }
-        if (hasHighBytes(field.value) && !isUtf8(field.value)) {
+        if (containsHighByte(field.value) && !isUtf8(field.value)) {
             allUtf8 = false;
             if (!nonUtf8.isEmpty())
                 nonUtf8.append(' ');
@@ -219,7 +211,7 @@ void readHeaderBlock(MimePart &part, QByteArrayView block, qint64 offset,
     }
     bool anyHigh = false;
     for (MimeHeaderField &field : header.fields) {
-        if (hasHighBytes(field.value)) {
+        if (containsHighByte(field.value)) {
             anyHigh = true;
             const QByteArray utf8 = decodeRawHeaderBytes(field.value, fallback);
             field.unfoldedText = QString::fromUtf8(utf8);

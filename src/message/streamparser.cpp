@@ -118,6 +118,8 @@ public:
     qint64 linePos = 0;
     QByteArray key;
     QList<MimeProblem> problems;
+    QByteArray messageCharset; // of the message header's raw 8-bit bytes, when detected
+    QByteArrayList messageCharsets;
 };
 
 void MimeStreamParserPrivate::process(const char *p, const char *e, qint64 base)
@@ -184,7 +186,17 @@ void MimeStreamParserPrivate::endHeader(qint64 bodyStart, bool forceLeaf, bool a
         const bool root = index == 0;
         const bool inDigest = index > 0 && stack[index - 1].kind == Frame::Multipart
             && stack[index - 1].part.contentType == QLatin1StringView("multipart/digest");
-        readHeaderBlock(f.part, header, headerStart, options.headerCharsets, root);
+        // Without the caller's charsets, the charset the message header's
+        // raw bytes were read in serves the header blocks of its parts too.
+        const QByteArrayList &charsets = !options.headerCharsets.isEmpty() || messageCharset.isEmpty()
+            ? options.headerCharsets
+            : messageCharsets;
+        readHeaderBlock(f.part, header, headerStart, charsets, root);
+        if (root && options.headerCharsets.isEmpty() && !f.part.header.rawCharset.isEmpty()
+            && f.part.header.rawCharset != "UTF-8") {
+            messageCharset = f.part.header.rawCharset;
+            messageCharsets = {messageCharset};
+        }
         header.clear();
         headerLineStart = 0;
         f.part.bodyOffset = bodyStart;

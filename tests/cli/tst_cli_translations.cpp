@@ -81,6 +81,12 @@ void CliTranslationsTest::translatedOutput_data()
         << "Parameter von MIME-Kopfzeilen: Werte von Content-Type und Content-Disposition (RFC 2045, RFC 2231).";
     QTest::newRow("French yEnc error") << "fr_FR.UTF-8" << QStringList{QStringLiteral("encode"), QStringLiteral("x-yencode")}
         << "tarsin: x-yencode attend --name NAME pour l’entrée standard (voir 'tarsin encode --help')";
+    QTest::newRow("German uuencode mode error") << "de_DE.UTF-8"
+        << QStringList{QStringLiteral("encode"), QStringLiteral("x-uuencode"), QStringLiteral("--mode"), QStringLiteral("9")}
+        << "tarsin: --mode erwartet oktale Zugriffsrechte wie 644, nicht '9' (siehe 'tarsin encode --help')";
+    QTest::newRow("French yEnc joining error") << "fr_FR.UTF-8"
+        << QStringList{QStringLiteral("decode"), QStringLiteral("x-yencode"), QStringLiteral("a"), QStringLiteral("b")}
+        << "tarsin: réunir les parties de plusieurs articles demande -o FILE, un fichier ordinaire (voir 'tarsin decode --help')";
     QTest::newRow("German folding option error") << "de_DE.UTF-8"
         << QStringList{QStringLiteral("header"), QStringLiteral("encode"), QStringLiteral("--one-word"), QStringLiteral("--crlf"), QStringLiteral("x")}
         << "tarsin: --crlf gilt nicht mit --one-word (siehe 'tarsin header encode --help')";

@@ -224,6 +224,7 @@ private slots:
     void headerBlock();
     void headerRawEightBit_data();
     void headerRawEightBit();
+    void headerCharsetOfTheMessage();
     void decodeRawHeaderBytes_data();
     void decodeRawHeaderBytes();
     void envelope();
@@ -454,6 +455,21 @@ void tst_MimeMessage::headerRawEightBit()
     QCOMPARE(message.from().size(), 1);
     QCOMPARE(message.from().first().displayName.left(3), subject.startsWith(QStringLiteral("Gr\u042d"))
              ? QStringLiteral("J\u042dr") : QStringLiteral("J\u00fcr"));
+}
+
+// The charset found for the message header's raw bytes reads those of its
+// parts too, whose own few bytes would tell the detector little.
+void tst_MimeMessage::headerCharsetOfTheMessage()
+{
+    const QByteArray data = "Subject: Gr\xfc\xdf" "e aus K\xf6ln, sch\xf6ne Gr\xfc\xdf" "e und \xe0 bient\xf4t\n"
+                            "Content-Type: multipart/mixed; boundary=b\n\n--b\n"
+                            "Content-Type: application/pdf\n"
+                            "Content-Disposition: attachment; filename=\"r\xe9sum\xe9.pdf\"\n\nx\n--b--\n";
+    const MimeMessage m = parseMimeMessage(data);
+    const QByteArray charset = m.header().rawCharset;
+    QVERIFY(!charset.isEmpty() && charset != "UTF-8");
+    QCOMPARE(m.part(u"1")->header.rawCharset, charset);
+    QCOMPARE(m.part(u"1")->fileName, QStringLiteral("r\u00e9sum\u00e9.pdf"));
 }
 
 void tst_MimeMessage::decodeRawHeaderBytes_data()
