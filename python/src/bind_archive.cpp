@@ -38,7 +38,7 @@ py::list problemList(const QList<Tarsin::ArchiveProblem> &problems)
 {
     py::list list;
     for (const Tarsin::ArchiveProblem &problem : problems)
-        list.append(py::make_tuple(fromAscii(Tarsin::archiveProblemName(problem.kind)),
+        list.append(py::make_tuple(fromAscii(Tarsin::archiveProblemKindName(problem.kind)),
                                    problem.offset, problem.size, fromText(problem.detail)));
     return list;
 }

@@ -10,6 +10,7 @@ void bindAddresses(py::module_ &m);
 void bindCodecs(py::module_ &m);
 void bindCharsets(py::module_ &m);
 void bindMessage(py::module_ &m);
+void bindArchive(py::module_ &m);
 } // namespace TarsinPython
 
 PYBIND11_MODULE(_tarsin, m)
@@ -21,4 +22,5 @@ PYBIND11_MODULE(_tarsin, m)
     TarsinPython::bindCodecs(m);
     TarsinPython::bindCharsets(m);
     TarsinPython::bindMessage(m);
+    TarsinPython::bindArchive(m);
 }

@@ -36,6 +36,8 @@ __all__ = [
     "charset_names", "charset_descriptions", "charset_description", "charsets_by_script",
     "resolve_entities", "entity_char", "to_entity",
     "parse_message", "Message", "Part", "Header", "HeaderField", "MessageProblem",
+    "read_archive", "ArchiveMessage", "ArchiveProblem", "index_message", "index_archive",
+    "write_index",
 ]
 
 Bytes = Union[bytes, bytearray, memoryview]
@@ -479,3 +481,8 @@ def to_entity(char: str) -> str:
 # ---- Messages ---------------------------------------------------------------
 
 from ._message import Header, HeaderField, Message, MessageProblem, Part, parse_message  # noqa: E402
+
+# ---- Archives ---------------------------------------------------------------
+
+from ._archive import (ArchiveMessage, ArchiveProblem, index_archive, index_message,  # noqa: E402
+                       read_archive, write_index)

@@ -56,11 +56,22 @@ def read_archive(path: PathLike, format: str = "auto") -> Iterator[ArchiveMessag
     time (an mbox of any size in bounded memory). ``format`` is "auto"
     (a folder with cur/ or new/ is a Maildir, another folder holds .eml
     files, a file named *.mbox/*.mbx or starting "From " is an mbox, else
-    one message), "mboxo", "mboxrd", "maildir", "eml" or "file"."""
-    reader = _tarsin._ArchiveReader(os.fspath(path), format)
+    one message), "mboxo", "mboxrd", "maildir", "eml" or "file".
+    ``FileNotFoundError`` when there is nothing at ``path``, ``OSError``
+    when the archive cannot be read to its end."""
+    path = os.fspath(path)
+    if not isinstance(path, str):
+        raise TypeError(f"path: expected str or os.PathLike, got {type(path).__name__}")
+    if not os.path.exists(path):
+        raise FileNotFoundError(2, "No such file or directory", path)
+    reader = _tarsin._ArchiveReader(path, format)
     while True:
         item = reader.next()
         if item is None:
+            # A read error ends the archive early: say so rather than stop quietly.
+            for kind, offset, _, detail in reader.problems():
+                if kind == "read-error":
+                    raise OSError(f"{path}: {detail or 'read error'} (at byte {offset})")
             return
         data, source, offset, size, number, flags, from_line, problems = item
         yield ArchiveMessage(data, source, offset, size, number, flags, from_line,

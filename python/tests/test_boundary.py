@@ -154,8 +154,9 @@ def test_codecs_stream_equals_one_call(codec, crlf):
 def test_codec_errors():
     with pytest.raises(ValueError, match="unknown codec"):
         tarsin.encode(b"x", "rot13")
-    with pytest.raises(ValueError, match="cannot encode"):
-        tarsin.Encoder("x-uuencode")
+    uuencoded = tarsin.encode(b"abc", "x-uuencode")
+    assert uuencoded.startswith(b"begin 644 ")
+    assert tarsin.decode(uuencoded, "x-uuencode") == b"abc"
     with pytest.raises(TypeError):
         tarsin.decode("text", "base64")
     assert tarsin.decode(b"", "base64") == b""
