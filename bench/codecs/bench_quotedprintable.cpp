@@ -172,13 +172,13 @@ void streaming4KiB(benchmark::State &state, const Pool &pool)
 template<class Direction>
 void byteLoopOnly(typename Direction::Stream &stream)
 {
-    stream.setFastPathEnabled(false);
+    stream.setKernel(Tarsin::Kernel::ByteLoop);
 }
 
 template<class Direction>
 void portableOnly(typename Direction::Stream &stream)
 {
-    stream.setKernel(Tarsin::QuotedPrintableKernel::Portable);
+    stream.setKernel(Tarsin::Kernel::Portable);
 }
 
 template<class Direction, void (*setUp)(typename Direction::Stream &)>
@@ -239,7 +239,7 @@ Impls registerDirection()
     registerCase(caseName, "TarsinFreshBuffer", input,
                  intoFreshBuffer(&Direction::maxOutput, &Direction::intoBuffer));
     registerCase(caseName, "TarsinStreaming4KiB", input, &streaming4KiB<Direction>);
-    if (Tarsin::quotedPrintableKernelAvailable(Tarsin::QuotedPrintableKernel::Ssse3))
+    if (Tarsin::bestQuotedPrintableKernel() > Tarsin::Kernel::Portable)
         registerCase(caseName, "TarsinPortable", input,
                      &configured<Direction, &portableOnly<Direction>>);
     registerCase(caseName, "TarsinByteLoop", input, &configured<Direction, &byteLoopOnly<Direction>>);

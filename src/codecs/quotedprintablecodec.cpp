@@ -148,26 +148,17 @@ done:
 
 } // namespace
 
-bool quotedPrintableKernelAvailable(QuotedPrintableKernel kernel)
+bool quotedPrintableKernelAvailable(Kernel kernel)
 {
-    switch (kernel) {
-    case QuotedPrintableKernel::Portable:
-        return true;
-    case QuotedPrintableKernel::Ssse3:
-#ifdef TARSIN_X86_KERNELS
-        return cpuHasSsse3();
-#else
-        return false;
-#endif
-    }
+    for (Kernel k : quotedPrintableKernels)
+        if (k == kernel)
+            return kernelAvailable(kernel);
     return false;
 }
 
-QuotedPrintableKernel bestQuotedPrintableKernel()
+Kernel bestQuotedPrintableKernel()
 {
-    static const QuotedPrintableKernel best =
-        quotedPrintableKernelAvailable(QuotedPrintableKernel::Ssse3) ? QuotedPrintableKernel::Ssse3
-                                                                    : QuotedPrintableKernel::Portable;
+    static const Kernel best = bestKernelOf(quotedPrintableKernels);
     return best;
 }
 
@@ -208,7 +199,7 @@ const char *QuotedPrintableCodec::name() const
 // Encoder
 //
 
-bool QuotedPrintableEncoder::setKernel(QuotedPrintableKernel kernel)
+bool QuotedPrintableEncoder::setKernel(Kernel kernel)
 {
     if (!quotedPrintableKernelAvailable(kernel))
         return false;
@@ -297,7 +288,7 @@ void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *cons
         const uchar *const stop = s + budget;
         while (s < stop) {
 #ifdef TARSIN_X86_KERNELS
-            if (mKernel == QuotedPrintableKernel::Ssse3 && stop - s >= 64) {
+            if (mKernel == Kernel::Ssse3 && stop - s >= 64) {
                 QuotedPrintableKernels::encodeSsse3(s, stop, d, lineLength, crlf);
                 continue; // fewer than 64 bytes are left
             }
@@ -395,7 +386,7 @@ bool QuotedPrintableEncoder::encode(const char *&scursor, const char *const send
         if (!flushOutputBuffer(dcursor, dend))
             return scursor == send;
 
-        if (mFastPath && !mLineEndSeen) {
+        if (mKernel != Kernel::ByteLoop && !mLineEndSeen) {
             if (ringCount() != 0)
                 drainRingDirect(scursor, send, dcursor, dend);
             if (ringCount() == 0 && !mCRSeen) {
@@ -457,7 +448,7 @@ bool QuotedPrintableEncoder::finish(char *&dcursor, const char *const dend)
 // Decoder
 //
 
-bool QuotedPrintableDecoder::setKernel(QuotedPrintableKernel kernel)
+bool QuotedPrintableDecoder::setKernel(Kernel kernel)
 {
     if (!quotedPrintableKernelAvailable(kernel))
         return false;
@@ -470,7 +461,7 @@ void QuotedPrintableDecoder::decodeDirect(const char *&scursor, const char *cons
 {
     const uchar *s = reinterpret_cast<const uchar *>(scursor);
     uchar *d = reinterpret_cast<uchar *>(dcursor);
-    const bool ssse3 = mKernel == QuotedPrintableKernel::Ssse3;
+    const bool ssse3 = mKernel == Kernel::Ssse3;
     if (mUnderscoreIsSpace)
         decodePlainText<true>(s, reinterpret_cast<const uchar *>(send), d,
                               reinterpret_cast<const uchar *>(dend), uchar(mEscapeChar), ssse3);
@@ -594,7 +585,7 @@ bool QuotedPrintableDecoder::decode(const char *&scursor, const char *const send
         return true;
 
     for (;;) {
-        if (mFastPath && mState == State::Text) {
+        if (mKernel != Kernel::ByteLoop && mState == State::Text) {
             decodeDirect(scursor, send, dcursor, dend);
             if (scursor == send)
                 return true;

@@ -39,14 +39,12 @@ public:
                 const char *const dend) override;
     bool finish(char *&dcursor, const char *const dend) override;
 
-    // With false, encode() runs only the byte-at-a-time reference loop
-    // (for tests that compare the two; the output is the same).
-    void setFastPathEnabled(bool enabled) { mFastPath = enabled; }
-
     // The block loop the fast loop uses, the fastest available unless set
-    // otherwise (for tests and benchmarks). Returns false, changing nothing,
-    // when this processor cannot run kernel.
-    bool setKernel(QuotedPrintableKernel kernel);
+    // otherwise (for tests and benchmarks); with Kernel::ByteLoop encode()
+    // runs only the byte-at-a-time loop that defines the output. The output
+    // is the same. Returns false, changing nothing, when quoted-printable has
+    // no such kernel or this processor cannot run it.
+    bool setKernel(Kernel kernel);
 
 private:
     // The byte-at-a-time steps: read ahead into the ring, take and classify
@@ -74,8 +72,7 @@ private:
     bool mCRSeen : 1;         // the last byte stored in the ring is a CR
     bool mFinishing : 1;
     bool mFinished : 1;
-    bool mFastPath = true;
-    QuotedPrintableKernel mKernel = bestQuotedPrintableKernel();
+    Kernel mKernel = bestQuotedPrintableKernel();
 };
 
 // Decodes hex escapes introduced by an escape character ("=" for
@@ -95,10 +92,8 @@ public:
                 const char *const dend) override;
     bool finish(char *&dcursor, const char *const dend) override;
 
-    // As for the encoder: false leaves only the byte-at-a-time loop.
-    void setFastPathEnabled(bool enabled) { mFastPath = enabled; }
     // As QuotedPrintableEncoder::setKernel().
-    bool setKernel(QuotedPrintableKernel kernel);
+    bool setKernel(Kernel kernel);
 
 private:
     // Where the decoder stands between two bytes.
@@ -144,8 +139,7 @@ private:
     uchar mBreakerByte = 0;         // the byte that broke the escape (may be NUL)
     uchar mDigitValue = 0;          // the first digit's value, in the high nibble
     char mDigit = 0;                // the first digit as it was written; 0 for none
-    bool mFastPath = true;
-    QuotedPrintableKernel mKernel = bestQuotedPrintableKernel();
+    Kernel mKernel = bestQuotedPrintableKernel();
 };
 
 } // namespace Tarsin

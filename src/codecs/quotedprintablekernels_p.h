@@ -2,7 +2,7 @@
 // QuotedPrintableDecoder: the portable ones in quotedprintablecodec.cpp, and
 // on x86 processors with SSSE3 the ones of quotedprintable_ssse3.cpp, which
 // take 16 bytes a step without a branch for each escape. Chosen once at run
-// time. Not installed.
+// time (kernelchoice_p.h). Not installed.
 //
 // A kernel does a prefix of the work of the portable fast loop that calls
 // it, with the same decisions, and hands back where that loop has to take
@@ -10,21 +10,21 @@
 #ifndef TARSIN_QUOTEDPRINTABLEKERNELS_P_H
 #define TARSIN_QUOTEDPRINTABLEKERNELS_P_H
 
-#include "codecs/cpufeatures_p.h"
+#include "codecs/kernelchoice_p.h"
 
 #include <QtCore/QtGlobal>
 
 namespace Tarsin {
 
-enum class QuotedPrintableKernel : quint8 {
-    Portable, // plain C++, eight bytes at a time where nothing happens
-    Ssse3,    // x86 with SSSE3: 16 bytes a step
-};
+// The kernels quoted-printable has: portable C++ eight bytes at a time where
+// nothing happens, and SSSE3 16 bytes a step.
+inline constexpr Kernel quotedPrintableKernels[] = {Kernel::ByteLoop, Kernel::Portable,
+                                                    Kernel::Ssse3};
 
-// Whether this build and this processor can run kernel.
-bool quotedPrintableKernelAvailable(QuotedPrintableKernel kernel);
-// The fastest kernel available, chosen on the first call.
-QuotedPrintableKernel bestQuotedPrintableKernel();
+// Whether quoted-printable has kernel and this processor can run it.
+bool quotedPrintableKernelAvailable(Kernel kernel);
+// The fastest kernel available (within TARSIN_KERNEL), chosen on the first call.
+Kernel bestQuotedPrintableKernel();
 
 #ifdef TARSIN_X86_KERNELS
 namespace QuotedPrintableKernels {

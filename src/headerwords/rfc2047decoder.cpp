@@ -30,6 +30,7 @@
 // a call logs the first few warnings of each kind and then how many it left
 // out.
 
+#include "codecs/kernelchoice_p.h"
 #include "codecs/registry_p.h"
 #include "common/bytescan_p.h"
 #include "common/utf8_p.h"
@@ -523,10 +524,23 @@ QString decodeRFC2047StringWithPath(Rfc2047DecodePath path, QByteArrayView src,
     return text;
 }
 
+namespace {
+
+// The fast scanner, unless the process runs every codec's byte loop
+// (TARSIN_KERNEL=byteloop).
+Rfc2047DecodePath defaultPath()
+{
+    static const Rfc2047DecodePath path =
+        bestKernel() == Kernel::ByteLoop ? Rfc2047DecodePath::Plain : Rfc2047DecodePath::Fast;
+    return path;
+}
+
+} // namespace
+
 QString decodeRFC2047String(QByteArrayView src, QByteArray *usedCharset,
                             const QByteArray &defaultCharset, CharsetOption option)
 {
-    return decodeRFC2047StringWithPath(Rfc2047DecodePath::Fast, src, usedCharset, defaultCharset,
+    return decodeRFC2047StringWithPath(defaultPath(), src, usedCharset, defaultCharset,
                                        option);
 }
 
@@ -534,7 +548,7 @@ QString decodeRFC2047String(QStringView src)
 {
     const QByteArray utf8 = src.toUtf8();
     // The used charset would be discarded, so none is made.
-    return decodeRFC2047StringWithPath(Rfc2047DecodePath::Fast, utf8, nullptr,
+    return decodeRFC2047StringWithPath(defaultPath(), utf8, nullptr,
                                        QByteArrayLiteral("UTF-8"), WordCharsetFirst);
 }
 

@@ -5,6 +5,7 @@
 
 #include "codecs/quotedprintablecodec_p.h"
 
+#include "forcedkernels.h"
 #include "streamcompare.h"
 
 #include <QtCore/QRandomGenerator>
@@ -65,7 +66,7 @@ QByteArray encodeStreaming(const QByteArray &input, Codec::NewlineType nl, int p
                            bool fast)
 {
     QuotedPrintableEncoder enc(nl);
-    enc.setFastPathEnabled(fast);
+    enc.setKernel(fast ? bestQuotedPrintableKernel() : Kernel::ByteLoop);
     return drive(
         input, piece, room,
         [&](const char *&s, const char *se, char *&d, const char *de) { return enc.encode(s, se, d, de); },
@@ -75,7 +76,7 @@ QByteArray encodeStreaming(const QByteArray &input, Codec::NewlineType nl, int p
 QByteArray decodeStreaming(const QByteArray &input, int piece, int room, bool fast)
 {
     QuotedPrintableDecoder dec(Codec::NewlineLF, '=', false);
-    dec.setFastPathEnabled(fast);
+    dec.setKernel(fast ? bestQuotedPrintableKernel() : Kernel::ByteLoop);
     return drive(
         input, piece, room,
         [&](const char *&s, const char *se, char *&d, const char *de) { return dec.decode(s, se, d, de); },
@@ -468,7 +469,7 @@ void tst_QuotedPrintableCodec::decoderFastPathMatchesPlain()
 
         const auto run = [&](const QByteArray &in, int piece, int room, bool fast) {
             QuotedPrintableDecoder dec(Codec::NewlineLF, escape, underscore);
-            dec.setFastPathEnabled(fast);
+            dec.setKernel(fast ? bestQuotedPrintableKernel() : Kernel::ByteLoop);
             return drive(
                 in, piece, room,
                 [&](const char *&s, const char *se, char *&d, const char *de) { return dec.decode(s, se, d, de); },
@@ -500,10 +501,9 @@ void tst_QuotedPrintableCodec::fastLoopsAsByteLoop_data()
     QTest::addColumn<char>("escape");
     QTest::addColumn<bool>("underscore");
     // Every kernel this processor runs, forced.
-    for (const auto &[kernel, name] : {std::pair(QuotedPrintableKernel::Portable, "portable"),
-                                       std::pair(QuotedPrintableKernel::Ssse3, "SSSE3")}) {
-        if (!quotedPrintableKernelAvailable(kernel))
-            continue;
+    for (const Kernel kernel :
+         runnableKernels(quotedPrintableKernels, quotedPrintableKernelAvailable, "quoted-printable")) {
+        const char *const name = kernelName(kernel);
         const int k = int(kernel);
         QTest::addRow("%s, encoder, LF", name) << k << true << int(Codec::NewlineLF) << '=' << false;
         QTest::addRow("%s, encoder, CRLF", name) << k << true << int(Codec::NewlineCRLF) << '=' << false;
@@ -529,24 +529,24 @@ void tst_QuotedPrintableCodec::fastLoopsAsByteLoop()
     QFETCH(char, escape);
     QFETCH(bool, underscore);
     std::mt19937 random(2045 + 2 * encoder + newline + escape + underscore);
-    QVERIFY(quotedPrintableKernelAvailable(QuotedPrintableKernel(kernel)));
+    QVERIFY(quotedPrintableKernelAvailable(Kernel(kernel)));
 
     const auto compare = [&](const QByteArray &input, const Feeding &feeding) -> QByteArray {
         Run fast, plain;
         if (encoder) {
             const auto nl = Codec::NewlineType(newline);
             QuotedPrintableEncoder a(nl), b(nl);
-            if (!a.setKernel(QuotedPrintableKernel(kernel)))
+            if (!a.setKernel(Kernel(kernel)))
                 return "kernel not settable";
-            b.setFastPathEnabled(false);
+            b.setKernel(Kernel::ByteLoop);
             fast = feed(a, &QuotedPrintableEncoder::encode, input, feeding);
             plain = feed(b, &QuotedPrintableEncoder::encode, input, feeding);
         } else {
             QuotedPrintableDecoder a(Codec::NewlineLF, escape, underscore),
                 b(Codec::NewlineLF, escape, underscore);
-            if (!a.setKernel(QuotedPrintableKernel(kernel)))
+            if (!a.setKernel(Kernel(kernel)))
                 return "kernel not settable";
-            b.setFastPathEnabled(false);
+            b.setKernel(Kernel::ByteLoop);
             fast = feed(a, &QuotedPrintableDecoder::decode, input, feeding);
             plain = feed(b, &QuotedPrintableDecoder::decode, input, feeding);
         }
