@@ -131,11 +131,9 @@ const char *byteOrderMark(QByteArrayView data)
 class VelEncodingProber::Private
 {
 public:
-    ~Private() { delete prober; }
-
     ProberType proberType = Disabled;
     ProberState state = Searching;
-    dxCharSetProber *prober = nullptr;
+    std::unique_ptr<dxCharSetProber> prober;
     bool atStreamStart = true;
     const char *markEncoding = nullptr; // set by a byte-order mark
 };
@@ -146,16 +144,12 @@ VelEncodingProber::VelEncodingProber(ProberType type)
     setProberType(type);
 }
 
-VelEncodingProber::~VelEncodingProber()
-{
-    delete d;
-}
+VelEncodingProber::~VelEncodingProber() = default;
 
 void VelEncodingProber::setProberType(ProberType type)
 {
     d->proberType = type;
-    delete d->prober;
-    d->prober = createProber(type);
+    d->prober.reset(createProber(type));
     d->state = Searching;
     d->atStreamStart = true;
     d->markEncoding = nullptr;
