@@ -914,6 +914,14 @@ oder sonst nach FILE.</translation>
         <translation>--name gilt nur für x-yencode</translation>
     </message>
     <message>
+        <source>quoted-printable: encode binary data, CR and LF as =0D and =0A, so that decoding gives back every byte (without it, CR LF and LF end lines and decode as LF).</source>
+        <translation>quoted-printable: Binärdaten kodieren, CR und LF als =0D und =0A, sodass das Dekodieren jedes Byte zurückgibt (ohne die Option beenden CR LF und LF Zeilen und werden als LF dekodiert).</translation>
+    </message>
+    <message>
+        <source>--binary is only for quoted-printable</source>
+        <translation>--binary gilt nur für quoted-printable</translation>
+    </message>
+    <message>
         <source>Only x-yencode checks the size and CRC-32 the post gives, and exits with
 status 1 when the post is missing, truncated or damaged (the data is written
 all the same).</source>

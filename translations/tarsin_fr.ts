@@ -914,6 +914,14 @@ ou à défaut d’après FILE.</translation>
         <translation>--name ne vaut que pour x-yencode</translation>
     </message>
     <message>
+        <source>quoted-printable: encode binary data, CR and LF as =0D and =0A, so that decoding gives back every byte (without it, CR LF and LF end lines and decode as LF).</source>
+        <translation>quoted-printable : encoder des données binaires, CR et LF en =0D et =0A, pour que le décodage rende chaque octet (sans cette option, CR LF et LF terminent des lignes et se décodent en LF).</translation>
+    </message>
+    <message>
+        <source>--binary is only for quoted-printable</source>
+        <translation>--binary ne vaut que pour quoted-printable</translation>
+    </message>
+    <message>
         <source>Only x-yencode checks the size and CRC-32 the post gives, and exits with
 status 1 when the post is missing, truncated or damaged (the data is written
 all the same).</source>

@@ -9,7 +9,9 @@
 // whitespace (rule 3). "-", "." and "F" are encoded where they begin an output
 // line, so that a line can never read as a MIME boundary ("--"), a lone "."
 // (the SMTP end of data) or "From " (mbox quoting). LF and CR LF in the input
-// both end a line; a lone CR is encoded as "=0D".
+// both end a line; a lone CR is encoded as "=0D". Binary data (rule 4) has no
+// lines: there every CR and LF is encoded, "=0D" and "=0A", and the output's
+// only line ends are soft line breaks, so decoding gives back every byte.
 //
 // Decoding is lenient: CR LF becomes LF and a CR without LF vanishes; the
 // escape character before LF or CR LF is a soft line break; hex digits may be
@@ -185,6 +187,11 @@ Encoder *QuotedPrintableCodec::makeEncoder(NewlineType newline) const
     return new QuotedPrintableEncoder(newline);
 }
 
+Encoder *BinaryQuotedPrintableCodec::makeEncoder(NewlineType newline) const
+{
+    return new QuotedPrintableEncoder(newline, QuotedPrintableEncoder::Binary);
+}
+
 Decoder *QuotedPrintableCodec::makeDecoder(NewlineType newline) const
 {
     return new QuotedPrintableDecoder(newline, '=', false);
@@ -214,7 +221,7 @@ void QuotedPrintableEncoder::readAhead(const char *&scursor, const char *const s
 
     while (uchar(mRingWrite + 1) % 16 != mRingRead && scursor != send) {
         const char c = *scursor++;
-        if (c == '\n') {
+        if (c == '\n' && !mBinary) {
             // LF and CR LF end a line; the line end itself never enters the ring.
             if (mCRSeen) {
                 mRingWrite = uchar(mRingWrite - 1);
@@ -225,7 +232,7 @@ void QuotedPrintableEncoder::readAhead(const char *&scursor, const char *const s
         }
         mRing[mRingWrite] = c;
         mRingWrite = uchar(mRingWrite + 1);
-        mCRSeen = c == '\r';
+        mCRSeen = c == '\r' && !mBinary;
     }
 }
 
@@ -279,6 +286,7 @@ void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *cons
     const uchar *const se = reinterpret_cast<const uchar *>(send);
     char *d = dcursor;
     const bool crlf = newline() == Codec::NewlineCRLF;
+    const auto &classes = encoderClasses(mBinary);
     int lineLength = mLineLength;
 
     for (;;) {
@@ -289,7 +297,7 @@ void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *cons
         while (s < stop) {
 #ifdef TARSIN_X86_KERNELS
             if (mKernel == Kernel::Ssse3 && stop - s >= 64) {
-                QuotedPrintableKernels::encodeSsse3(s, stop, d, lineLength, crlf);
+                QuotedPrintableKernels::encodeSsse3(s, stop, d, lineLength, crlf, mBinary);
                 continue; // fewer than 64 bytes are left
             }
 #endif
@@ -303,7 +311,7 @@ void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *cons
                 const quint64 other = hasByteBelow(v, 0x20) | (v & highBits) | hasByte(v, '=')
                     | hasByte(v, 0x7f);
                 int literals = firstFlaggedByte(other);
-                if (literals > 0 && encoderClass[s[literals]] == LineBreak)
+                if (literals > 0 && classes[s[literals]] == LineBreak)
                     --literals;
                 lineLength += literals;
                 if (literals == 8) {
@@ -317,11 +325,11 @@ void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *cons
             }
 
             const uchar c = s[0];
-            const quint8 cls = encoderClass[c];
+            const quint8 cls = classes[c];
             if (cls == Literal) {
                 // Not at a line start ("-", "." and "F"), not the last of
                 // its line (whitespace), and no soft break due.
-                if (lineLength > 0 && lineLength <= 74 && encoderClass[s[1]] != LineBreak) {
+                if (lineLength > 0 && lineLength <= 74 && classes[s[1]] != LineBreak) {
                     *d++ = char(c);
                     ++s;
                     ++lineLength;
@@ -340,7 +348,7 @@ void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *cons
             }
 
             // Everything else (line ends included), as the byte loop does it.
-            encodeByteDirect(s, d, lineLength, crlf);
+            encodeByteDirect(s, d, lineLength, crlf, mBinary);
         }
     }
 

@@ -22,16 +22,30 @@ public:
     const char *name() const override;
 };
 
+// The same for binary data (RFC 2045 section 6.7, rule 4): CR and LF are
+// encoded as data, "=0D" and "=0A". Decodes as "quoted-printable"; not in the
+// registry (quotedPrintableBinaryCodec()).
+class BinaryQuotedPrintableCodec : public QuotedPrintableCodec
+{
+public:
+    Encoder *makeEncoder(NewlineType newline = NewlineLF) const override;
+};
+
 // Encodes through a 16-byte read-ahead ring: whether a byte may stay literal
 // depends on whether it ends its line, so a byte is emitted only once three
 // more bytes, its line end or the end of the input are known.
 class QuotedPrintableEncoder : public Encoder
 {
 public:
-    explicit QuotedPrintableEncoder(Codec::NewlineType newline = Codec::NewlineLF)
+    // Text: LF and CR LF in the input end lines. Binary: CR and LF are
+    // encoded like any other control byte.
+    enum Mode : quint8 { Text, Binary };
+
+    explicit QuotedPrintableEncoder(Codec::NewlineType newline = Codec::NewlineLF,
+                                    Mode mode = Text)
         : Encoder(newline), mRingRead(0), mRingWrite(0),
           mDecision(0), mLineEndSeen(false), mCRSeen(false), mFinishing(false),
-          mFinished(false)
+          mFinished(false), mBinary(mode == Binary)
     {
     }
 
@@ -72,6 +86,7 @@ private:
     bool mCRSeen : 1;         // the last byte stored in the ring is a CR
     bool mFinishing : 1;
     bool mFinished : 1;
+    const bool mBinary;       // CR and LF are data (RFC 2045 section 6.7, rule 4)
     Kernel mKernel = bestQuotedPrintableKernel();
 };
 

@@ -32,8 +32,10 @@ namespace QuotedPrintableKernels {
 // Encodes from s while at least 64 bytes are left before stop, as the
 // encoder's direct loop does (it calls this with the same guarantees: room
 // for six bytes of output for each byte up to stop, and three bytes readable
-// beyond stop). lineLength is the length of the current output line.
-void encodeSsse3(const uchar *&s, const uchar *stop, char *&d, int &lineLength, bool crlf);
+// beyond stop). lineLength is the length of the current output line; binary
+// encodes CR and LF as data.
+void encodeSsse3(const uchar *&s, const uchar *stop, char *&d, int &lineLength, bool crlf,
+                 bool binary);
 
 // Decodes plain text from s, as the decoder's direct loop does in its plain
 // text state, while 18 bytes are readable at s and 32 bytes of room are left

@@ -226,7 +226,12 @@ int runEncode(const QStringList &args)
     const QCommandLineOption nameOption(
         QStringLiteral("name"), Tool::tr("x-yencode: the file name the post gives."),
         QStringLiteral("NAME"));
-    parser.addOptions({crlf, nameOption});
+    const QCommandLineOption binaryOption(
+        QStringLiteral("binary"),
+        Tool::tr("quoted-printable: encode binary data, CR and LF as =0D and =0A, so that "
+                 "decoding gives back every byte (without it, CR LF and LF end lines and "
+                 "decode as LF)."));
+    parser.addOptions({crlf, nameOption, binaryOption});
     addOutputOption(parser);
     int exitCode;
     if (!parseArguments(parser, args, &exitCode))
@@ -251,6 +256,12 @@ int runEncode(const QStringList &args)
     }
     if (parser.isSet(nameOption))
         return usageError(Tool::tr("--name is only for x-yencode") + seeHelp(args.value(0)));
+    if (parser.isSet(binaryOption)) {
+        if (qstrcmp(codec->name(), "quoted-printable") != 0)
+            return usageError(Tool::tr("--binary is only for quoted-printable")
+                              + seeHelp(args.value(0)));
+        codec = Tarsin::quotedPrintableBinaryCodec();
+    }
     Tarsin::ChunkEncoder encoder(codec, newline);
     if (!encoder.isValid()) {
         return usageError(Tool::tr("the codec %1 cannot encode, only decode")
