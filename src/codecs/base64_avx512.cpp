@@ -22,6 +22,9 @@
 
 #ifdef TARSIN_X86_KERNELS
 
+#include <algorithm>
+#include <cstdint>
+
 #define TARSIN_BASE64_TARGET \
     __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,avx2")))
 #define TARSIN_BASE64_WITH_AVX2 1
@@ -138,10 +141,32 @@ struct Block64 {
 
 constexpr int lineChars = 4 * int(base64GroupsPerLine);
 
-} // namespace
+// Output far larger than the caches goes to memory anyway. There it is
+// written with non-temporal stores, which spare the processor reading each
+// destination line before it writes it (a third of the memory traffic): the
+// loops work into a buffer in the first-level cache, a piece at a time, and
+// each piece is streamed to the destination.
+constexpr std::ptrdiff_t streamingThreshold = std::ptrdiff_t(8) << 20;
+constexpr int bounceSize = 8192;
 
-TARSIN_BASE64_TARGET void encodeAvx512(const uchar *&sRef, const uchar *const sEnd, char *&dRef,
-                                       const char *const dEnd, quint32 *groupsOnLine, bool crlf)
+TARSIN_BASE64_INLINE void streamOut(char *d, const char *s, std::ptrdiff_t n)
+{
+    const std::ptrdiff_t head =
+        std::min<std::ptrdiff_t>(n, std::ptrdiff_t(-reinterpret_cast<std::uintptr_t>(d) & 63));
+    std::memcpy(d, s, size_t(head));
+    d += head;
+    s += head;
+    n -= head;
+    for (; n >= 64; n -= 64, d += 64, s += 64)
+        _mm512_stream_si512(reinterpret_cast<__m512i *>(d), _mm512_loadu_si512(s));
+    std::memcpy(d, s, size_t(n));
+}
+
+// The 64-character blocks; leaves fewer than 64 readable bytes, or too
+// little room, to the caller.
+TARSIN_BASE64_TARGET void encodeBlocks64(const uchar *&sRef, const uchar *const sEnd,
+                                         char *&dRef, const char *const dEnd,
+                                         quint32 *groupsOnLine, bool crlf)
 {
     const uchar *s = sRef;
     char *d = dRef;
@@ -191,13 +216,49 @@ TARSIN_BASE64_TARGET void encodeAvx512(const uchar *&sRef, const uchar *const sE
     }
     sRef = s;
     dRef = d;
+}
+
+} // namespace
+
+TARSIN_BASE64_TARGET void encodeAvx512(const uchar *&s, const uchar *const sEnd, char *&d,
+                                       const char *const dEnd, quint32 *groupsOnLine, bool crlf)
+{
+    if (sEnd - s >= streamingThreshold && dEnd - d >= streamingThreshold) {
+        // 96 blocks a piece (with their line ends, fewer than 6400 characters).
+        constexpr std::ptrdiff_t pieceBytes = 96 * 48 + 16;
+        alignas(64) char bounce[bounceSize];
+        while (sEnd - s >= pieceBytes && dEnd - d >= 2 * bounceSize) {
+            char *b = bounce;
+            encodeBlocks64(s, s + pieceBytes, b, bounce + bounceSize, groupsOnLine, crlf);
+            streamOut(d, bounce, b - bounce);
+            d += b - bounce;
+        }
+        _mm_sfence();
+    }
+    encodeBlocks64(s, sEnd, d, dEnd, groupsOnLine, crlf);
     // The last blocks, in smaller steps.
-    encodeBlocks<Block32>(sRef, sEnd, dRef, dEnd, groupsOnLine, crlf);
+    encodeBlocks<Block32>(s, sEnd, d, dEnd, groupsOnLine, crlf);
 }
 
 TARSIN_BASE64_TARGET void decodeAvx512(const uchar *&s, const uchar *sEnd, uchar *&d,
                                        const uchar *dEnd)
 {
+    if (sEnd - s >= streamingThreshold && dEnd - d >= streamingThreshold) {
+        // 8 KiB of characters a piece, at most 6 KiB of bytes.
+        constexpr std::ptrdiff_t pieceChars = 8192;
+        alignas(64) uchar bounce[bounceSize];
+        while (sEnd - s >= pieceChars && dEnd - d >= 2 * bounceSize) {
+            uchar *b = bounce;
+            const uchar *const pieceEnd = s + pieceChars;
+            decodeBlocks<Block64>(s, pieceEnd, b, bounce + bounceSize);
+            streamOut(reinterpret_cast<char *>(d), reinterpret_cast<const char *>(bounce),
+                      b - bounce);
+            d += b - bounce;
+            if (pieceEnd - s >= Block64::chars)
+                break; // stopped by what it read ("=", a split group): the loops below stop there too
+        }
+        _mm_sfence();
+    }
     decodeBlocks<Block64>(s, sEnd, d, dEnd);
     // The last 16 to 63 characters.
     decodeBlocks<Block32>(s, sEnd, d, dEnd);

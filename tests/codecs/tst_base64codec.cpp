@@ -62,6 +62,8 @@ private Q_SLOTS:
     void kernelsDecodeAsByteLoop();
     void kernelsDecodeEveryByte_data();
     void kernelsDecodeEveryByte();
+    void kernelsOnLargeBuffers_data();
+    void kernelsOnLargeBuffers();
     void kernelChoice();
 };
 
@@ -481,6 +483,40 @@ void tst_Base64Codec::kernelsDecodeEveryByte()
             QCOMPARE(s1 - input.constData(), s2 - input.constData());
             QCOMPARE(QByteArray(fastOut, d1 - fastOut), QByteArray(plainOut, d2 - plainOut));
         }
+    }
+}
+
+void tst_Base64Codec::kernelsOnLargeBuffers_data()
+{
+    QTest::addColumn<int>("kernel");
+    for (Kernel kernel : availableKernels())
+        QTest::addRow("%s", kernelName(kernel)) << int(kernel);
+}
+
+void tst_Base64Codec::kernelsOnLargeBuffers()
+{
+    // Buffers far larger than the caches, where a kernel may write through
+    // other stores than for small ones, in one call and in pieces of 9 MiB:
+    // the same bytes and cursors as the byte loop, for one line, MIME lines
+    // and text that ends in padding followed by more (which decoding leaves).
+    QFETCH(int, kernel);
+    const auto k = Kernel(kernel);
+    std::mt19937 random(1024);
+    const qsizetype size = (12 << 20) + 17;
+    const QByteArray input = randomBytes(random, size);
+    const Feeding oneCall{{}, 24 << 20, 0, 0};
+    const Feeding pieces{{9 << 20}, 24 << 20, 0, 0};
+    QByteArray what;
+    for (const Feeding &feeding : {oneCall, pieces}) {
+        QVERIFY2(encodeBoth(k, "b", Codec::NewlineLF, input, feeding, &what), what.constData());
+        QVERIFY2(encodeBoth(k, "base64", Codec::NewlineCRLF, input, feeding, &what), what.constData());
+    }
+    const QByteArray lines = Base64Codec().encode(input, Codec::NewlineLF);
+    QByteArray padded = Rfc2047BEncodingCodec().encode(input.left(size - 2), Codec::NewlineLF);
+    padded.insert(padded.size() / 2 + 1, "=");
+    for (const Feeding &feeding : {oneCall, pieces}) {
+        QVERIFY2(decodeBoth(k, lines, feeding, &what), what.constData());
+        QVERIFY2(decodeBoth(k, padded, feeding, &what), what.constData());
     }
 }
 
