@@ -75,6 +75,10 @@ constexpr quint64 lowBytes(unsigned n)
     return n >= 64 ? ~quint64(0) : (quint64(1) << n) - 1;
 }
 
+// How far ahead of the loads the input is asked for: from memory the
+// hardware prefetcher alone leaves the loops waiting.
+constexpr int prefetchDistance = 1024;
+
 struct Block64 {
     using Reg = __m512i;
     static constexpr int chars = 64;
@@ -96,6 +100,7 @@ struct Block64 {
 
     static TARSIN_BASE64_INLINE __m512i load(const uchar *s)
     {
+        _mm_prefetch(reinterpret_cast<const char *>(s) + prefetchDistance, _MM_HINT_T0);
         return _mm512_loadu_si512(s);
     }
 
@@ -194,6 +199,7 @@ TARSIN_BASE64_TARGET void encodeBlocks64(const uchar *&sRef, const uchar *const 
                 *d++ = '\n';
                 onLine = 0;
             }
+            _mm_prefetch(reinterpret_cast<const char *>(s) + prefetchDistance, _MM_HINT_T0);
             const __m512i v = Block64::encodeRegister(_mm512_loadu_si512(s));
             s += 48;
             _mm512_storeu_si512(d, v);
@@ -224,8 +230,10 @@ TARSIN_BASE64_TARGET void encodeAvx512(const uchar *&s, const uchar *const sEnd,
                                        const char *const dEnd, quint32 *groupsOnLine, bool crlf)
 {
     if (sEnd - s >= streamingThreshold && dEnd - d >= streamingThreshold) {
-        // 96 blocks a piece (with their line ends, fewer than 6400 characters).
-        constexpr std::ptrdiff_t pieceBytes = 96 * 48 + 16;
+        // 48 blocks a piece (with their line ends, fewer than 3200
+        // characters): the piece is written out before its lines leave the
+        // first-level cache.
+        constexpr std::ptrdiff_t pieceBytes = 48 * 48 + 16;
         alignas(64) char bounce[bounceSize];
         while (sEnd - s >= pieceBytes && dEnd - d >= 2 * bounceSize) {
             char *b = bounce;
