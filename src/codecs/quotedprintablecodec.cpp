@@ -25,8 +25,9 @@
 // nothing half-written) and the buffers have room; the fast loops make the
 // same decisions from the same bytes and hand back to the byte loop wherever
 // that would do something they do not. They go eight bytes at a time where
-// nothing happens, or, on x86 processors with SSSE3, hand the bulk to the
-// kernel of quotedprintable_ssse3.cpp (quotedprintablekernels_p.h).
+// nothing happens, or, on x86 processors with SSSE3 or AVX-512, hand the bulk
+// to the kernels of quotedprintable_ssse3.cpp and quotedprintable_avx512.cpp
+// (quotedprintablekernels_p.h).
 
 #include "codecs/quotedprintablecodec_p.h"
 #include "codecs/quotedprintablerules_p.h"
@@ -55,12 +56,12 @@ using namespace QuotedPrintableRules;
 // of the destination.
 template<bool Underscore>
 void decodePlainText(const uchar *&scursor, const uchar *const se, uchar *&dcursor,
-                     const uchar *const de, const uchar escape, bool useSsse3)
+                     const uchar *const de, const uchar escape, Kernel kernel)
 {
     const uchar *s = scursor;
     uchar *d = dcursor;
     const uchar *retryAt = s;
-    Q_UNUSED(useSsse3);
+    Q_UNUSED(kernel);
     Q_UNUSED(retryAt);
 
     for (;;) {
@@ -70,9 +71,12 @@ void decodePlainText(const uchar *&scursor, const uchar *const se, uchar *&dcurs
         const uchar *const stop = s + budget;
         while (s < stop) {
 #ifdef TARSIN_X86_KERNELS
-            if (useSsse3 && s >= retryAt) {
+            if (kernel >= Kernel::Ssse3 && s >= retryAt) {
                 const uchar *const before = s;
-                QuotedPrintableKernels::decodeSsse3(s, se, d, de, escape, Underscore);
+                if (kernel == Kernel::Avx512)
+                    QuotedPrintableKernels::decodeAvx512(s, se, d, de, escape, Underscore);
+                else
+                    QuotedPrintableKernels::decodeSsse3(s, se, d, de, escape, Underscore);
                 // Where it took nothing, a broken escape is near (or the end):
                 // this loop takes the next 16 bytes.
                 if (s == before)
@@ -296,6 +300,10 @@ void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *cons
         const uchar *const stop = s + budget;
         while (s < stop) {
 #ifdef TARSIN_X86_KERNELS
+            if (mKernel == Kernel::Avx512 && stop - s >= 64) {
+                QuotedPrintableKernels::encodeAvx512(s, stop, d, lineLength, crlf, mBinary);
+                continue; // fewer than 64 bytes are left
+            }
             if (mKernel == Kernel::Ssse3 && stop - s >= 64) {
                 QuotedPrintableKernels::encodeSsse3(s, stop, d, lineLength, crlf, mBinary);
                 continue; // fewer than 64 bytes are left
@@ -469,13 +477,12 @@ void QuotedPrintableDecoder::decodeDirect(const char *&scursor, const char *cons
 {
     const uchar *s = reinterpret_cast<const uchar *>(scursor);
     uchar *d = reinterpret_cast<uchar *>(dcursor);
-    const bool ssse3 = mKernel == Kernel::Ssse3;
     if (mUnderscoreIsSpace)
         decodePlainText<true>(s, reinterpret_cast<const uchar *>(send), d,
-                              reinterpret_cast<const uchar *>(dend), uchar(mEscapeChar), ssse3);
+                              reinterpret_cast<const uchar *>(dend), uchar(mEscapeChar), mKernel);
     else
         decodePlainText<false>(s, reinterpret_cast<const uchar *>(send), d,
-                               reinterpret_cast<const uchar *>(dend), uchar(mEscapeChar), ssse3);
+                               reinterpret_cast<const uchar *>(dend), uchar(mEscapeChar), mKernel);
     scursor = reinterpret_cast<const char *>(s);
     dcursor = reinterpret_cast<char *>(d);
 }

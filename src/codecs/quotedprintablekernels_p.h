@@ -17,9 +17,9 @@
 namespace Tarsin {
 
 // The kernels quoted-printable has: portable C++ eight bytes at a time where
-// nothing happens, and SSSE3 16 bytes a step.
+// nothing happens, SSSE3 16 bytes a step and AVX-512 64 bytes a step.
 inline constexpr Kernel quotedPrintableKernels[] = {Kernel::ByteLoop, Kernel::Portable,
-                                                    Kernel::Ssse3};
+                                                    Kernel::Ssse3, Kernel::Avx512};
 
 // Whether quoted-printable has kernel and this processor can run it.
 bool quotedPrintableKernelAvailable(Kernel kernel);
@@ -36,6 +36,8 @@ namespace QuotedPrintableKernels {
 // encodes CR and LF as data.
 void encodeSsse3(const uchar *&s, const uchar *stop, char *&d, int &lineLength, bool crlf,
                  bool binary);
+void encodeAvx512(const uchar *&s, const uchar *stop, char *&d, int &lineLength, bool crlf,
+                  bool binary);
 
 // Decodes plain text from s, as the decoder's direct loop does in its plain
 // text state, while 18 bytes are readable at s and 32 bytes of room are left
@@ -43,6 +45,10 @@ void encodeSsse3(const uchar *&s, const uchar *stop, char *&d, int &lineLength, 
 // the escape character and a CR without LF), which that loop takes.
 void decodeSsse3(const uchar *&s, const uchar *se, uchar *&d, const uchar *de, uchar escape,
                  bool underscoreIsSpace);
+// The same while 66 bytes are readable at s and 64 bytes of room are left;
+// stops in front of the first broken escape.
+void decodeAvx512(const uchar *&s, const uchar *se, uchar *&d, const uchar *de, uchar escape,
+                  bool underscoreIsSpace);
 
 } // namespace QuotedPrintableKernels
 #endif
