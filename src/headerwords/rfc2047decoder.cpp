@@ -517,6 +517,20 @@ QString decodeRFC2047StringWithPath(Rfc2047DecodePath path, QByteArrayView src,
 {
     if (usedCharset)
         usedCharset->clear();
+    if (path == Rfc2047DecodePath::Fast) {
+        // Most header values hold no encoded word; without an "=" none can
+        // start, and clean text goes straight out, as QString::fromUtf8 would
+        // give it, without setting up a decoder.
+        const ByteScan contents = scanForByte(src.data(), src.data() + src.size(), '=');
+        if (!contents.found) {
+            // ASCII cannot convert to U+FFFD, so the test for it is left out.
+            if (!contents.highBytes)
+                return QString::fromLatin1(src);
+            QString text = QString::fromUtf8(src);
+            if (!QStringView(text).contains(QChar(replacementCharacter)))
+                return text;
+        }
+    }
     HeaderValueDecoder decoder(path, src, usedCharset, defaultCharset, option, warnings);
     QString text = decoder.run();
     if (usedCharset && !decoder.usedCharset().isEmpty())
