@@ -8,8 +8,9 @@
 // Tarsin is measured streaming into a buffer that is kept (as GMime is; the
 // first ratios use this one), with its one-shot form, streaming into a
 // freshly allocated buffer, streaming in 4 KiB pieces as the tarsin tool
-// does, with the portable fast loops alone (its SSSE3 kernel left out), and
-// with its byte loop alone (fast loops off) to show what the fast loops give.
+// does, with the SSSE3 kernel where a better one runs, with the portable
+// fast loops alone (the x86 kernels left out), and with its byte loop alone
+// (fast loops off) to show what the fast loops give.
 // Decoding sizes name the text; the input is its encoded form. Figures are
 // MB/s of input; on a shared machine run it with --benchmark_repetitions=5
 // (the tables then use the medians).
