@@ -30,7 +30,9 @@
 // a call logs the first few warnings of each kind and then how many it left
 // out.
 
+#include "codecs/base64codec_p.h"
 #include "codecs/kernelchoice_p.h"
+#include "codecs/quotedprintablecodec_p.h"
 #include "codecs/registry_p.h"
 #include "common/bytescan_p.h"
 #include "common/utf8_p.h"
@@ -61,16 +63,66 @@ constexpr char16_t replacementCharacter = 0xFFFD;
 
 // True for the encodings whose converters keep a shift state between bytes:
 // ISO-2022-JP/-KR/-CN (ICU calls them "ISO_2022,locale=..."), HZ and UTF-7.
+// (Asked twice for every run of words: compared inline, letter case
+// folded for ASCII only, as qstrnicmp() does.)
 bool isStatefulEncoding(QByteArrayView name)
 {
     const auto startsWith = [name](const char *prefix) {
-        return name.size() >= qsizetype(qstrlen(prefix))
-            && qstrnicmp(name.data(), prefix, qstrlen(prefix)) == 0;
+        qsizetype i = 0;
+        for (; prefix[i]; ++i) {
+            if (i == name.size())
+                return false;
+            const uchar c = uchar(name[i]);
+            const uchar lower = c >= 'A' && c <= 'Z' ? uchar(c | 0x20) : c;
+            const uchar p = uchar(prefix[i]);
+            if (lower != (p >= 'A' && p <= 'Z' ? uchar(p | 0x20) : p))
+                return false;
+        }
+        return true;
     };
-    return startsWith("ISO-2022") || startsWith("ISO_2022") || startsWith("ISO2022")
-        || startsWith("csISO2022") || startsWith("HZ") || startsWith("UTF-7")
-        || startsWith("UTF7");
+    switch (name.isEmpty() ? 0 : name[0] | 0x20) {
+    case 'i':
+        return startsWith("ISO-2022") || startsWith("ISO_2022") || startsWith("ISO2022");
+    case 'c':
+        return startsWith("csISO2022");
+    case 'h':
+        return startsWith("HZ");
+    case 'u':
+        return startsWith("UTF-7") || startsWith("UTF7");
+    default:
+        return false;
+    }
 }
+
+// The decoder of a word's transfer encoding: for "B" and "Q" words (nearly
+// all) the registry's decoders of "b" and "q" made on the stack, for
+// anything else one the codec makes.
+class WordDecoder
+{
+public:
+    explicit WordDecoder(const Codec *codec)
+    {
+        const char *const name = codec->name();
+        if (qstrcmp(name, "b") == 0) {
+            m_decoder = &m_base64.emplace(Codec::NewlineLF);
+        } else if (qstrcmp(name, "q") == 0) {
+            // RFC 2047 section 4.2: "=" escapes, "_" is a space.
+            m_decoder = &m_q.emplace(Codec::NewlineLF, '=', true);
+        } else {
+            m_other.reset(codec->makeDecoder(Codec::NewlineLF));
+            m_decoder = m_other.get();
+        }
+    }
+    Q_DISABLE_COPY(WordDecoder)
+
+    Decoder *operator->() const { return m_decoder; }
+
+private:
+    std::optional<Base64Decoder> m_base64;
+    std::optional<QuotedPrintableDecoder> m_q;
+    std::unique_ptr<Decoder> m_other;
+    Decoder *m_decoder = nullptr;
+};
 
 // The run of adjacent words in one charset: their transfer-decoded bytes and
 // the converter that reads them, that of the run's latest word (all its
@@ -375,7 +427,7 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
     run.converter = converter;
     run.runLocal = local;
 
-    const std::unique_ptr<Decoder> decoder(codec->makeDecoder(Codec::NewlineLF));
+    const WordDecoder decoder(codec);
     const qsizetype textSize = textEnd - textBegin;
     const qsizetype bound =
         qMax<qsizetype>(codec->maxDecodedSizeFor(textSize, Codec::NewlineLF), 0);
