@@ -44,6 +44,7 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QStringConverter>
+#include <QtCore/QVarLengthArray>
 
 #include <cstring>
 #include <memory>
@@ -208,7 +209,8 @@ private:
     const QByteArray &m_defaultCharset;
     const CharsetOption m_option;
 
-    QByteArray m_out; // UTF-8
+    // UTF-8; a header value (most are short) needs no heap for it.
+    QVarLengthArray<char, 512> m_out;
     // The used charset so far: a view of a cache entry, of static data or of
     // m_usedUnstored, copied for the caller once at the end. Nothing on the
     // way writes memory that other threads read.
@@ -251,7 +253,7 @@ QString HeaderValueDecoder::run()
         scanPlain();
     endWordRun();
     m_run = nullptr;
-    return finalText(m_out);
+    return finalText(QByteArrayView(m_out.constData(), m_out.size()));
 }
 
 // The reference scanner: one byte per round, whitespace after a word held back
@@ -279,10 +281,10 @@ void HeaderValueDecoder::scanPlain()
         }
         if (afterWord) {
             endWordRun();
-            m_out += heldBack;
+            m_out.append(heldBack.constData(), heldBack.size());
             heldBack.clear();
         }
-        m_out += char(c);
+        m_out.append(char(c));
         afterWord = false;
         ++p;
     }
@@ -330,7 +332,7 @@ void HeaderValueDecoder::scanFast()
             afterWord = true;
             p = wordEnd;
         } else {
-            m_out += '=';
+            m_out.append('=');
             p = eq + 1;
         }
     }
@@ -516,8 +518,8 @@ void HeaderValueDecoder::appendConverted(CharsetConverter &converter, const char
             return;
         }
     }
-    const QString text = converter.convert(QByteArrayView(data, size));
-    m_out += text.toUtf8();
+    const QByteArray text = converter.convert(QByteArrayView(data, size)).toUtf8();
+    m_out.append(text.constData(), text.size());
 }
 
 // ISO-8859-1 maps each byte to the code point of the same value.
@@ -536,7 +538,7 @@ void HeaderValueDecoder::appendLatin1(const char *data, qsizetype size)
             *d++ = char(0x80 | (c & 0x3F));
         }
     }
-    m_out.truncate(d - m_out.constData());
+    m_out.resize(d - m_out.constData());
 }
 
 // Grows the output geometrically, so that appends never reallocate per word.
