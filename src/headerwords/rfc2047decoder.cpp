@@ -81,7 +81,18 @@ bool isStatefulEncoding(QByteArrayView name)
         }
         return true;
     };
-    switch (name.isEmpty() ? 0 : name[0] | 0x20) {
+    // All of them begin with "HZ" or hold a "2" (ISO-2022) or a "7" (UTF-7);
+    // UTF-8 and ISO-8859-1, the usual ones, hold neither.
+    if (name.isEmpty())
+        return false;
+    if ((name[0] | 0x20) != 'h') {
+        bool digit = false;
+        for (const char c : name)
+            digit |= c == '2' || c == '7';
+        if (!digit)
+            return false;
+    }
+    switch (name[0] | 0x20) {
     case 'i':
         return startsWith("ISO-2022") || startsWith("ISO_2022") || startsWith("ISO2022");
     case 'c':
