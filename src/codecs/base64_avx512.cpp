@@ -262,8 +262,10 @@ TARSIN_BASE64_TARGET void decodeAvx512(const uchar *&s, const uchar *sEnd, uchar
             streamOut(reinterpret_cast<char *>(d), reinterpret_cast<const char *>(bounce),
                       b - bounce);
             d += b - bounce;
+            // Stopped by what it read ("=", a split group): the loops below
+            // stop there too.
             if (pieceEnd - s >= Block64::chars)
-                break; // stopped by what it read ("=", a split group): the loops below stop there too
+                break;
         }
         _mm_sfence();
     }

@@ -43,7 +43,7 @@ namespace {
 using Base64Tables::alphabet;
 
 // A 16-byte table of base64kernels_p.h in a register.
-TARSIN_BASE64_INLINE __m128i table16(const char (&table)[16])
+TARSIN_BASE64_INLINE __m128i table16(const qint8 (&table)[16])
 {
     return _mm_load_si128(reinterpret_cast<const __m128i *>(table));
 }
@@ -185,7 +185,7 @@ struct Block16 {
 // decoded bytes.
 
 // A 16-byte table of base64kernels_p.h in both lanes of a 256-bit register.
-TARSIN_BASE64_INLINE __m256i bothLanes(const char (&table)[16])
+TARSIN_BASE64_INLINE __m256i bothLanes(const qint8 (&table)[16])
 {
     return _mm256_broadcastsi128_si256(table16(table));
 }

@@ -67,21 +67,21 @@ inline constexpr DecodeMap decodeMap;
 
 // The 16-byte shuffle tables of the SSSE3 and AVX2 kernels (the AVX2 ones
 // hold the same 16 bytes in both lanes); base64_x86_p.h says what each does.
-alignas(16) inline constexpr char encodeSpread[16] = {1, 0, 2, 1, 4, 3, 5, 4,
-                                                      7, 6, 8, 7, 10, 9, 11, 10};
-alignas(16) inline constexpr char encodeOffsets[16] = {71, -4, -4, -4, -4, -4, -4, -4,
-                                                       -4, -4, -4, -19, -16, 65, 0, 0};
-alignas(16) inline constexpr char decodeLoNotIn[16] = {0x15, 0x11, 0x11, 0x11, 0x11, 0x11,
-                                                       0x11, 0x11, 0x11, 0x11, 0x13, 0x1A,
-                                                       0x1B, 0x1B, 0x1B, 0x1A};
-alignas(16) inline constexpr char decodeHiClass[16] = {0x10, 0x10, 0x01, 0x02, 0x04, 0x08,
-                                                       0x04, 0x08, 0x10, 0x10, 0x10, 0x10,
-                                                       0x10, 0x10, 0x10, 0x10};
-alignas(16) inline constexpr char decodeToValue[16] = {0, 16, 19, 4, -65, -65, -71, -71,
-                                                       0, 0, 0, 0, 0, 0, 0, 0};
+alignas(16) inline constexpr qint8 encodeSpread[16] = {1, 0, 2, 1, 4, 3, 5, 4,
+                                                       7, 6, 8, 7, 10, 9, 11, 10};
+alignas(16) inline constexpr qint8 encodeOffsets[16] = {71, -4, -4, -4, -4, -4, -4, -4,
+                                                        -4, -4, -4, -19, -16, 65, 0, 0};
+alignas(16) inline constexpr qint8 decodeLoNotIn[16] = {0x15, 0x11, 0x11, 0x11, 0x11, 0x11,
+                                                        0x11, 0x11, 0x11, 0x11, 0x13, 0x1A,
+                                                        0x1B, 0x1B, 0x1B, 0x1A};
+alignas(16) inline constexpr qint8 decodeHiClass[16] = {0x10, 0x10, 0x01, 0x02, 0x04, 0x08,
+                                                        0x04, 0x08, 0x10, 0x10, 0x10, 0x10,
+                                                        0x10, 0x10, 0x10, 0x10};
+alignas(16) inline constexpr qint8 decodeToValue[16] = {0, 16, 19, 4, -65, -65, -71, -71,
+                                                        0, 0, 0, 0, 0, 0, 0, 0};
 // The three bytes of each 32-bit lane after the multiply-adds, high byte first.
-alignas(16) inline constexpr char decodePack[16] = {2, 1, 0, 6, 5, 4, 10, 9,
-                                                    8, 14, 13, 12, -1, -1, -1, -1};
+alignas(16) inline constexpr qint8 decodePack[16] = {2, 1, 0, 6, 5, 4, 10, 9,
+                                                     8, 14, 13, 12, -1, -1, -1, -1};
 
 } // namespace Base64Tables
 
