@@ -26,15 +26,15 @@ inline bool cpuHasAvx2()
 }
 
 // AVX-512 F, BW and VL with the byte permutes of VBMI (vpermb, vpmultishiftqb)
-// and the byte compress and expand of VBMI2 (Intel since Ice Lake, AMD since
-// Zen 4); false also where the operating system does not save the AVX-512
-// registers.
+// and the byte compress and expand of VBMI2, and BMI2 beside them (Intel since
+// Ice Lake, AMD since Zen 4); false also where the operating system does not
+// save the AVX-512 registers.
 inline bool cpuHasAvx512Vbmi2()
 {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
         && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi")
-        && __builtin_cpu_supports("avx512vbmi2");
+        && __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi2");
 }
 
 } // namespace Tarsin

@@ -26,7 +26,7 @@ enum class Kernel : quint8 {
     Portable, // block loops in plain C++ (the only fast path off x86)
     Ssse3,    // x86 with SSSE3: 16 bytes a block
     Avx2,     // x86 with AVX2: 32 bytes a block
-    Avx512,   // x86 with AVX-512 F, BW, VL, VBMI and VBMI2: 64 bytes a block
+    Avx512,   // x86 with AVX-512 F, BW, VL, VBMI and VBMI2 (and BMI2): 64 bytes a block
 };
 
 inline constexpr Kernel allKernels[] = {Kernel::ByteLoop, Kernel::Portable, Kernel::Ssse3,

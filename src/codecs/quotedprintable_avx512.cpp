@@ -33,7 +33,7 @@
 #include <immintrin.h>
 
 #define TARSIN_QP_TARGET \
-    __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,popcnt,bmi")))
+    __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,popcnt,bmi,bmi2")))
 #define TARSIN_QP_INLINE TARSIN_QP_TARGET inline __attribute__((always_inline))
 
 namespace Tarsin {
@@ -95,22 +95,25 @@ TARSIN_QP_INLINE unsigned writePiece(__m512i v, unsigned n, quint64 escaped, cha
         _mm512_mask_storeu_epi8(d, lowBits(n), v);
         return n;
     }
-    // The digit slots: two behind the first slot of each escape, which the
-    // j-th escape (at byte i) has at i + 2j.
-    quint64 digits0 = 0, digits1 = 0;
-    unsigned j = 0;
-    for (quint64 m = escaped; m; m &= m - 1, ++j) {
-        const unsigned at = unsigned(__builtin_ctzll(m)) + 2 * j + 1;
-        if (at < 63) {
-            digits0 |= quint64(3) << at;
-        } else if (at == 63) {
-            digits0 |= quint64(1) << 63;
-            digits1 |= 1;
-        } else {
-            digits1 |= quint64(3) << (at - 64);
-        }
+    // The digit slots: two behind the first slot of each escape. Sixteen
+    // bytes at a time, each byte is given three slots (3i, 3i + 1, 3i + 2),
+    // of which a literal keeps the first; pext packs the kept ones, which
+    // places the digit slots of the escapes where the output has them.
+    constexpr quint64 everyThird = 0x0000249249249249ull; // bit 3i, i < 16
+    unsigned __int128 digits = 0;
+    unsigned outLength = 0;
+    for (unsigned k = 0; k < 4; ++k) {
+        const unsigned inPart = std::min(16u, n - std::min(n, 16 * k));
+        const quint64 lead = _pdep_u64(lowBits(inPart), everyThird);
+        const quint64 escapeLead = _pdep_u64(escaped >> (16 * k) & 0xFFFF, everyThird);
+        const quint64 digitSlots = escapeLead << 1 | escapeLead << 2;
+        const quint64 kept = lead | digitSlots;
+        digits |= static_cast<unsigned __int128>(_pext_u64(digitSlots, kept)) << outLength;
+        outLength += count(kept);
     }
-    const unsigned total = n + 2 * j;
+    const quint64 digits0 = quint64(digits);
+    const quint64 digits1 = quint64(digits >> 64);
+    const unsigned total = outLength;
     const quint64 lead0 = ~digits0 & lowBits(total);
     const quint64 escapeLead0 = (digits0 >> 1 | digits1 << 63) & ~digits0;
 
