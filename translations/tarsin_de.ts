@@ -346,10 +346,6 @@ Sie scheint keine tatsächliche E-Mail-Adresse zu enthalten, also etwas der Form
         <translation>Domains in ACE-Form (xn--) umwandeln und kodierte Wörter unverändert lassen, statt beides zu dekodieren.</translation>
     </message>
     <message>
-        <source>Writes each address list in canonical form: &quot;name &lt;address&gt;&quot; joined with &quot;, &quot;, encoded words in names and comments decoded, domains in Unicode.</source>
-        <translation>Schreibt jede Adressliste in kanonischer Form: „Name &lt;Adresse&gt;“, verbunden mit „, “, kodierte Wörter in Namen und Kommentaren dekodiert, Domains in Unicode.</translation>
-    </message>
-    <message>
         <source>Builds a mailto URL for each mailbox.</source>
         <translation>Erzeugt für jedes Postfach eine mailto-URL.</translation>
     </message>
@@ -1105,10 +1101,6 @@ mit seinem bevorzugten MIME-Namen geschrieben (cp1252 als windows-1252).</transl
         <translation>Die Kopfzeile, zu der der Wert gehört, auf der ersten Zeile mitgezählt.</translation>
     </message>
     <message>
-        <source>TEXT is an address list; encode display names only.</source>
-        <translation>TEXT ist eine Adressliste; nur Anzeigenamen kodieren.</translation>
-    </message>
-    <message>
         <source>Header texts (default: lines of standard input).</source>
         <translation>Kopfzeilentexte (Vorgabe: Zeilen der Standardeingabe).</translation>
     </message>
@@ -1131,6 +1123,14 @@ Die Ausgabe geht in die Standardausgabe oder, mit --output FILE, nach FILE („-
 Bei mehreren Eingaben beginnt jede Antwortzeile mit ihrer Eingabe und „: “.
 Meldungen gehen in die Standardfehlerausgabe, je eine Zeile, beginnend mit „tarsin: “.
 </translation>
+    </message>
+    <message>
+        <source>Writes each address list in canonical form: &quot;name &lt;address&gt;&quot; joined with &quot;, &quot;, groups as &quot;name: members;&quot;, encoded words in names and comments decoded, domains in Unicode.</source>
+        <translation>Schreibt jede Adressliste in kanonischer Form: „Name &lt;Adresse&gt;“, verbunden mit „, “, Gruppen als „Name: Mitglieder;“, kodierte Wörter in Namen und Kommentaren dekodiert, Domains in Unicode.</translation>
+    </message>
+    <message>
+        <source>TEXT is an address list; encode display names and comments, never addresses (domains in ACE form).</source>
+        <translation>TEXT ist eine Adressliste; Anzeigenamen und Kommentare kodieren, nie Adressen (Domains in ACE-Form).</translation>
     </message>
 </context>
 </TS>

@@ -346,10 +346,6 @@ Elle ne semble pas contenir de véritable adresse électronique, c&apos;est-à-d
         <translation>Convertir les domaines en ACE (xn--) et laisser les mots encodés tels quels, au lieu de décoder les deux.</translation>
     </message>
     <message>
-        <source>Writes each address list in canonical form: &quot;name &lt;address&gt;&quot; joined with &quot;, &quot;, encoded words in names and comments decoded, domains in Unicode.</source>
-        <translation>Écrit chaque liste d’adresses sous forme canonique : « nom &lt;adresse&gt; » joints par « , », mots encodés des noms et commentaires décodés, domaines en Unicode.</translation>
-    </message>
-    <message>
         <source>Builds a mailto URL for each mailbox.</source>
         <translation>Construit une URL mailto pour chaque boîte aux lettres.</translation>
     </message>
@@ -1105,10 +1101,6 @@ est écrit sous son nom MIME préféré (cp1252 devient windows-1252).</translat
         <translation>L’en-tête auquel la valeur est destinée, compté sur la première ligne.</translation>
     </message>
     <message>
-        <source>TEXT is an address list; encode display names only.</source>
-        <translation>TEXT est une liste d’adresses ; n’encoder que les noms affichés.</translation>
-    </message>
-    <message>
         <source>Header texts (default: lines of standard input).</source>
         <translation>Textes d’en-tête (par défaut : lignes de l’entrée standard).</translation>
     </message>
@@ -1131,6 +1123,14 @@ La sortie va sur la sortie standard, ou avec --output FILE dans FILE (« - » es
 Avec plusieurs entrées, chaque ligne de réponse commence par son entrée et « : ».
 Les diagnostics vont sur la sortie d’erreur, une ligne chacun, commençant par « tarsin: ».
 </translation>
+    </message>
+    <message>
+        <source>Writes each address list in canonical form: &quot;name &lt;address&gt;&quot; joined with &quot;, &quot;, groups as &quot;name: members;&quot;, encoded words in names and comments decoded, domains in Unicode.</source>
+        <translation>Écrit chaque liste d’adresses sous forme canonique : « nom &lt;adresse&gt; » joints par « , », groupes sous la forme « nom: membres; », mots encodés des noms et commentaires décodés, domaines en Unicode.</translation>
+    </message>
+    <message>
+        <source>TEXT is an address list; encode display names and comments, never addresses (domains in ACE form).</source>
+        <translation>TEXT est une liste d’adresses ; encoder les noms affichés et les commentaires, jamais les adresses (domaines en forme ACE).</translation>
     </message>
 </context>
 </TS>

@@ -5,7 +5,7 @@
 // room for output that earlier chunks left pending, and lets the streaming
 // object write straight into it. Should a codec still need more, the array
 // grows and the call goes on where it stopped; the result is cut to the bytes
-// written.
+// written and keeps no room beyond them.
 
 #include <tarsin/chunkcodecs.h>
 
@@ -38,7 +38,14 @@ bool runInto(QByteArray &out, qsizetype initialRoom, const char *s, const char *
             d = out.data() + written;
         }
     }
+    // Give back the room the bound kept and the output did not take (for
+    // quoted-printable text most of four times the chunk); shrinking a block
+    // in place copies nothing.
     out.truncate(d - out.constData());
+    if (out.isEmpty())
+        out = QByteArray();
+    else if (out.capacity() - out.size() > pendingRoom)
+        out.squeeze();
     return s != send;
 }
 

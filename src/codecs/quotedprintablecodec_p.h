@@ -154,6 +154,7 @@ private:
     uchar mBreakerByte = 0;         // the byte that broke the escape (may be NUL)
     uchar mDigitValue = 0;          // the first digit's value, in the high nibble
     char mDigit = 0;                // the first digit as it was written; 0 for none
+    bool mCrlfWarned = false; // the CR LF warning, given once per decoder
     Kernel mKernel = bestQuotedPrintableKernel();
 };
 

@@ -3,6 +3,8 @@
 // decoder's data is ignored as the one-shot decoding ignores it, and the
 // objects without a streamer or after finish() return nothing.
 
+#include "../messagelog.h"
+
 #include <tarsin/codecs.h>
 
 #include <QtTest/QTest>
@@ -48,6 +50,9 @@ private Q_SLOTS:
     void decoderEndsWithItsData();
     void withoutStreamer();
     void nothingAfterFinish();
+    void resultsKeepNoSpareRoom_data();
+    void resultsKeepNoSpareRoom();
+    void oneWarningPerDecoder();
 };
 
 void tst_ChunkCodecs::chunksGiveOneShotResult_data()
@@ -152,6 +157,52 @@ void tst_ChunkCodecs::nothingAfterFinish()
     QCOMPARE(out, base64->decode("YW"));
     QCOMPARE(decoder.feed("Jj"), QByteArray());
     QCOMPARE(decoder.finish(), QByteArray());
+}
+
+void tst_ChunkCodecs::resultsKeepNoSpareRoom_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<bool>("encode");
+    QTest::addColumn<QByteArray>("chunk");
+    const QByteArray text = QByteArray("plain text, mostly ASCII\n").repeated(40000);
+    // Each result is made at the codec's bound for the chunk: four times
+    // the chunk and more for quoted-printable, whose text needs a fraction.
+    QTest::newRow("quoted-printable, encoding ASCII") << QByteArray("quoted-printable") << true << text;
+    QTest::newRow("quoted-printable, decoding") << QByteArray("quoted-printable") << false << text;
+    QTest::newRow("base64, encoding") << QByteArray("base64") << true << text;
+    QTest::newRow("base64, decoding") << QByteArray("base64") << false << base64Encode(text);
+    QTest::newRow("base64, decoding noise to nothing") << QByteArray("base64") << false
+                                                       << QByteArray(1 << 20, '!');
+    QTest::newRow("uuencode, nothing") << QByteArray("x-uuencode") << false << text;
+}
+
+void tst_ChunkCodecs::resultsKeepNoSpareRoom()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(bool, encode);
+    QFETCH(QByteArray, chunk);
+    const Codec *c = Codec::codecForName(codec);
+    QByteArray out;
+    if (encode) {
+        ChunkEncoder encoder(c);
+        out = encoder.feed(chunk);
+    } else {
+        ChunkDecoder decoder(c);
+        out = decoder.feed(chunk);
+    }
+    // A little room may stay; none the size of the chunk.
+    QVERIFY2(out.capacity() <= out.size() + 64,
+             qPrintable(QStringLiteral("%1 bytes kept for %2").arg(out.capacity()).arg(out.size())));
+}
+
+// The quoted-printable decoder does not write CR LF; it says so once.
+void tst_ChunkCodecs::oneWarningPerDecoder()
+{
+    const QByteArray input = quotedPrintableEncode(QByteArray("line=\r\n").repeated(1000), true);
+    MessageLog warnings(QtWarningMsg);
+    ChunkDecoder decoder(Codec::codecForName("quoted-printable"), Codec::NewlineCRLF);
+    inChunks(decoder, input, 16);
+    QCOMPARE(warnings.messages().size(), 1);
 }
 
 QTEST_APPLESS_MAIN(tst_ChunkCodecs)

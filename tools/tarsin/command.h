@@ -34,6 +34,7 @@ QList<Command> paramCommands();    // paramcommands.cpp: params
 QList<Command> charsetCommands();  // charsetcommands.cpp: entities, charsets
 QList<Command> addressCommands();  // addresscommands.cpp: address
 QList<Command> detectCommands();   // detectcommands.cpp: detect
+QList<Command> messageCommands();  // messagecommands.cpp: message
 
 } // namespace TarsinCli
 
