@@ -77,7 +77,7 @@ constexpr quint64 lowBytes(unsigned n)
 
 // How far ahead of the loads the input is asked for: from memory the
 // hardware prefetcher alone leaves the loops waiting.
-constexpr int prefetchDistance = 1024;
+constexpr int prefetchDistance = 4096;
 
 struct Block64 {
     using Reg = __m512i;
