@@ -44,7 +44,7 @@ namespace velencodingprober {
 namespace {
 constexpr unsigned char Esc = 0x1B;
 constexpr unsigned char NoBreakSpace = 0xA0;
-constexpr float MinimumConfidence = 0.2f; // below this, answer "UTF-8"
+constexpr float MinimumConfidence = 0.2f; // before any data, and for ASCII without a decision
 constexpr const char *Utf8 = "UTF-8";
 constexpr const char *Windows1252 = "windows-1252"; // A0 as the no-break space
 } // namespace
@@ -316,7 +316,9 @@ int dxUniversalDetector::bestHighByteProber(float *confidence) const
     float best = 0.0f;
     int index = -1;
     for (int i = 0; i < HighByteProberCount; ++i) {
-        if (!mCharSetProbers[i])
+        // The text is not valid UTF-8 when this is asked: a group whose
+        // best guess is its UTF-8 member (a weak one) has nothing to say.
+        if (!mCharSetProbers[i] || std::strcmp(mCharSetProbers[i]->charSetName(), Utf8) == 0)
             continue;
         const float c = mCharSetProbers[i]->confidence();
         if (c > best) {
@@ -336,11 +338,13 @@ const char *dxUniversalDetector::charSetName()
         return Utf8;
     if (mValidUtf8)
         return Utf8;
+    // Not UTF-8: the best reading, however weak (random bytes read as
+    // nothing in particular), and windows-1252 where nothing reads them.
     float best = 0.0f;
     const int index = bestHighByteProber(&best);
-    if (index >= 0 && best > MinimumConfidence)
+    if (index >= 0)
         return mCharSetProbers[index]->charSetName();
-    return Utf8;
+    return Windows1252;
 }
 
 float dxUniversalDetector::confidence()
@@ -355,9 +359,7 @@ float dxUniversalDetector::confidence()
         return SureYes;
     float best = 0.0f;
     const int index = bestHighByteProber(&best);
-    if (index >= 0 && best > MinimumConfidence)
-        return mCharSetProbers[index]->confidence();
-    return MinimumConfidence;
+    return index >= 0 ? mCharSetProbers[index]->confidence() : SureNo;
 }
 
 } // namespace velencodingprober

@@ -3,7 +3,7 @@
 // "UTF-8"), ASCII with escape sequences (the escape-sequence prober decides)
 // and text with high bytes (the multi-byte group, the single-byte group and
 // the Latin-1 prober run side by side: "UTF-8" while every high byte forms
-// valid UTF-8, else the most confident one answers).
+// valid UTF-8, else the most confident one answers, never "UTF-8").
 // It is Detected once a prober of the current stage is, and never Excluded.
 // Before the stages, the first bytes of the stream are screened for UTF-16
 // without a byte-order mark; a screen that recognises it decides at once.
@@ -58,7 +58,8 @@ private:
     dxUniversalDetector &operator=(const dxUniversalDetector &) = delete;
 
     // Index of the first high-byte prober with the strictly greatest
-    // confidence above 0.0, or -1.
+    // confidence above 0.0 among those that do not name UTF-8 (asked only
+    // for text that is not valid UTF-8), or -1.
     int bestHighByteProber(float *confidence) const;
 
     InputKind mInputKind = AsciiOnly;

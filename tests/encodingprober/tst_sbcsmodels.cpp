@@ -76,7 +76,7 @@ const ModelInfo models[] = {
      "sbcs-ar.iso-8859-6.txt"},
     {"Persian windows-1256", &win1256PersianModel, "fa", QChar::Script_Arabic,
      "sbcs-fa.windows-1256.txt"},
-    {"Thai TIS-620", &tis620ThaiModel, "th", QChar::Script_Thai, "sbcs-th.tis-620.txt"},
+    {"Thai TIS-620", &win874ThaiModel, "th", QChar::Script_Thai, "sbcs-th.tis-620.txt"},
     {"Vietnamese windows-1258", &win1258VietnameseModel, "vi", QChar::Script_Latin,
      "sbcs-vi.windows-1258.txt"},
     {"Western European windows-1252", &win1252WesternEuropeanModel, "western",

@@ -226,10 +226,12 @@ LANGUAGES = [
     {
         "lang": "th", "name": "Thai", "script": "THAI", "marks": True,
         "file": "langthaimodel.cpp", "matrix": "thaiPairCategory",
-        # Qt's TIS-620 is the Windows form (code page 874): the Thai letters
-        # of TIS 620-2533 and the punctuation of 80-9F.
+        # Reported as windows-874, the superset of TIS-620 with the
+        # punctuation of 80-9F (curly quotes, ellipsis): iconv rejects those
+        # bytes as TIS-620 and Python reads them as C1 controls, while every
+        # decoder reads windows-874.
         "pages": [
-            ("TIS-620", "cp874", "tis620ThaiModel"),
+            ("windows-874", "cp874", "win874ThaiModel"),
         ],
     },
     {

@@ -155,8 +155,8 @@ extern const SingleByteModel win1256ArabicModel;
 extern const SingleByteModel iso88596ArabicModel;
 extern const SingleByteModel win1256PersianModel;
 
-// Thai (TIS-620 as Qt reads it, with the windows-874 punctuation)
-extern const SingleByteModel tis620ThaiModel;
+// Thai (windows-874: TIS-620 with the punctuation of 80-9F)
+extern const SingleByteModel win874ThaiModel;
 
 // Vietnamese, with the tone marks as combining characters
 extern const SingleByteModel win1258VietnameseModel;

@@ -34,7 +34,7 @@ dxSBCSGroupProber::dxSBCSGroupProber()
         &koi8uUkrainianModel,
         &win1251UkrainianModel,        &win1251BelarusianModel,
         &win1256ArabicModel,           &iso88596ArabicModel,
-        &win1256PersianModel,          &tis620ThaiModel,
+        &win1256PersianModel,          &win874ThaiModel,
         &win1258VietnameseModel,       &win1252WesternEuropeanModel,
         &iso885915WesternEuropeanModel,
     };

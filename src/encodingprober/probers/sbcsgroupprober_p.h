@@ -12,7 +12,7 @@
 //    3 x-mac-cyrillic Russian  15 windows-1250 Central E.  27 windows-1256 Arabic
 //    4 IBM866 Russian          16 ISO-8859-9 Turkish       28 ISO-8859-6 Arabic
 //    5 IBM855 Russian          17 windows-1254 Turkish     29 windows-1256 Persian
-//    6 ISO-8859-7 Greek        18 ISO-8859-13 Baltic       30 TIS-620 Thai
+//    6 ISO-8859-7 Greek        18 ISO-8859-13 Baltic       30 windows-874 Thai
 //    7 windows-1253 Greek      19 windows-1257 Baltic      31 windows-1258 Vietnamese
 //    8 ISO-8859-5 Bulgarian    20 ISO-8859-4 Baltic        32 windows-1252 Western
 //    9 windows-1251 Bulgarian  21 ISO-8859-13 Estonian     33 ISO-8859-15 Western
