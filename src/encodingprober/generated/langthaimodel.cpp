@@ -31,7 +31,7 @@
 // 375988 letter pairs counted, 1719 distinct; the 512 of category 3 make up
 // 0.8810 of them (typical ratio used by the probers: 0.880959).
 
-#include "encodingprober/models/sbcsmodels_p.h"
+#include "encodingprober/generated/sbcsmodellist_p.h"
 
 namespace velencodingprober {
 

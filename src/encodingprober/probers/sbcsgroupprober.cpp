@@ -8,7 +8,7 @@
 
 #include "encodingprober/probers/hebrewprober_p.h"
 #include "encodingprober/probers/sbcsprober_p.h"
-#include "encodingprober/models/sbcsmodels_p.h"
+#include "encodingprober/generated/sbcsmodellist_p.h"
 #include "encodingprober/probers/unicodegroupprober_p.h"
 
 #include <cstdlib>
@@ -19,44 +19,28 @@ namespace velencodingprober {
 dxSBCSGroupProber::dxSBCSGroupProber()
     : dxCharSetGroupProber(FilterHighByteWords, 0)
 {
-    static const SingleByteModel *const models[] = {
-        &win1251RussianModel,   &koi8rRussianModel,      &iso88595RussianModel,
-        &macCyrillicRussianModel, &ibm866RussianModel,   &ibm855RussianModel,
-        &iso88597GreekModel,    &win1253GreekModel,      &iso88595BulgarianModel,
-        &win1251BulgarianModel,
-    };
-    static const SingleByteModel *const laterModels[] = {
-        &iso88592CentralEuropeanModel, &win1250CentralEuropeanModel,
-        &iso88599TurkishModel,         &win1254TurkishModel,
-        &iso885913BalticModel,         &win1257BalticModel,
-        &iso88594BalticModel,          &iso885913EstonianModel,
-        &win1257EstonianModel,         &iso88594EstonianModel,
-        &koi8uUkrainianModel,
-        &win1251UkrainianModel,        &win1251BelarusianModel,
-        &win1256ArabicModel,           &iso88596ArabicModel,
-        &win1256PersianModel,          &win874ThaiModel,
-        &win1258VietnameseModel,       &win1252WesternEuropeanModel,
-        &iso885915WesternEuropeanModel,
-    };
     auto addModel = [this](dxSingleByteCharSetProber *prober) {
         mModelProbers[memberCount()] = prober;
         addMember(prober);
     };
-    for (const SingleByteModel *model : models)
-        addModel(new dxSingleByteCharSetProber(model));
-
-    auto *hebrew = new dxHebrewProber;
-    auto *logical = new dxSingleByteCharSetProber(&win1255HebrewModel, false, hebrew);
-    auto *visual = new dxSingleByteCharSetProber(&win1255HebrewModel, true, hebrew);
-    hebrew->setModelProbers(logical, visual);
-    addMember(hebrew);
-    addModel(logical);
-    addModel(visual);
-
-    addMember(new UnicodeGroupProber);
-
-    for (const SingleByteModel *model : laterModels)
-        addModel(new dxSingleByteCharSetProber(model));
+    // The models in list order; the Hebrew one with the Hebrew prober before
+    // it and in both orders, and the Unicode group after them, where it has
+    // always stood.
+    for (const SingleByteModelEntry &entry : singleByteModels) {
+        if (!entry.hebrew) {
+            addModel(new dxSingleByteCharSetProber(entry.model));
+            continue;
+        }
+        auto *hebrew = new dxHebrewProber;
+        auto *logical = new dxSingleByteCharSetProber(entry.model, false, hebrew);
+        auto *visual = new dxSingleByteCharSetProber(entry.model, true, hebrew);
+        hebrew->setModelProbers(logical, visual);
+        Q_ASSERT(memberCount() == HebrewProberIndex);
+        addMember(hebrew);
+        addModel(logical);
+        addModel(visual);
+        addMember(new UnicodeGroupProber);
+    }
     Q_ASSERT(memberCount() == MemberCount);
 
     reset();

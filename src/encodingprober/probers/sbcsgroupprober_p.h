@@ -5,7 +5,8 @@
 // VelEncodingProber and one of the three probers of the universal detector's
 // high-byte stage.
 //
-// Members, in order (the index is the group's member index):
+// Members, in order (the index is the group's member index), built from the
+// generated model list (generated/sbcsmodellist.cpp):
 //    0 windows-1251 Russian    12 windows-1255, visual     24 KOI8-U Ukrainian
 //    1 KOI8-R Russian          13 UnicodeGroupProber       25 windows-1251 Ukrainian
 //    2 ISO-8859-5 Russian      14 ISO-8859-2 Central Eur.  26 windows-1251 Belarusian
@@ -42,6 +43,7 @@
 #define TARSIN_ENCODINGPROBER_SBCSGROUPPROBER_P_H
 
 #include "encodingprober/charsetgroupprober_p.h"
+#include "encodingprober/generated/sbcsmodellist_p.h"
 
 #include <QtCore/qglobal.h>
 
@@ -52,7 +54,9 @@ class dxSingleByteCharSetProber;
 class dxSBCSGroupProber : public dxCharSetGroupProber
 {
 public:
-    static constexpr int MemberCount = 34;
+    // The models of the generated list, the Hebrew one twice (logical and
+    // visual order), the Hebrew prober and the Unicode group.
+    static constexpr int MemberCount = SingleByteModelCount + 3;
     static constexpr int HebrewProberIndex = 10;
     static constexpr int LogicalHebrewIndex = 11;
     static constexpr int VisualHebrewIndex = 12;
