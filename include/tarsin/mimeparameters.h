@@ -7,7 +7,7 @@
 #ifndef TARSIN_MIMEPARAMETERS_H
 #define TARSIN_MIMEPARAMETERS_H
 
-#include <tarsin/codecs.h>
+#include <tarsin/codec.h>
 #include <tarsin/tarsin_export.h>
 
 #include <QtCore/QByteArray>

@@ -19,6 +19,8 @@
 #include <QtCore/QStringList>
 #include <QtCore/QStringView>
 
+#include <memory>
+
 class VelCharsetsPrivate;
 
 /// Character entities (static functions) and the encoding catalogue (use
@@ -81,7 +83,7 @@ public:
     QList<QStringList> encodingsByScript() const;
 
 private:
-    VelCharsetsPrivate *const d;
+    const std::unique_ptr<VelCharsetsPrivate> d;
 };
 
 #endif

@@ -71,11 +71,11 @@ TARSIN_EXPORT QStringList splitAddressList(const QString &text);
 /// gives StrayComma.
 /// On a result other than Valid the arrays hold what was collected up to the
 /// failure, untrimmed.
-TARSIN_EXPORT EmailParseResult splitAddress(const QByteArray &address, QByteArray &displayName,
+[[nodiscard]] TARSIN_EXPORT EmailParseResult splitAddress(const QByteArray &address, QByteArray &displayName,
                                             QByteArray &addrSpec, QByteArray &comment);
 /// The same on text. The outputs are set only when the result is Valid;
 /// otherwise they keep their previous contents.
-TARSIN_EXPORT EmailParseResult splitAddress(const QString &address, QString &displayName,
+[[nodiscard]] TARSIN_EXPORT EmailParseResult splitAddress(const QString &address, QString &displayName,
                                             QString &addrSpec, QString &comment);
 
 // ---- Validation -----------------------------------------------------------
@@ -90,7 +90,7 @@ TARSIN_EXPORT EmailParseResult isValidAddress(const QString &address);
 /// splitter would drop (an open quote or comment, an unmatched ')') counts as
 /// a bad entry too. badAddress is left alone when the result is Valid or
 /// EmptyInput for an empty list.
-TARSIN_EXPORT EmailParseResult isValidAddressList(const QString &list, QString &badAddress);
+[[nodiscard]] TARSIN_EXPORT EmailParseResult isValidAddressList(const QString &list, QString &badAddress);
 
 /// The user-readable message for a result, translated under the context
 /// "QObject" when a catalogue is installed. Values above NoDot give

@@ -24,6 +24,8 @@
 #include <QtCore/QByteArrayView>
 #include <QtCore/QString>
 
+#include <memory>
+
 /// Guesses the encoding of one byte stream fed in chunks; see the file
 /// comment for the calling pattern.
 class TARSIN_EXPORT VelEncodingProber
@@ -123,7 +125,7 @@ private:
     VelEncodingProber &operator=(const VelEncodingProber &) = delete;
 
     class Private;
-    Private *const d;
+    const std::unique_ptr<Private> d;
 };
 
 #endif

@@ -103,10 +103,7 @@ VelCharsets::VelCharsets()
 {
 }
 
-VelCharsets::~VelCharsets()
-{
-    delete d;
-}
+VelCharsets::~VelCharsets() = default;
 
 namespace {
 

@@ -7,7 +7,7 @@
 // grows and the call goes on where it stopped; the result is cut to the bytes
 // written.
 
-#include <tarsin/codecs.h>
+#include <tarsin/chunkcodecs.h>
 
 #include "common/saturating_p.h"
 
@@ -102,10 +102,7 @@ ChunkEncoder::ChunkEncoder(const Codec *codec, Codec::NewlineType newline)
 {
 }
 
-ChunkEncoder::~ChunkEncoder()
-{
-    delete d;
-}
+ChunkEncoder::~ChunkEncoder() = default;
 
 bool ChunkEncoder::isValid() const
 {
@@ -130,10 +127,7 @@ ChunkDecoder::ChunkDecoder(const Codec *codec, Codec::NewlineType newline)
 {
 }
 
-ChunkDecoder::~ChunkDecoder()
-{
-    delete d;
-}
+ChunkDecoder::~ChunkDecoder() = default;
 
 bool ChunkDecoder::isValid() const
 {

@@ -2,7 +2,7 @@
 // codec inherits, and the overflow buffer that lets an encoder finish a step
 // it started when the destination filled up in the middle of it.
 
-#include <tarsin/codecs.h>
+#include <tarsin/codec.h>
 
 #include <QtCore/QDebug>
 
@@ -36,7 +36,7 @@ Codec::~Codec() = default;
 bool Codec::encode(const char *&scursor, const char *const send, char *&dcursor,
                    const char *const dend, NewlineType newline) const
 {
-    Encoder *const enc = makeEncoder(newline);
+    const std::unique_ptr<Encoder> enc(makeEncoder(newline));
     if (!enc) {
         qWarning() << "makeEncoder failed for" << name();
         return false;
@@ -44,35 +44,29 @@ bool Codec::encode(const char *&scursor, const char *const send, char *&dcursor,
 
     // Run until the input is used up or the destination is full.
     while (!enc->encode(scursor, send, dcursor, dend)) {
-        if (dcursor == dend) {
-            delete enc;
+        if (dcursor == dend)
             return false;
-        }
     }
     // Then flush what the encoder still holds.
     bool done;
     while (!(done = enc->finish(dcursor, dend)) && dcursor != dend) {
     }
-    delete enc;
     return done;
 }
 
 bool Codec::decode(const char *&scursor, const char *const send, char *&dcursor,
                    const char *const dend, NewlineType newline) const
 {
-    Decoder *const dec = makeDecoder(newline);
+    const std::unique_ptr<Decoder> dec(makeDecoder(newline));
     Q_ASSERT(dec);
 
     while (!dec->decode(scursor, send, dcursor, dend)) {
-        if (dcursor == dend) {
-            delete dec;
+        if (dcursor == dend)
             return false;
-        }
     }
     bool done;
     while (!(done = dec->finish(dcursor, dend)) && dcursor != dend) {
     }
-    delete dec;
     return done;
 }
 
@@ -111,10 +105,7 @@ QByteArray Codec::decode(QByteArrayView src, NewlineType newline) const
 
 Encoder::Encoder(Codec::NewlineType newline) : d(new EncoderPrivate(newline)) {}
 
-Encoder::~Encoder()
-{
-    delete d;
-}
+Encoder::~Encoder() = default;
 
 Codec::NewlineType Encoder::newline() const
 {
@@ -158,10 +149,7 @@ bool Encoder::writeCRLF(char *&dcursor, const char *const dend)
 
 Decoder::Decoder(Codec::NewlineType newline) : d(new DecoderPrivate(newline)) {}
 
-Decoder::~Decoder()
-{
-    delete d;
-}
+Decoder::~Decoder() = default;
 
 Codec::NewlineType Decoder::newline() const
 {

@@ -554,10 +554,7 @@ YencDecoder::YencDecoder(Codec::NewlineType newline)
 {
 }
 
-YencDecoder::~YencDecoder()
-{
-    delete d;
-}
+YencDecoder::~YencDecoder() = default;
 
 bool YencDecoder::decode(const char *&scursor, const char *const send, char *&dcursor,
                          const char *const dend)
@@ -672,10 +669,7 @@ YencEncoder::YencEncoder(const YencInfo &fields, Codec::NewlineType newline)
 {
 }
 
-YencEncoder::~YencEncoder()
-{
-    delete d;
-}
+YencEncoder::~YencEncoder() = default;
 
 qsizetype YencEncoder::maxEncodedSizeFor(qsizetype insize, const YencInfo &fields,
                                          Codec::NewlineType newline)

@@ -186,8 +186,6 @@ public:
     static constexpr qsizetype BlockSize = 16 * 1024;
     static constexpr qsizetype MarkLength = 4; // the longest byte-order mark
 
-    ~Private() { delete prober; }
-
     void startStream();
     // Gives the prober what the block under way holds, and takes its state.
     void flush();
@@ -196,7 +194,7 @@ public:
 
     ProberType proberType = Disabled;
     ProberState state = Searching;
-    dxCharSetProber *prober = nullptr;
+    std::unique_ptr<dxCharSetProber> prober;
     const char *markEncoding = nullptr; // set by a byte-order mark
     // The first bytes of the stream, for the byte-order-mark check, which
     // is done once MarkLength of them have come.
@@ -257,16 +255,12 @@ VelEncodingProber::VelEncodingProber(ProberType type)
     setProberType(type);
 }
 
-VelEncodingProber::~VelEncodingProber()
-{
-    delete d;
-}
+VelEncodingProber::~VelEncodingProber() = default;
 
 void VelEncodingProber::setProberType(ProberType type)
 {
     d->proberType = type;
-    delete d->prober;
-    d->prober = createProber(type);
+    d->prober.reset(createProber(type));
     d->startStream();
 }
 

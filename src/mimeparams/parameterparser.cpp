@@ -32,6 +32,7 @@
 #include "headerwords/charsetconverter_p.h"
 #include "mimeparams/mimechars_p.h"
 
+#include <tarsin/headerwords.h>
 #include <tarsin/mimeparameters.h>
 
 #include <QtCore/QHash>

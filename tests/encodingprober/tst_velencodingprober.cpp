@@ -481,7 +481,7 @@ void tst_VelEncodingProber::neverUtf8ForInvalidUtf8()
     QCOMPARE(checked, 125);
     // Text with one broken UTF-8 sequence among valid ones is not UTF-8.
     VelEncodingProber broken(VelEncodingProber::Universal);
-    broken.feed("Gr\xc3\xbc\xc3\x9fe aus K\xc3\xb6ln, \xe9t\xe9 \xc3\xa0 Paris");
+    broken.feed("Gr\xc3\xbc\xc3\x9f" "e aus K\xc3\xb6ln, \xe9" "t\xe9 \xc3\xa0 Paris");
     QVERIFY(broken.encoding() != "UTF-8");
 }
 

@@ -1,0 +1,77 @@
+/// \file
+/// RFC 2047 encoded words in header values: decoding, unfolding, and the
+/// encoders for unstructured and address header values.
+#ifndef TARSIN_HEADERWORDS_H
+#define TARSIN_HEADERWORDS_H
+
+#include <tarsin/codec.h>
+#include <tarsin/tarsin_export.h>
+
+#include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
+#include <QtCore/QString>
+#include <QtCore/QStringView>
+
+namespace Tarsin {
+
+/// How an encoded word picks the charset that converts its bytes.
+enum CharsetOption {
+    WordCharsetFirst = 0,   ///< the word's own charset when Qt knows it, else the default
+    DefaultCharsetOnly = 1, ///< always the default charset
+};
+
+/// Decodes the RFC 2047 encoded words in a header value (UTF-8 bytes) to text.
+/// Failed words are copied unchanged. If usedCharset is not null it is cleared
+/// and receives the charset the words used ("UTF-8" when they differ); with
+/// the defaults, decodeRFC2047String(bytes) decodes with UTF-8 as the default
+/// charset and discards the used charset.
+TARSIN_EXPORT QString decodeRFC2047String(QByteArrayView src, QByteArray *usedCharset = nullptr,
+                                          const QByteArray &defaultCharset = QByteArrayLiteral("UTF-8"),
+                                          CharsetOption option = WordCharsetFirst);
+/// Convenience form: default charset UTF-8, the used charset discarded.
+TARSIN_EXPORT QString decodeRFC2047String(QStringView src);
+
+/// Unfolds a header value that was folded over several lines (RFC 5322
+/// section 2.2.3): every line break (CR LF or a lone LF) that is followed by
+/// a space or tab is removed; the space or tab stays. Other line breaks stay
+/// as they are. The result is never longer than value.
+TARSIN_EXPORT QByteArray unfoldHeaderValue(QByteArrayView value);
+/// The same on text.
+TARSIN_EXPORT QString unfoldHeaderValue(QStringView value);
+
+/// Encodes header text, wrapping the stretch that holds non-ASCII characters
+/// into one RFC 2047 encoded word in charset (or UTF-8 when the charset cannot
+/// represent the text). Never fails.
+TARSIN_EXPORT QByteArray encodeRFC2047String(QStringView src, const QByteArray &charset);
+
+/// Encodes a whole unstructured header value (Subject, Comments, ...) for
+/// the header headerName as RFC 2047 sections 2 and 5 ask: only the words
+/// that need it (non-ASCII, control characters, "=?") become encoded words,
+/// neighbouring ones joined with the blanks between them; each encoded word
+/// is at most 75 characters, holds whole characters only and is "B" or "Q",
+/// whichever is shorter. Lines are folded with a line end and a blank so
+/// that none is longer than 78 characters, headerName and ": " counted on
+/// the first; a word too long for a line gets a longer one. Plain ASCII text
+/// is only folded. The result is the value without the name, ASCII, with no
+/// final line end. The text is encoded in charset, or in UTF-8 when Qt does
+/// not know charset or it cannot represent the text. Decoding the result
+/// with decodeRFC2047String() after unfolding (removing each line end) gives
+/// text back.
+TARSIN_EXPORT QByteArray encodeRFC2047Header(QStringView text, QByteArrayView headerName = {},
+                                             const QByteArray &charset = QByteArrayLiteral("UTF-8"),
+                                             Codec::NewlineType newline = Codec::NewlineLF);
+/// As encodeRFC2047Header() for an address list (From, To, Cc, Reply-To,
+/// ...): only display names and group names are encoded, never an address.
+/// A name that needs no encoding but holds one of RFC 5322's specials is
+/// quoted; one that needs encoding and holds a special is encoded whole.
+/// Entries are written as "name <address>" joined with ", "; addresses,
+/// comments and bare addresses are kept as they are.
+TARSIN_EXPORT QByteArray encodeRFC2047AddressHeader(QStringView addresses,
+                                                    QByteArrayView headerName = {},
+                                                    const QByteArray &charset = QByteArrayLiteral("UTF-8"),
+                                                    Codec::NewlineType newline = Codec::NewlineLF);
+
+
+} // namespace Tarsin
+
+#endif // TARSIN_HEADERWORDS_H

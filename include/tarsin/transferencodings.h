@@ -1,0 +1,49 @@
+/// \file
+/// One-shot transfer encodings: base64, quoted-printable, uudecoding and
+/// base45 decoding of whole buffers.
+#ifndef TARSIN_TRANSFERENCODINGS_H
+#define TARSIN_TRANSFERENCODINGS_H
+
+#include <tarsin/tarsin_export.h>
+
+#include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
+
+namespace Tarsin {
+
+// One-shot conversions through the registry's codecs. Each comes in two
+// forms: one returns the result, the other replaces the contents of out.
+
+/// Base64 (RFC 2045 section 6.8): LF-terminated lines of at most 76
+/// characters and a final LF.
+TARSIN_EXPORT QByteArray base64Encode(QByteArrayView in);
+/// As base64Encode(in), into out. withCRLF has no effect: the lines always
+/// end in LF.
+TARSIN_EXPORT void base64Encode(QByteArrayView in, QByteArray &out, bool withCRLF);
+/// Base64 decoding; characters outside the alphabet are skipped and the data
+/// ends at the padding.
+TARSIN_EXPORT QByteArray base64Decode(QByteArrayView in);
+/// As base64Decode(in), into out.
+TARSIN_EXPORT void base64Decode(QByteArrayView in, QByteArray &out);
+/// Quoted-printable (RFC 2045 section 6.7); useCRLF selects CR LF line ends,
+/// else LF.
+TARSIN_EXPORT QByteArray quotedPrintableEncode(QByteArrayView in, bool useCRLF);
+/// As quotedPrintableEncode(in, useCRLF), into out.
+TARSIN_EXPORT void quotedPrintableEncode(QByteArrayView in, QByteArray &out, bool useCRLF);
+/// Quoted-printable decoding, tolerant of broken escapes, which are copied.
+TARSIN_EXPORT QByteArray quotedPrintableDecode(QByteArrayView in);
+/// As quotedPrintableDecode(in), into out.
+TARSIN_EXPORT void quotedPrintableDecode(QByteArrayView in, QByteArray &out);
+/// Uudecoding: everything up to and including the "begin" line is skipped,
+/// and decoding stops at the "end" line.
+TARSIN_EXPORT QByteArray uudecode(QByteArrayView in);
+/// As uudecode(in), into out.
+TARSIN_EXPORT void uudecode(QByteArrayView in, QByteArray &out);
+
+/// Base45 (RFC 9285). Never fails: an invalid character warns on "lumo.codecs"
+/// and counts as 0; a single trailing character is ignored.
+TARSIN_EXPORT QByteArray base45Decode(QByteArrayView in);
+
+} // namespace Tarsin
+
+#endif // TARSIN_TRANSFERENCODINGS_H
