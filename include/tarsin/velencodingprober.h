@@ -7,7 +7,7 @@
 /// byte-order mark at the start of the stream decides at once.
 ///
 /// The answer does not depend on how the stream is cut into chunks: the
-/// detector examines the stream in blocks of 16 KiB at fixed offsets, and the
+/// detector examines the stream in blocks of 4 KiB at fixed offsets, and the
 /// bytes of the last, incomplete block when it is asked (state(), encoding(),
 /// confidence(), isBinary() or reset()). So feed() may report Searching for a
 /// short stream that state() then reports Found, and asking between two chunks

@@ -183,7 +183,7 @@ class VelEncodingProber::Private
 public:
     // The probers see the stream in blocks of this many bytes (see above):
     // texts up to this size are judged as a whole.
-    static constexpr qsizetype BlockSize = 16 * 1024;
+    static constexpr qsizetype BlockSize = 4096;
     static constexpr qsizetype MarkLength = 4; // the longest byte-order mark
 
     void startStream();

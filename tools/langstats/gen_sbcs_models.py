@@ -77,7 +77,9 @@ ratio) and the package versions.
 
 The list of all models.  sbcsmodellist_p.h declares every model and
 sbcsmodellist.cpp lists them in the order of LANGUAGES and their pages, each
-with its language, the corpus languages it was made from and its script: the
+with its language, the corpus languages it was made from, its script and
+whether it is a Western European language (which the group prefers for
+mostly-ASCII text, see sbcsgroupprober_p.h): the
 single-byte group builds its members from the list (the Hebrew model with the
 Hebrew prober, in logical and visual order) and the tests iterate it, so a new
 language is one entry of LANGUAGES.  The list needs no corpus.
@@ -253,7 +255,23 @@ LANGUAGES = [
         ],
     },
     {
-        "lang": "western", "name": "Western European", "script": "LATIN",
+        # Italian has a model of its own beside the Western one, whose ten
+        # languages leave Italian's few letters beyond ASCII (à è é ì ò ù)
+        # too rare in its statistics: mostly-ASCII Italian text read better
+        # as Baltic or Central European.
+        "lang": "it", "name": "Italian", "script": "LATIN", "western": True,
+        # Its letters beyond ASCII stand in too few words for 1024 distinct
+        # pairs: the pairs are counted in all its words, the typical ratio
+        # in the words the group's filter passes.
+        "file": "langitalianmodel.cpp", "matrix": "italianPairCategory",
+        "pairs": "all words",
+        "pages": [
+            ("windows-1252", "cp1252", "win1252ItalianModel"),
+            ("ISO-8859-15", "iso8859_15", "iso885915ItalianModel"),
+        ],
+    },
+    {
+        "lang": "western", "name": "Western European", "script": "LATIN", "western": True,
         "corpus": ("fr", "de", "es", "it", "pt", "nl", "sv", "da", "nb", "fi"),
         "file": "langwesterneuropeanmodel.cpp", "matrix": "westernEuropeanPairCategory",
         "pages": [
@@ -503,7 +521,22 @@ def training_text(language):
     if prepare:
         train = prepare(train)
     counted = high_byte_words(train) if "ratio" not in language else train
+    if language.get("pairs") == "all words":
+        counted = train
     return train, counted
+
+
+def filtered_ratio(train, orders, matrix):
+    """The share of category-3 pairs in the words the group's filter passes."""
+    total = positive = 0
+    previous = 255
+    for ch in high_byte_words(train):
+        order = orders.get(ch, 255)
+        if order < 64 and previous < 64:
+            total += 1
+            positive += matrix[previous * 64 + order] == 3
+        previous = order
+    return positive / max(total, 1)
 
 
 def generate(language, output):
@@ -512,6 +545,8 @@ def generate(language, output):
     orders, frequent_count = rank_characters(language, counts)
     matrix, total, positive, seen, filled = pair_matrix(counted, orders, frequent_count)
     ratio = language.get("ratio") or "%.6ff" % (positive / total)
+    if language.get("pairs") == "all words":
+        ratio = "%.6ff" % filtered_ratio(train, orders, matrix)
     unigrams = collections.Counter(train)
     letter_of = {o: "U+%04X %s" % (ord(ch), ch) for ch, o in orders.items() if o < 64}
 
@@ -671,10 +706,11 @@ def generate_list(output):
     ]
     for language, page, ident in entries:
         corpus_langs = " ".join(language.get("corpus", (language["lang"],)))
-        body.append('    {&%s, "%s", "%s", "%s", QChar::Script_%s, %s},'
+        body.append('    {&%s, "%s", "%s", "%s", QChar::Script_%s, %s, %s},'
                     % (ident, language["lang"], language["name"], corpus_langs,
                        language["script"].title(),
-                       "true" if language.get("hebrew") else "false"))
+                       "true" if language.get("hebrew") else "false",
+                       "true" if language.get("western") else "false"))
     body += ["};", "", "} // namespace velencodingprober", ""]
     for name, lines in ((LIST_HEADER, head), (LIST_SOURCE, body)):
         path = os.path.join(output, name)
@@ -769,7 +805,7 @@ def main(argv=None):
                          "must be without a corpus)")
     ap.add_argument("languages", nargs="*", metavar="LANG",
                     help="ru, el, bg, he, ce, tr, baltic, et, uk, be, ar, fa, th, vi,"
-                         " western (default all)")
+                         " it, western (default all)")
     args = ap.parse_args(argv)
     if args.check and args.list:
         return check_list(args.output) or check_without_corpus(args.output)

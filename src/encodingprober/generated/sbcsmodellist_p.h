@@ -53,11 +53,14 @@ extern const SingleByteModel win1256PersianModel;
 extern const SingleByteModel win874ThaiModel;
 // Vietnamese
 extern const SingleByteModel win1258VietnameseModel;
+// Italian
+extern const SingleByteModel win1252ItalianModel;
+extern const SingleByteModel iso885915ItalianModel;
 // Western European
 extern const SingleByteModel win1252WesternEuropeanModel;
 extern const SingleByteModel iso885915WesternEuropeanModel;
 
-constexpr int SingleByteModelCount = 31;
+constexpr int SingleByteModelCount = 33;
 extern const SingleByteModelEntry singleByteModels[SingleByteModelCount];
 
 } // namespace velencodingprober

@@ -119,6 +119,7 @@ struct SingleByteModelEntry {
     const char *corpusLanguages; // the languages of its text, blank-separated: "lt lv"
     QChar::Script script;
     bool hebrew; // read in logical and visual order, named by the Hebrew prober
+    bool westernEuropean; // French, German, Italian ...: few letters beyond ASCII
 };
 
 } // namespace velencodingprober
