@@ -386,15 +386,15 @@ void tst_VelEncodingProber::sameAnswerAtEveryChunking_data()
         }
     }
     // The other kinds run other probers, through the same front end.
-    const QByteArray polish = fixture("sbcs-pl.iso-8859-2.txt").first(2048);
+    const QByteArray polish = fixture("sbcs-pl.iso-8859-2.txt").left(2048);
     QTest::newRow("Central European kind") << int(VelEncodingProber::CentralEuropean) << polish;
     QTest::newRow("Japanese kind") << int(VelEncodingProber::Japanese)
-                                   << fixture("mbcs-ja.shift_jis.txt").first(2048);
+                                   << fixture("mbcs-ja.shift_jis.txt").left(2048);
     QTest::newRow("Unicode kind") << int(VelEncodingProber::Unicode)
-                                  << fixture("unicode-ru.utf-16le").first(2048);
+                                  << fixture("unicode-ru.utf-16le").left(2048);
     // A stream longer than a block of the front end.
     QTest::newRow("Russian, 40 KiB") << int(VelEncodingProber::Universal)
-                                     << fixture("sbcs-ru.windows-1251.txt").repeated(8).first(40000);
+                                     << fixture("sbcs-ru.windows-1251.txt").repeated(8).left(40000);
 }
 
 void tst_VelEncodingProber::sameAnswerAtEveryChunking()
@@ -432,7 +432,7 @@ void tst_VelEncodingProber::binaryData_data()
         }
     }
     const QByteArray german = fixture("universal-de.windows-1252");
-    QTest::newRow("a NUL in text") << german.first(500) + QByteArray(1, '\0') + german.mid(500, 500)
+    QTest::newRow("a NUL in text") << german.left(500) + QByteArray(1, '\0') + german.mid(500, 500)
                                    << true;
     QTest::newRow("a few controls in text") << QByteArray("Report\x01\x02 of the day\x10: all \xe9t\xe9s") << true;
     QTest::newRow("text") << german << false;
@@ -491,7 +491,7 @@ void tst_VelEncodingProber::thaiIsWindows874()
 {
     const QByteArray thai = fixture("sbcs-th.tis-620.txt");
     // Curly quotes (93, 94) and an ellipsis (85) around the text.
-    const QByteArray quoted = "\x93" + thai.first(1500) + "\x94\x85";
+    const QByteArray quoted = "\x93" + thai.left(1500) + "\x94\x85";
     for (auto kind : {VelEncodingProber::Universal, VelEncodingProber::Thai}) {
         for (const QByteArray &text : {thai, quoted}) {
             VelEncodingProber prober(kind);
