@@ -47,6 +47,23 @@ constexpr unsigned char NoBreakSpace = 0xA0;
 constexpr float MinimumConfidence = 0.2f; // before any data, and for ASCII without a decision
 constexpr const char *Utf8 = "UTF-8";
 constexpr const char *Windows1252 = "windows-1252"; // A0 as the no-break space
+// Confidence calibration (measured on held-out text): an answer is given
+// with 0.9 or more only once the stream has brought MinSureHighBytes high
+// bytes (MinSureUtf8HighBytes for UTF-8, whose sequences are seldom valid by
+// chance), and below that with at most UnsureConfidence: a handful of high
+// bytes read as likely letters of some language too often.
+constexpr quint32 MinSureHighBytes = 16;
+constexpr quint32 MinSureUtf8HighBytes = 4;
+constexpr float UnsureConfidence = 0.85f;
+
+quint32 countHighBytes(const char *data, unsigned int length)
+{
+    quint32 n = 0;
+    for (unsigned int i = 0; i < length; ++i)
+        n += quint8(data[i]) >= 0x80;
+    return n;
+}
+
 } // namespace
 
 dxUniversalDetector::dxUniversalDetector(GroupFeeding feeding)
@@ -70,6 +87,7 @@ void dxUniversalDetector::reset()
     mLastChar = 0;
     mInputKind = AsciiOnly;
     mValidUtf8 = false;
+    mHighByteCount = 0;
     mNoBreakSpace = false;
     mUtf8State = Start;
     mUtf16.reset();
@@ -150,6 +168,8 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
     case HighBytes: {
         if (mValidUtf8)
             mValidUtf8 = followUtf8(&mUtf8State, data, length);
+        if (mHighByteCount < MinSureHighBytes)
+            mHighByteCount += countHighBytes(data, length);
         // A prober that is sure decides, but only once the text has stopped
         // being valid UTF-8: the statistics of GB18030, Big5 or a Cyrillic
         // model can be sure of UTF-8 text (Hebrew letters D7 A0..AA are
@@ -355,11 +375,17 @@ float dxUniversalDetector::confidence()
         return SureYes;
     if (mInputKind != HighBytes)
         return MinimumConfidence;
+    // Sure only on enough evidence: a few high bytes are valid UTF-8, or
+    // read as likely letters of some language, by chance too often.
+    const bool enough = mHighByteCount >= MinSureHighBytes;
     if (mValidUtf8)
-        return SureYes;
+        return enough || mHighByteCount >= MinSureUtf8HighBytes ? SureYes : UnsureConfidence;
     float best = 0.0f;
     const int index = bestHighByteProber(&best);
-    return index >= 0 ? mCharSetProbers[index]->confidence() : SureNo;
+    if (index < 0)
+        return SureNo;
+    const float c = mCharSetProbers[index]->confidence();
+    return enough ? c : qMin(c, UnsureConfidence);
 }
 
 } // namespace velencodingprober

@@ -75,6 +75,9 @@ private:
     // mValidUtf8 until it fails.
     quint32 mUtf8State = Start;
     bool mValidUtf8 = false;
+    // High bytes seen in the high-byte stage, counted up to the number that
+    // makes an answer sure (see confidence()).
+    quint32 mHighByteCount = 0;
     // A no-break space A0 came before the high-byte stage: not UTF-8.
     bool mNoBreakSpace = false;
     // UTF-16 without a byte-order mark, from the first bytes of the stream.

@@ -8,6 +8,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QStringDecoder>
+#include <QtCore/QStringEncoder>
 #include <QtCore/QFile>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTranslator>
@@ -70,6 +71,10 @@ private Q_SLOTS:
     void binaryData();
     void neverUtf8ForInvalidUtf8();
     void thaiIsWindows874();
+    void westernEuropeanMail_data();
+    void westernEuropeanMail();
+    void sureOnlyOnEvidence_data();
+    void sureOnlyOnEvidence();
 };
 
 void tst_VelEncodingProber::disabledAndOutOfRange()
@@ -505,6 +510,75 @@ void tst_VelEncodingProber::thaiIsWindows874()
     QVERIFY(!decoder.hasError());
     QVERIFY(decoded.startsWith(QChar(0x201C)));
     QVERIFY(decoded.endsWith(QStringLiteral("\u201D\u2026")));
+}
+
+// Mail in windows-1252 with few letters beyond ASCII, as real mail has it:
+// the answer decodes the text (the Latin models read è ù ì as č ų ė, Dutch é ë
+// as Hebrew letters, an Irish name and a curly apostrophe as Baltic).
+void tst_VelEncodingProber::westernEuropeanMail_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("English, an Irish name, curly apostrophe")
+        << QStringLiteral("Thanks P\u00e1draig, I\u2019ll send the figures tomorrow. Regards, John");
+    QTest::newRow("Spanish") << QStringLiteral(
+        "Hola Jos\u00e9, \u00bfpodr\u00edas enviarme el informe ma\u00f1ana? Gracias por "
+        "todo. Un saludo desde Espa\u00f1a, Mar\u00eda");
+    QTest::newRow("Portuguese") << QStringLiteral(
+        "Ol\u00e1 Jo\u00e3o, a reuni\u00e3o foi adiada para amanh\u00e3 \u00e0s dez horas. "
+        "Obrigado pela aten\u00e7\u00e3o, abra\u00e7os, Concei\u00e7\u00e3o");
+    QTest::newRow("German") << QStringLiteral(
+        "Hallo J\u00fcrgen, vielen Dank f\u00fcr die schnelle Antwort. Wir sehen uns "
+        "n\u00e4chste Woche in M\u00fcnchen. Gr\u00fc\u00dfe, Stefan");
+    QTest::newRow("Dutch") << QStringLiteral(
+        "Hoi Sa\u00efda, het idee is goed, maar we moeten \u00e9\u00e9rst met de "
+        "co\u00f6rdinator praten. Groeten, Ren\u00e9");
+    QTest::newRow("Italian, quoted reply and signature") << QStringLiteral(
+        "Buongiorno, la fattura \u00e8 allegata. Pu\u00f2 confermare la ricezione? Grazie "
+        "mille, cordiali saluti.\n> Il giorno luned\u00ec ha scritto:\n> Mi manda la "
+        "fattura? Grazie\n-- \nNiccol\u00f2 Bianchi, Ufficio Acquisti");
+    // Mostly-ASCII Italian manual text, a few kilobytes of it.
+    QString manual;
+    while (manual.size() < 3000)
+        manual += QStringLiteral(
+            "La sottosezione Cache controlla lo strumento apt-cache; vedere la sua "
+            "documentazione per maggiori informazioni su queste opzioni. Il gruppo di opzioni "
+            "Acquire controlla lo scaricamento dei pacchetti e i gestori degli URI. Se questa "
+            "opzione \u00e8 attiva, la cache viene aggiornata pi\u00f9 spesso, perch\u00e9 il "
+            "file indice \u00e8 gi\u00e0 cambiato.\n");
+    QTest::newRow("Italian manual") << manual;
+}
+
+void tst_VelEncodingProber::westernEuropeanMail()
+{
+    QFETCH(QString, text);
+    const QByteArray bytes = QStringEncoder("windows-1252")(text);
+    VelEncodingProber prober(VelEncodingProber::Universal);
+    prober.feed(bytes);
+    QStringDecoder decoder(prober.encoding().constData());
+    QVERIFY2(decoder.isValid(), prober.encoding().constData());
+    QCOMPARE(QString(decoder(bytes)), text);
+}
+
+// An answer is sure (0.9 or more) only on enough evidence: a handful of
+// high bytes, valid UTF-8 or read as likely letters, is no proof.
+void tst_VelEncodingProber::sureOnlyOnEvidence_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("sure");
+    QTest::newRow("one UTF-8 letter") << QByteArray("Gr\xc3\xbc" "ezi mitenand") << false;
+    QTest::newRow("two UTF-8 letters") << QByteArray("caf\xc3\xa9 cr\xc3\xa8me") << true;
+    QTest::newRow("three Polish letters")
+        << QByteArray("Dzi\xea" "kuj\xea za wiadomo\xb6\xe6") << false;
+    QTest::newRow("Russian text") << fixture("sbcs-ru.windows-1251.txt").left(1024) << true;
+}
+
+void tst_VelEncodingProber::sureOnlyOnEvidence()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, sure);
+    VelEncodingProber prober(VelEncodingProber::Universal);
+    prober.feed(data);
+    QCOMPARE(prober.confidence() >= 0.9f, sure);
 }
 
 QTEST_GUILESS_MAIN(tst_VelEncodingProber)

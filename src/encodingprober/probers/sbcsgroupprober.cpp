@@ -73,7 +73,7 @@ ProbingState dxSBCSGroupProber::handleData(const char *data, unsigned int length
 int dxSBCSGroupProber::preferWesternEuropean(int leader) const
 {
     const SingleByteModelEntry *led = mEntries[leader];
-    if (!led || led->westernEuropean || led->script != QChar::Script_Latin
+    if (!led || led->westernEuropean
         || quint64(mHighBytes) * SparseShare >= quint64(mAsciiLetters) + mHighBytes)
         return leader;
     const dxSingleByteCharSetProber *leading = mModelProbers[leader];

@@ -44,12 +44,13 @@
 // and in text where few letters are beyond ASCII those are a handful of
 // words, in which the accented vowels of French, Italian or Spanish read as
 // frequent letters of Czech or Lithuanian just as well (è ù ì as č ų ė).
-// But those languages write many letters beyond ASCII (5 to 15 in a hundred)
-// and the Western European ones few (1 to 3). So while letters beyond ASCII
-// are fewer than one in SparseShare of all letters seen, a Western European
+// (and Dutch é ë as Hebrew letters). But those languages write many letters
+// beyond ASCII (5 to 15 in a hundred, the other scripts nearly all) and the
+// Western European ones few (1 to 3). So while letters beyond ASCII are
+// fewer than one in SparseShare of all letters seen, a Western European
 // model (the list marks them) whose score comes within SparseMargin of the
 // leader, a margin that shrinks as the leader's pairs grow beyond
-// SparsePairs, is preferred to a leader of another Latin-script language.
+// SparsePairs, is preferred to a leader of any other language.
 #ifndef TARSIN_ENCODINGPROBER_SBCSGROUPPROBER_P_H
 #define TARSIN_ENCODINGPROBER_SBCSGROUPPROBER_P_H
 
@@ -100,8 +101,8 @@ protected:
     int decideAfterRound() override;
 
 private:
-    // Among the other Latin-script leaders, the Western European member
-    // that mostly-ASCII text prefers (see above), or leader.
+    // For a leader of another language, the Western European member that
+    // mostly-ASCII text prefers (see above), or leader.
     int preferWesternEuropean(int leader) const;
 
     // The model prober of each member, null for the Hebrew and Unicode ones.
