@@ -58,7 +58,7 @@ const Codec &codecBase64()
     return *codec;
 }
 
-SizedInputs rawInput(slicesOf(&randomBytes));
+SizedInputs rawInput(slicesOf([](qsizetype size) { return randomBytes(size); }));
 
 // The three forms. Each gives its codec and newline type and its encoded
 // text for each raw size.

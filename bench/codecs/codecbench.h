@@ -17,6 +17,7 @@
 #ifndef TARSIN_BENCH_CODECBENCH_H
 #define TARSIN_BENCH_CODECBENCH_H
 
+#include "../../tests/randombytes.h"
 #include "../benchreport.h"
 
 #include <benchmark/benchmark.h>
@@ -50,15 +51,7 @@ inline std::string sizeLabel(qsizetype n)
     return std::to_string(n) + " B";
 }
 
-// `size` random bytes from a fixed seed, the same in every program.
-inline QByteArray randomBytes(qsizetype size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    std::mt19937 random(20240601);
-    for (char &c : bytes)
-        c = char(random() & 0xFF);
-    return bytes;
-}
+using TarsinTest::randomBytes;
 
 // 1 MiB of them, made once.
 inline const QByteArray &randomMiB()

@@ -28,6 +28,7 @@
 #include <tarsin/velemailaddress.h>
 #include <tarsin/velencodingprober.h>
 
+#include "../../tests/randombytes.h"
 #include "../benchreport.h"
 #include "../encodedwords.h"
 
@@ -54,6 +55,8 @@
 #include <vector>
 
 namespace {
+
+using TarsinTest::randomBytes;
 
 using TarsinBench::bWord;
 using TarsinBench::qWord;
@@ -163,14 +166,6 @@ QList<QByteArray> headerValues(HeaderKind kind)
         values.append(value);
     }
     return values;
-}
-
-QByteArray randomBytes(qsizetype size, quint32 seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator random(seed);
-    random.fillRange(reinterpret_cast<quint32 *>(bytes.data()), size / 4);
-    return bytes;
 }
 
 // Mail-like text: lines of words, about a fifth of them non-ASCII (UTF-8).

@@ -1,10 +1,13 @@
 // Whole header values: any text encodes to ASCII lines that begin with a
 // blank after the first and are at most 78 characters unless a plain word
-// is longer, and decodes back to the text after unfolding.
+// is longer, and decodes back to the text after unfolding. An address list
+// encodes to a value that reads back (parseAddressHeader) as the mailboxes
+// the list reads as.
 
 #include "../fuzzsupport.h"
 
 #include <tarsin/codecs.h>
+#include <tarsin/velemailaddress.h>
 
 #include <QtCore/QList>
 
@@ -12,6 +15,44 @@ namespace {
 
 constexpr const char *charsets[] = {"UTF-8", "ISO-8859-1", "KOI8-R", "Shift_JIS", "ISO-2022-JP",
                                     "no-such-charset"};
+
+// Whether a and b read as the same mailboxes. A domain is compared in its
+// ACE form, as the encoder writes it: Unicode domains that differ only in
+// what IDNA maps away ("B\u00dcCHER" and "b\u00fccher") read the same once
+// encoded.
+bool sameMailboxes(const QList<VelEmailAddress::Mailbox> &a, const QList<VelEmailAddress::Mailbox> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (a[i].displayName != b[i].displayName)
+            return false;
+        if (a[i].address != b[i].address
+            && VelEmailAddress::toIdn(a[i].address) != VelEmailAddress::toIdn(b[i].address))
+            return false;
+    }
+    return true;
+}
+
+// The address-list checks: the value reads back as the list does, and
+// outside addresses it is ASCII.
+void checkAddresses(const QString &list, const QByteArray &value)
+{
+    // Text that looks like an encoded word is decoded by the reader in the
+    // list and encoded (as text) by the encoder; Qt's converters read U+FEFF
+    // at the start of a word as a byte-order mark.
+    if (list.contains(QLatin1String("=?")) || list.contains(QChar(0xFEFF)))
+        return;
+    const QList<VelEmailAddress::Mailbox> expected = VelEmailAddress::parseAddressHeader(QStringView(list));
+    // A bare "address" that holds a ':' and a '>' ("x:: a@b>", no address
+    // at all) has no form that reads back: bare, the ':' makes a group name;
+    // in angle brackets, the '>' ends it.
+    for (const VelEmailAddress::Mailbox &m : expected) {
+        if (m.address.contains(u':') && m.address.contains(u'>'))
+            return;
+    }
+    TARSIN_FUZZ_CHECK(sameMailboxes(VelEmailAddress::parseAddressHeader(QByteArrayView(value)), expected));
+}
 
 } // namespace
 
@@ -22,13 +63,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray charset(charsets[in.take(0, 5)]);
     const QByteArray headerName(int(in.take(0, 40)), 'H');
     const bool addresses = in.take(0, 1);
-    const QString text = QString::fromUtf8(in.rest());
+    QString text = QString::fromUtf8(in.rest());
+    if (addresses)
+        text = Tarsin::unfoldHeaderValue(text); // the reader unfolds, the encoder takes one line
 
     const QByteArray value = addresses
         ? Tarsin::encodeRFC2047AddressHeader(text, headerName, charset)
         : Tarsin::encodeRFC2047Header(text, headerName, charset);
-    if (addresses)
+    if (addresses) {
+        checkAddresses(text, value);
         return 0; // addresses are kept as they are, in any characters
+    }
 
     const QList<QByteArray> lines = value.split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -5,7 +5,7 @@
 
 #include "../fuzzsupport.h"
 
-#include "mimeparams/mimechars_p.h"
+#include "common/headerchars_p.h"
 
 #include <tarsin/mimeparameters.h>
 

@@ -61,11 +61,21 @@ TARSIN_EXPORT QByteArray encodeRFC2047Header(QStringView text, QByteArrayView he
                                              const QByteArray &charset = QByteArrayLiteral("UTF-8"),
                                              Codec::NewlineType newline = Codec::NewlineLF);
 /// As encodeRFC2047Header() for an address list (From, To, Cc, Reply-To,
-/// ...): only display names and group names are encoded, never an address.
-/// A name that needs no encoding but holds one of RFC 5322's specials is
-/// quoted; one that needs encoding and holds a special is encoded whole.
-/// Entries are written as "name <address>" joined with ", "; addresses,
-/// comments and bare addresses are kept as they are.
+/// ...), read as VelEmailAddress::parseAddressHeader() reads it, so that
+/// reading the result back gives the same mailboxes. Only display names,
+/// group names and the words of comments are encoded (RFC 2047 section 5),
+/// never an address. A name that needs no encoding but holds one of RFC
+/// 5322's specials is quoted; one that needs encoding and holds a special is
+/// encoded whole. Mailboxes are written as "name <address>" joined with ", "
+/// (also where the text had ";" or no comma between two of them), groups as
+/// "name: members;". Comments keep their text as written, with their
+/// non-ASCII words as encoded words; a comment inside a display name or an
+/// address is written behind it. Entries that do not parse are left out.
+/// A domain outside ASCII is written in its ACE form (as
+/// VelEmailAddress::toIdn() writes it). The result is ASCII except for a
+/// local part outside ASCII, which has no ASCII form: it is written as
+/// UTF-8, which only mail sent with SMTPUTF8 (RFC 6531, 6532) may carry; so
+/// is a domain that is no valid IDN and has no ACE form.
 TARSIN_EXPORT QByteArray encodeRFC2047AddressHeader(QStringView addresses,
                                                     QByteArrayView headerName = {},
                                                     const QByteArray &charset = QByteArrayLiteral("UTF-8"),

@@ -163,9 +163,11 @@ TARSIN_EXPORT QString fromIdn(const QString &addrSpec);
 TARSIN_EXPORT QString toIdn(const QString &addrSpec);
 
 /// Parses every entry of a list and writes it back with normalizedAddress,
-/// joined with ", ". Entries that do not parse are dropped. RFC 2047 encoded
-/// words in display names and comments are decoded and domains converted to
-/// Unicode.
+/// joined with ", ". Entries that do not parse are dropped. A group stays a
+/// group: its name (as written), ": ", its members joined with ", ", and
+/// ";" ("undisclosed-recipients: ;" for one without members). RFC 2047
+/// encoded words in display names, group names and comments are decoded and
+/// domains converted to Unicode.
 TARSIN_EXPORT QString normalizeAddressesAndDecodeIdn(const QString &str);
 /// As normalizeAddressesAndDecodeIdn, but encoded words stay as they are and
 /// domains are converted to ACE.
@@ -186,9 +188,11 @@ struct Mailbox {
     /// backslash escapes removed, comments dropped and white space outside
     /// quotes collapsed to single spaces; empty when there is none.
     QString displayName;
-    /// The address specification without the white space around its parts,
-    /// its domain shown in Unicode as fromIdn() shows it; empty for the null
-    /// address "<>".
+    /// The address specification without its comments and without the
+    /// white space around the "." and "@" between its parts (RFC 5322's
+    /// obsolete syntax); other white space stays as written. Its domain is
+    /// shown in Unicode as fromIdn() shows it; empty for the null address
+    /// "<>".
     QString address;
 
     /// Equal when both the display names and the addresses are equal.

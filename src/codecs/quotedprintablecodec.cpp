@@ -28,7 +28,6 @@
 
 #include "codecs/quotedprintablecodec_p.h"
 #include "codecs/quotedprintablerules_p.h"
-#include "common/hexdigits_p.h"
 #include "common/saturating_p.h"
 #include "common/swar_p.h"
 
@@ -338,10 +337,7 @@ void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *cons
                 }
             } else if (cls == Escaped) {
                 if (lineLength <= 72) { // room for "=XX" whatever follows
-                    d[0] = '=';
-                    d[1] = hexDigits[c >> 4];
-                    d[2] = hexDigits[c & 0x0f];
-                    d += 3;
+                    d = writeHexEscape(d, '=', c);
                     ++s;
                     lineLength += 3;
                     continue;
@@ -511,7 +507,7 @@ void QuotedPrintableDecoder::decodeByte(uchar c, char *&dcursor)
     case State::Escape:
     case State::EscapeDigit: {
         const quint8 value = hexValue[c];
-        if (value != noHex) {
+        if (value != noHexValue) {
             if (mState == State::Escape) {
                 mDigitValue = uchar(value << 4);
                 mDigit = char(c);

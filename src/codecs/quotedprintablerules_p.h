@@ -1,11 +1,11 @@
 // The rules of quoted-printable (RFC 2045 section 6.7) that the byte loops
 // of quotedprintablecodec.cpp and the block loops of the SSSE3 kernel
 // (quotedprintable_ssse3.cpp) share: the encoder's byte classes and how it
-// writes a byte, and the values of hex digits. Not installed.
+// writes a byte. Not installed.
 #ifndef TARSIN_QUOTEDPRINTABLERULES_P_H
 #define TARSIN_QUOTEDPRINTABLERULES_P_H
 
-#include "common/hexdigits_p.h"
+#include "common/headerchars_p.h"
 
 #include <QtCore/QtGlobal>
 
@@ -27,7 +27,7 @@ constexpr std::array<quint8, 256> makeEncoderClasses()
     for (int c = 0; c < 256; ++c) {
         if (c == '\r' || c == '\n')
             t[c] = LineBreak;
-        else if (c == '\t' || (c >= 32 && c <= 126 && c != '='))
+        else if (c == '\t' || c == ' ' || isQpLiteral(c)) // rules 2 and 3
             t[c] = Literal;
         else
             t[c] = Escaped;
@@ -100,31 +100,11 @@ inline void encodeByteDirect(const uchar *&s, char *&d, int &lineLength, bool cr
         *d++ = char(c);
         lineLength += 1;
     } else {
-        d[0] = '=';
-        d[1] = hexDigits[c >> 4];
-        d[2] = hexDigits[c & 0x0f];
-        d += 3;
+        d = writeHexEscape(d, '=', c);
         lineLength += 3;
     }
     ++s;
 }
-
-// Value of a hex digit, either case; noHex for every other byte.
-inline constexpr quint8 noHex = 0xff;
-constexpr std::array<quint8, 256> makeHexValues()
-{
-    std::array<quint8, 256> t{};
-    for (int c = 0; c < 256; ++c)
-        t[c] = noHex;
-    for (int c = '0'; c <= '9'; ++c)
-        t[c] = quint8(c - '0');
-    for (int c = 'A'; c <= 'F'; ++c)
-        t[c] = quint8(c - 'A' + 10);
-    for (int c = 'a'; c <= 'f'; ++c)
-        t[c] = quint8(c - 'a' + 10);
-    return t;
-}
-inline constexpr std::array<quint8, 256> hexValue = makeHexValues();
 
 } // namespace QuotedPrintableRules
 } // namespace Tarsin

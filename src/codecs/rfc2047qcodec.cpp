@@ -20,27 +20,10 @@
 
 #include "codecs/rfc2047qcodec_p.h"
 #include "codecs/quotedprintablecodec_p.h"
-#include "common/hexdigits_p.h"
+#include "common/headerchars_p.h"
 #include "common/saturating_p.h"
 
 namespace Tarsin {
-
-namespace {
-
-// The safe set as a bit table over byte values 0 to 127, most significant
-// bit first within each byte: "!" (0x21), "*" (0x2A), "+", "-", "/", "0" to
-// "9", "A" to "Z", "a" to "z".
-constexpr uchar eTextMap[16] = {
-    0x00, 0x00, 0x00, 0x00, 0x40, 0x35, 0xFF, 0xC0, // 0x00 to 0x3F
-    0x7F, 0xFF, 0xFF, 0xE0, 0x7F, 0xFF, 0xFF, 0xE0, // 0x40 to 0x7F
-};
-
-inline bool isSafe(uchar c)
-{
-    return c < 128 && (eTextMap[c >> 3] & (0x80 >> (c & 7)));
-}
-
-} // namespace
 
 qsizetype Rfc2047QEncodingCodec::maxEncodedSizeFor(qsizetype insize, NewlineType) const
 {
@@ -86,7 +69,7 @@ bool Rfc2047QEncodingEncoder::encode(const char *&scursor, const char *const sen
             bool escape;
             if (c >= 123) // "{" and up, every byte with the high bit set included
                 escape = true;
-            else if (isSafe(c))
+            else if (isPhraseSafe(c)) // RFC 2047 section 5 (3)
                 escape = mRules.escapeStarAndSlash && (c == '*' || c == '/');
             else if (c == ' ' && mRules.underscoreIsSpace) {
                 *dcursor++ = '_';

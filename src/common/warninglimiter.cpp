@@ -11,7 +11,7 @@ const QLoggingCategory &defaultLog()
 
 WarningLimiter::~WarningLimiter()
 {
-    for (const Count &c : m_counts) {
+    for (const Count &c : mCounts) {
         if (c.kind && c.count > WarningsPerKind) {
             qCWarning(c.kind->category).noquote()
                 << c.kind->text << QStringLiteral("... %1 more left out").arg(c.count - WarningsPerKind);

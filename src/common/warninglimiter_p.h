@@ -40,10 +40,10 @@ public:
     bool admit(const WarningKind &kind)
     {
         for (int i = 0; i < MaxKinds; ++i) {
-            if (!m_counts[i].kind)
-                m_counts[i].kind = &kind;
-            if (m_counts[i].kind == &kind)
-                return ++m_counts[i].count <= WarningsPerKind;
+            if (!mCounts[i].kind)
+                mCounts[i].kind = &kind;
+            if (mCounts[i].kind == &kind)
+                return ++mCounts[i].count <= WarningsPerKind;
         }
         return true;
     }
@@ -56,7 +56,7 @@ private:
         const WarningKind *kind = nullptr;
         qint64 count = 0;
     };
-    Count m_counts[MaxKinds];
+    Count mCounts[MaxKinds];
 };
 
 } // namespace Tarsin

@@ -7,26 +7,22 @@
 //   (RFC 5322 section 3.2.4), white space outside quotes collapses to one
 //   space, and RFC 2047 encoded words are decoded, also inside quoted strings,
 //   where mailers often put them although RFC 2047 section 5 does not allow it;
-// - the address loses the white space that RFC 5322 allows around its parts
-//   (obs-local-part, obs-domain) and shows its domain in Unicode.
+// - the address loses the white space that RFC 5322's obsolete syntax allows
+//   around the "." and "@" between its parts (obs-local-part, obs-domain,
+//   section 4.4); other white space is part of what was written and stays
+//   ("test at example.com" is no address, and is not made into one). Comments
+//   inside the address are dropped like all comments. The domain is shown in
+//   Unicode.
 
 #include "email/addressparser_p.h"
+
+#include "common/headerchars_p.h"
 
 #include <tarsin/codecs.h>
 
 namespace VelEmailAddress {
 
-namespace {
-
-inline bool isFoldingSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-// The display name as written (quotes and quoted-pairs in place) made into
-// text. Quotes and escapes go first, so that a decoded word that holds a '"'
-// or '\' stays as it decoded.
-QString readableName(QByteArrayView written)
+QByteArray phraseText(QByteArrayView written)
 {
     QByteArray unquoted;
     unquoted.reserve(written.size());
@@ -40,7 +36,7 @@ QString readableName(QByteArrayView written)
             inQuotes = !inQuotes;
             continue;
         }
-        if (!inQuotes && isFoldingSpace(c)) {
+        if (!inQuotes && Tarsin::isFoldingSpace(c)) {
             spacePending = !unquoted.isEmpty();
             continue;
         }
@@ -52,7 +48,16 @@ QString readableName(QByteArrayView written)
             ++p;
         unquoted += *p;
     }
-    return Tarsin::decodeRFC2047String(unquoted, nullptr, QByteArrayLiteral("UTF-8"),
+    return unquoted;
+}
+
+namespace {
+
+// The display name as written made into text. Quotes and escapes go first,
+// so that a decoded word that holds a '"' or '\' stays as it decoded.
+QString readableName(QByteArrayView written)
+{
+    return Tarsin::decodeRFC2047String(phraseText(written), nullptr, QByteArrayLiteral("UTF-8"),
                                        Tarsin::WordCharsetFirst);
 }
 
@@ -63,15 +68,26 @@ QString readableAddress(QByteArrayView addrSpec)
     bool inQuotes = false;
     const char *p = addrSpec.data();
     const char *const end = p + addrSpec.size();
+    const char *blanks = nullptr; // a run of white space outside quotes
+    const auto isJoint = [](char c) { return c == '.' || c == '@'; };
     for (; p != end; ++p) {
         const char c = *p;
+        if (!inQuotes && Tarsin::isFoldingSpace(c)) {
+            if (!blanks)
+                blanks = p;
+            continue;
+        }
+        if (blanks) {
+            // addrSpec is trimmed, so something stands on either side.
+            if (!isJoint(c) && !address.isEmpty() && !isJoint(address.back()))
+                address.append(blanks, p - blanks);
+            blanks = nullptr;
+        }
         if (c == '"') {
             inQuotes = !inQuotes;
         } else if (c == '\\' && p + 1 != end) {
             address += c;
             ++p;
-        } else if (!inQuotes && isFoldingSpace(c)) {
-            continue;
         }
         address += *p;
     }

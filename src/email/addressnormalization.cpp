@@ -77,7 +77,10 @@ QString quoted(QStringView text)
 
 // Entry by entry as the splitter finds them, each written out before the
 // next is read: neither the list of entries nor that of the results is
-// built, so blank or tiny entries cost nothing beyond the output.
+// built, so blank or tiny entries cost nothing beyond the output. A group
+// stays a group, written as GMime and Python's email write one: its name
+// (decoded like a display name), ": ", its members joined with ", ", and
+// ";" ("undisclosed-recipients: ;" when it has none).
 QString normalizeAddresses(const QString &list, bool decode)
 {
     if (list.isEmpty())
@@ -111,10 +114,31 @@ QString normalizeAddresses(const QString &list, bool decode)
         out += normalized;
         first = false;
     };
-    forEachListEntry(list, [&](QStringView entry) {
-        forEachMailbox(entry.toUtf8(), append);
-        return true;
-    });
+    bool inGroup = false;
+    const auto groupStart = [&](QStringView name) {
+        if (name.isEmpty())
+            return; // no name, no group: the members stand alone
+        if (!first)
+            out += QLatin1String(", ");
+        out += decode ? decodeWords(name.toUtf8()) : name.toString();
+        out += QLatin1String(": ");
+        first = true; // the members are joined within the group
+        inGroup = true;
+    };
+    const auto groupEnd = [&] {
+        if (!inGroup)
+            return;
+        out += u';';
+        first = false;
+        inGroup = false;
+    };
+    forEachListEntry(
+        list,
+        [&](QStringView entry) {
+            forEachMailbox(entry.toUtf8(), append);
+            return true;
+        },
+        groupStart, groupEnd);
     out.squeeze(); // appending left up to as much room again
     return out;
 }

@@ -4,6 +4,8 @@
 #ifndef TARSIN_EMAIL_ADDRESSPARSER_P_H
 #define TARSIN_EMAIL_ADDRESSPARSER_P_H
 
+#include "email/mailboxscanner_p.h"
+
 #include <tarsin/velemailaddress.h>
 
 #include <QtCore/QStringView>
@@ -41,12 +43,32 @@ void forEachMailbox(QByteArrayView entry, OnMailbox &&onMailbox)
 {
     QByteArray displayName, addrSpec, comment;
     while (!entry.isEmpty()) {
-        qsizetype next = entry.size();
-        if (parseAddressParts(entry, displayName, addrSpec, comment, true, &next) == Valid)
+        const MailboxScanner scanner(entry, true);
+        if (scanner.parts(displayName, addrSpec, comment) == Valid)
             onMailbox(displayName, addrSpec, comment);
-        entry = entry.sliced(next); // next > 0: every round reads at least one byte
+        entry = entry.sliced(scanner.next()); // next > 0: every round reads at least one byte
     }
 }
+
+// The same with the scan of each mailbox that parses: onScan(scanner), for
+// those that write the mailbox back from its spans.
+template <typename OnScan>
+void forEachMailboxScan(QByteArrayView entry, OnScan &&onScan)
+{
+    QByteArray displayName, addrSpec, comment;
+    while (!entry.isEmpty()) {
+        const MailboxScanner scanner(entry, true);
+        if (scanner.parts(displayName, addrSpec, comment) == Valid)
+            onScan(scanner);
+        entry = entry.sliced(scanner.next());
+    }
+}
+
+// A display name (or group name) as written, quotes and quoted-pairs in
+// place, as the text a reader shows before decoding encoded words: quotes
+// and the backslashes of quoted-pairs removed (RFC 5322 section 3.2.4),
+// white space outside quotes collapsed to one space and dropped at the ends.
+QByteArray phraseText(QByteArrayView written);
 
 // What splitAddressList left out at the end of a list.
 struct SplitRest {
@@ -64,8 +86,12 @@ struct SplitRest {
 // splitAddressList lists them, without building the list: a long list costs
 // no memory beyond the entry at hand. entry() returns false to stop the scan.
 // Returns what the splitter dropped at the end (nothing when entry() stopped
-// the scan).
-SplitRest forEachListEntry(QStringView text, const std::function<bool(QStringView)> &entry);
+// the scan). A group calls groupStart(name) before its members, with the
+// trimmed text before its ':', and groupEnd() behind them, at its ';' or at
+// the end of the text.
+SplitRest forEachListEntry(QStringView text, const std::function<bool(QStringView)> &entry,
+                           const std::function<void(QStringView)> &groupStart = {},
+                           const std::function<void()> &groupEnd = {});
 
 } // namespace VelEmailAddress
 

@@ -8,68 +8,68 @@
 
 namespace Tarsin {
 
-void CharsetConverter::open(QByteArrayView charset, QStringConverter::Flags flags)
+void CharsetDecoder::open(QByteArrayView charset, QStringConverter::Flags flags)
 {
-    m_charset = charset.toByteArray(); // NUL-terminated, as the converter wants it
-    m_decoder.emplace(m_charset.constData(), flags);
-    const char *const name = m_decoder->isValid() ? m_decoder->name() : "";
+    mCharset = charset.toByteArray(); // NUL-terminated, as the converter wants it
+    mDecoder.emplace(mCharset.constData(), flags);
+    const char *const name = mDecoder->isValid() ? mDecoder->name() : "";
     // Qt 6.4 accepts its own pseudo-name for the system converter.
-    m_takenName = qstrcmp(name, "Locale") == 0 ? systemCharsetName() : m_charset;
+    mTakenName = qstrcmp(name, "Locale") == 0 ? systemCharsetName() : mCharset;
     if (qstrcmp(name, "UTF-8") == 0)
-        m_kind = Utf8;
+        mKind = Utf8;
     else if (qstrcmp(name, "ISO-8859-1") == 0)
-        m_kind = Latin1;
+        mKind = Latin1;
     else
-        m_kind = Other;
-    m_entryLooked = false;
-    m_entry = QByteArrayView();
+        mKind = Other;
+    mEntryLooked = false;
+    mEntry = QByteArrayView();
 }
 
-bool CharsetConverter::isOpenFor(QByteArrayView charset) const
+bool CharsetDecoder::isOpenFor(QByteArrayView charset) const
 {
-    return m_decoder && QByteArrayView(m_charset) == charset;
+    return mDecoder && QByteArrayView(mCharset) == charset;
 }
 
-QString CharsetConverter::convert(QByteArrayView bytes)
+QString CharsetDecoder::convert(QByteArrayView bytes)
 {
     // A stateless converter still remembers whether it has seen the start
     // of its input (which decides whether a byte-order mark is dropped), and
     // an ICU converter keeps shift states, another also a cut character;
     // back to the beginning.
-    m_decoder->resetState();
-    return m_decoder->decode(bytes);
+    mDecoder->resetState();
+    return mDecoder->decode(bytes);
 }
 
-QByteArrayView CharsetConverter::usedNameEntry()
+QByteArrayView CharsetDecoder::usedNameEntry()
 {
     // A name the cache cannot store now it never stores later, so null is
     // kept as well.
-    if (!m_entryLooked) {
-        m_entry = cachedCharsetEntry(m_takenName);
-        m_entryLooked = true;
+    if (!mEntryLooked) {
+        mEntry = cachedCharsetEntry(mTakenName);
+        mEntryLooked = true;
     }
-    return m_entry;
+    return mEntry;
 }
 
 void CharsetEncoder::open(QByteArrayView charset)
 {
-    m_charset = charset.toByteArray();
-    m_encoder.emplace(m_charset.constData());
+    mCharset = charset.toByteArray();
+    mEncoder.emplace(mCharset.constData());
 }
 
 bool CharsetEncoder::isOpenFor(QByteArrayView charset) const
 {
-    return m_encoder && QByteArrayView(m_charset) == charset;
+    return mEncoder && QByteArrayView(mCharset) == charset;
 }
 
 QByteArray CharsetEncoder::encode(QStringView text, bool *error)
 {
     // Back to the beginning: no half surrogate pair or shift state from the
     // last text, no byte-order mark written yet.
-    m_encoder->resetState();
-    m_encoder->clearErrors();
-    QByteArray bytes = m_encoder->encode(text);
-    *error = m_encoder->hasError();
+    mEncoder->resetState();
+    mEncoder->clearErrors();
+    QByteArray bytes = mEncoder->encode(text);
+    *error = mEncoder->hasError();
     return bytes;
 }
 
@@ -88,56 +88,56 @@ public:
     Converter &find(QByteArrayView charset)
     {
         int found = -1;
-        if (m_slots[m_recent[0]].isOpenFor(charset)) {
-            found = m_recent[0];
+        if (mSlots[mRecent[0]].isOpenFor(charset)) {
+            found = mRecent[0];
         } else {
             for (int i = 0; i < slotCount && found < 0; ++i) {
-                if (m_slots[i].isOpenFor(charset))
+                if (mSlots[i].isOpenFor(charset))
                     found = i;
             }
         }
         if (found < 0) {
-            while (m_next == m_recent[0] || m_next == m_recent[1])
-                m_next = (m_next + 1) % slotCount;
-            found = m_next;
-            m_next = (m_next + 1) % slotCount;
-            open(m_slots[found], charset);
+            while (mNext == mRecent[0] || mNext == mRecent[1])
+                mNext = (mNext + 1) % slotCount;
+            found = mNext;
+            mNext = (mNext + 1) % slotCount;
+            open(mSlots[found], charset);
         }
-        if (found != m_recent[0]) {
-            m_recent[1] = m_recent[0];
-            m_recent[0] = found;
+        if (found != mRecent[0]) {
+            mRecent[1] = mRecent[0];
+            mRecent[0] = found;
         }
-        return m_slots[found];
+        return mSlots[found];
     }
 
 private:
-    static void open(CharsetConverter &converter, QByteArrayView charset)
+    static void open(CharsetDecoder &converter, QByteArrayView charset)
     {
         converter.open(charset, QStringConverter::Flags(Flags));
     }
     static void open(CharsetEncoder &encoder, QByteArrayView charset) { encoder.open(charset); }
 
     static constexpr int slotCount = 8;
-    Converter m_slots[slotCount];
-    int m_recent[2] = {0, 1}; // the slots returned last, latest first
-    int m_next = 2;
+    Converter mSlots[slotCount];
+    int mRecent[2] = {0, 1}; // the slots returned last, latest first
+    int mNext = 2;
 };
 
 } // namespace
 
-CharsetConverter *threadCharsetConverter(QByteArrayView charset)
+CharsetDecoder *threadCharsetDecoder(QByteArrayView charset)
 {
     if (charset.size() > keptNameLength)
         return nullptr;
-    thread_local ThreadConverters<CharsetConverter, int(QStringConverter::Flag::Stateless)> converters;
+    thread_local ThreadConverters<CharsetDecoder, int(QStringConverter::Flag::Stateless)> converters;
     return &converters.find(charset);
 }
 
-CharsetConverter *threadDefaultFlagsConverter(QByteArrayView charset)
+CharsetDecoder *threadDefaultFlagsDecoder(QByteArrayView charset)
 {
     if (charset.size() > keptNameLength)
         return nullptr;
-    thread_local ThreadConverters<CharsetConverter, int(QStringConverter::Flag::Default)> converters;
+    thread_local ThreadConverters<CharsetDecoder, int(QStringConverter::Flag::Default)> converters;
     return &converters.find(charset);
 }
 

@@ -18,7 +18,9 @@
 
 namespace Tarsin {
 
-class CharsetConverter
+// The decoding side: bytes in a charset to text, for the decoders of
+// encoded words and MIME parameters.
+class CharsetDecoder
 {
 public:
     // What the decoder may do without the converter.
@@ -39,12 +41,12 @@ public:
     bool isOpenFor(QByteArrayView charset) const;
 
     // Whether Qt knows the charset.
-    bool isValid() const { return m_decoder && m_decoder->isValid(); }
+    bool isValid() const { return mDecoder && mDecoder->isValid(); }
 
-    Kind kind() const { return m_kind; }
+    Kind kind() const { return mKind; }
 
     // The name Qt gives the converter. Only for a valid converter.
-    const char *name() const { return m_decoder->name(); }
+    const char *name() const { return mDecoder->name(); }
 
     // The bytes converted as by a converter made for them alone. Only for a
     // valid converter.
@@ -53,19 +55,19 @@ public:
     // The name a word converted here reports as used: the charset as
     // spelled, or the real name of Qt's system charset for its pseudo-name
     // "Locale".
-    QByteArrayView takenName() const { return m_takenName; }
+    QByteArrayView takenName() const { return mTakenName; }
 
     // takenName()'s entry in the process-wide charset-name cache, looked up
     // (and stored) on the first call; null when the cache cannot store it.
     QByteArrayView usedNameEntry();
 
 private:
-    QByteArray m_charset;
-    QByteArray m_takenName;
-    std::optional<QStringDecoder> m_decoder; // made in place: it stays where ICU saw it
-    Kind m_kind = Other;
-    bool m_entryLooked = false;
-    QByteArrayView m_entry;
+    QByteArray mCharset;
+    QByteArray mTakenName;
+    std::optional<QStringDecoder> mDecoder; // made in place: it stays where ICU saw it
+    Kind mKind = Other;
+    bool mEntryLooked = false;
+    QByteArrayView mEntry;
 };
 
 // The encoding side, for encodeRFC2047String().
@@ -76,8 +78,8 @@ public:
     // converters take it.
     void open(QByteArrayView charset);
     bool isOpenFor(QByteArrayView charset) const;
-    bool isValid() const { return m_encoder && m_encoder->isValid(); }
-    const char *name() const { return m_encoder->name(); }
+    bool isValid() const { return mEncoder && mEncoder->isValid(); }
+    const char *name() const { return mEncoder->name(); }
 
     // text encoded as by a converter made for it alone; *error tells
     // whether a character could not be represented. Only for a valid
@@ -94,8 +96,8 @@ private:
         void clearErrors() { state.invalidChars = 0; }
     };
 
-    QByteArray m_charset;
-    std::optional<Encoder> m_encoder; // made in place, as the decoder above
+    QByteArray mCharset;
+    std::optional<Encoder> mEncoder; // made in place, as the decoder above
 };
 
 // The calling thread's encoder for charset, opened if the thread has none
@@ -103,14 +105,14 @@ private:
 // Null for a name longer than 64 bytes.
 CharsetEncoder *threadCharsetEncoder(QByteArrayView charset);
 
-// The calling thread's converter for charset, opened if the thread has none
+// The calling thread's decoder for charset, opened if the thread has none
 // for these bytes yet; it stays valid through the thread's next two calls
 // (a word looks up its own charset and then perhaps the default). Null for a
 // name longer than any real charset name (more than 64 bytes), which the
-// caller converts with a CharsetConverter of its own.
-CharsetConverter *threadCharsetConverter(QByteArrayView charset);
-// The same with Qt's default flags (see CharsetConverter::open()).
-CharsetConverter *threadDefaultFlagsConverter(QByteArrayView charset);
+// caller converts with a CharsetDecoder of its own.
+CharsetDecoder *threadCharsetDecoder(QByteArrayView charset);
+// The same with Qt's default flags (see CharsetDecoder::open()).
+CharsetDecoder *threadDefaultFlagsDecoder(QByteArrayView charset);
 
 } // namespace Tarsin
 

@@ -59,7 +59,7 @@ const CharsetNameCache::Entry *CharsetNameCache::find(QByteArrayView name, size_
 {
     for (size_t i = 0; i < size_t(slotCount); ++i) {
         const Entry *const entry =
-            m_slots[(hash + i) & (slotCount - 1)].load(std::memory_order_acquire);
+            mSlots[(hash + i) & (slotCount - 1)].load(std::memory_order_acquire);
         if (!entry)
             return nullptr;
         if (equalIgnoringCase(effectiveName(entry->view()), name))
@@ -80,22 +80,22 @@ QByteArrayView CharsetNameCache::entry(QByteArrayView name)
     if (name.size() > maxNameLength || size() >= capacity)
         return QByteArrayView();
 
-    const std::lock_guard<std::mutex> lock(m_insertMutex);
+    const std::lock_guard<std::mutex> lock(mInsertMutex);
     // Another thread may have stored the name since the lock-free look.
     if (const Entry *entry = find(key, hash))
         return entry->view();
-    const int count = m_count.load(std::memory_order_relaxed);
+    const int count = mCount.load(std::memory_order_relaxed);
     if (count >= capacity)
         return QByteArrayView();
     size_t slot = hash & (slotCount - 1);
-    while (m_slots[slot].load(std::memory_order_relaxed))
+    while (mSlots[slot].load(std::memory_order_relaxed))
         slot = (slot + 1) & (slotCount - 1);
-    Entry &entry = m_entries[count];
+    Entry &entry = mEntries[count];
     for (qsizetype i = 0; i < name.size(); ++i)
         entry.bytes[i] = char(asciiUpper(uchar(name[i])));
     entry.size = name.size();
-    m_slots[slot].store(&entry, std::memory_order_release);
-    m_count.store(count + 1, std::memory_order_release);
+    mSlots[slot].store(&entry, std::memory_order_release);
+    mCount.store(count + 1, std::memory_order_release);
     return entry.view();
 }
 

@@ -52,7 +52,7 @@ public:
     QByteArray canonicalName(QByteArrayView name);
 
     // Number of stored names.
-    int size() const { return m_count.load(std::memory_order_acquire); }
+    int size() const { return mCount.load(std::memory_order_acquire); }
 
 private:
     // Open addressing with linear probing. Twice as many slots as entries, so
@@ -68,11 +68,11 @@ private:
 
     const Entry *find(QByteArrayView name, size_t hash) const;
 
-    std::atomic<const Entry *> m_slots[slotCount] = {};
-    Entry m_entries[capacity] = {};
+    std::atomic<const Entry *> mSlots[slotCount] = {};
+    Entry mEntries[capacity] = {};
     // Written by inserts only; kept off the cache lines that lookups read.
-    alignas(64) std::atomic<int> m_count{0};
-    std::mutex m_insertMutex;
+    alignas(64) std::atomic<int> mCount{0};
+    std::mutex mInsertMutex;
 };
 
 // The entry of the process-wide cache that decodeRFC2047String() uses.

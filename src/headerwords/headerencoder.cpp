@@ -20,11 +20,8 @@
 //   on the first; a line is never left holding only white space, so a word
 //   too long for any line makes a longer one.
 //
-// In address headers only the display names are words to encode (RFC 2047
-// section 5 (3)); addresses, comments and group punctuation stay as they
-// are. A name with one of RFC 5322's specials is quoted when it needs no
-// encoding; when it does, the whole name goes into encoded words, so that no
-// special is left outside them.
+// Address headers are written by the e-mail layer (addressheaderencoder.cpp)
+// from the pieces made here.
 //
 // The text is converted to the requested charset, or to UTF-8 when Qt does
 // not know the charset or it cannot represent the text. Each encoded word
@@ -32,9 +29,9 @@
 // its end, so that words in stateful charsets (ISO 2022, RFC 1468) stand
 // alone, as section 5 asks.
 
-#include "common/ascii_p.h"
-#include "common/hexdigits_p.h"
+#include "common/headerchars_p.h"
 #include "headerwords/charsetconverter_p.h"
+#include "headerwords/headerencoder_p.h"
 
 #include <tarsin/codecs.h>
 
@@ -47,20 +44,15 @@ namespace Tarsin {
 
 namespace {
 
-constexpr qsizetype maxLineLength = 78;
+constexpr qsizetype maxLineLength = HeaderFolder::maxLineLength;
 constexpr qsizetype maxEncodedWordLength = 75;
 // Folding first is better than starting an encoded word with less room.
 constexpr qsizetype minUsefulPayload = 20;
 
-inline bool isBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
-
 // A character that cannot stand in a header as it is.
 inline bool needsEncoding(QChar c)
 {
-    return c.unicode() < 0x20 || c.unicode() > 0x7E;
+    return !isPrintableAscii(c);
 }
 
 // A word to encode: a character above, or "=?".
@@ -76,29 +68,14 @@ bool wordNeedsEncoding(QStringView word)
 // RFC 5322 section 3.2.3 specials, which an atom cannot hold.
 bool hasSpecials(QStringView text)
 {
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '(': case ')': case '<': case '>': case '[': case ']': case ':': case ';':
-        case '@': case '\\': case ',': case '.': case '"':
-            return true;
-        default:
-            break;
-        }
-    }
-    return false;
-}
-
-// Characters of "Q" text that stay as they are (RFC 2047 section 5 (3)).
-inline bool isQLiteral(uchar c)
-{
-    return isAsciiAlphanumeric(c) || c == '!' || c == '*' || c == '+' || c == '-' || c == '/';
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return isSpecial(c); });
 }
 
 qsizetype qLength(const QByteArray &bytes)
 {
     qsizetype n = 0;
     for (const char c : bytes)
-        n += isQLiteral(uchar(c)) || c == ' ' ? 1 : 3;
+        n += isPhraseSafe(uchar(c)) || c == ' ' ? 1 : 3;
     return n;
 }
 
@@ -181,14 +158,12 @@ private:
             word += "?Q?";
             for (const char c : bytes) {
                 const uchar u = uchar(c);
-                if (isQLiteral(u)) {
+                if (isPhraseSafe(u)) {
                     word += c;
                 } else if (c == ' ') {
                     word += '_';
                 } else {
-                    word += '=';
-                    word += hexDigits[u >> 4];
-                    word += hexDigits[u & 0x0F];
+                    appendHexEscape(word, '=', u);
                 }
             }
         }
@@ -211,58 +186,10 @@ private:
     QByteArray mSentinel; // the sentinel's bytes in the charset
 };
 
-// One piece of the value, behind the white space that separates it from
-// the piece before: either bytes written as they are, or text to encode.
-struct Piece {
-    QByteArray whitespace;
-    QByteArray bytes;
-    QString text;
-    bool encode = false;
-};
-
-// Writes pieces, folding before white space where a line would grow too long.
-class Folder
-{
-public:
-    Folder(qsizetype firstColumn, Codec::NewlineType newline)
-        : mColumn(firstColumn), mNewline(newline == Codec::NewlineCRLF ? "\r\n" : "\n")
-    {
-    }
-
-    qsizetype column() const { return mColumn; }
-    bool canFold(const QByteArray &whitespace) const { return mLineHasText && !whitespace.isEmpty(); }
-
-    void fold()
-    {
-        mOut += mNewline;
-        mColumn = 0;
-        mLineHasText = false;
-    }
-
-    // Blanks alone (a value of nothing else) are never folded before: they
-    // would make a line of white space only.
-    void append(const QByteArray &whitespace, const QByteArray &bytes)
-    {
-        if (canFold(whitespace) && !bytes.isEmpty()
-            && mColumn + whitespace.size() + bytes.size() > maxLineLength)
-            fold();
-        mOut += whitespace;
-        mOut += bytes;
-        mColumn += whitespace.size() + bytes.size();
-        mLineHasText = true;
-    }
-
-    QByteArray result() const { return mOut; }
-
-private:
-    QByteArray mOut;
-    qsizetype mColumn;
-    bool mLineHasText = false;
-    const QByteArray mNewline;
-};
+using Piece = HeaderPiece;
 
 // Writes a stretch of text as encoded words, as many as it needs.
-void appendEncoded(Folder &folder, WordMaker &maker, QByteArray whitespace, QStringView text)
+void appendEncoded(HeaderFolder &folder, WordMaker &maker, QByteArray whitespace, QStringView text)
 {
     while (!text.isEmpty()) {
         const auto room = [&] {
@@ -285,15 +212,10 @@ QByteArray writePieces(const QList<Piece> &pieces, QByteArrayView headerName,
                        const QByteArray &charset, QStringView wholeText,
                        Codec::NewlineType newline)
 {
-    Folder folder(headerName.isEmpty() ? 0 : headerName.size() + 2, newline);
-    WordMaker maker(charset, wholeText);
-    for (const Piece &piece : pieces) {
-        if (piece.encode)
-            appendEncoded(folder, maker, piece.whitespace, piece.text);
-        else
-            folder.append(piece.whitespace, piece.bytes);
-    }
-    return folder.result();
+    HeaderValueWriter writer(headerName, charset, wholeText, newline);
+    for (const Piece &piece : pieces)
+        writer.write(piece);
+    return writer.result();
 }
 
 // Splits text into words and the blanks in front of each; blanks at the
@@ -359,179 +281,6 @@ void appendText(QList<Piece> &pieces, QStringView text, QByteArray firstWhitespa
         pieces.last().bytes += trailing.toLatin1();
 }
 
-// Address lists. Positions of the characters that matter at the top level
-// of an entry, outside quoted strings, comments and domain literals.
-class Scanner
-{
-public:
-    explicit Scanner(QStringView text) : mText(text) {}
-
-    // Calls visit(position) for each character at the top level; visit
-    // returns false to stop.
-    template<typename Visit>
-    void forEachTopLevel(Visit visit) const
-    {
-        bool quoted = false;
-        bool literal = false;
-        int comment = 0;
-        for (qsizetype i = 0; i < mText.size(); ++i) {
-            const QChar c = mText[i];
-            if ((quoted || comment > 0) && c == QLatin1Char('\\')) {
-                ++i;
-                continue;
-            }
-            if (quoted) {
-                quoted = c != QLatin1Char('"');
-            } else if (comment > 0) {
-                if (c == QLatin1Char('('))
-                    ++comment;
-                else if (c == QLatin1Char(')'))
-                    --comment;
-            } else if (literal) {
-                literal = c != QLatin1Char(']');
-            } else if (c == QLatin1Char('"')) {
-                quoted = true;
-            } else if (c == QLatin1Char('(')) {
-                comment = 1;
-            } else if (c == QLatin1Char('[')) {
-                literal = true;
-            } else if (!visit(i)) {
-                return;
-            }
-        }
-    }
-
-private:
-    QStringView mText;
-};
-
-QList<QStringView> splitEntries(QStringView list)
-{
-    QList<QStringView> entries;
-    qsizetype start = 0;
-    bool angle = false;
-    Scanner(list).forEachTopLevel([&](qsizetype i) {
-        const QChar c = list[i];
-        if (c == QLatin1Char('<')) {
-            angle = true;
-        } else if (c == QLatin1Char('>')) {
-            angle = false;
-        } else if (c == QLatin1Char(',') && !angle) {
-            entries.append(list.sliced(start, i - start));
-            start = i + 1;
-        }
-        return true;
-    });
-    entries.append(list.sliced(start));
-    return entries;
-}
-
-// The text of a display name as a reader sees it: quoted strings unquoted.
-QString unquoted(QStringView name)
-{
-    QString text;
-    bool quoted = false;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const QChar c = name[i];
-        if (c == QLatin1Char('"')) {
-            quoted = !quoted;
-        } else if (quoted && c == QLatin1Char('\\') && i + 1 < name.size()) {
-            text += name[++i];
-        } else {
-            text += c;
-        }
-    }
-    return text;
-}
-
-QByteArray quotedString(QStringView text)
-{
-    QByteArray out("\"");
-    for (QChar c : text) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
-            out += '\\';
-        out += char(c.unicode());
-    }
-    out += '"';
-    return out;
-}
-
-// A display name (or group name) as words of a phrase.
-void appendPhrase(QList<Piece> &pieces, QStringView name, const QByteArray &whitespace)
-{
-    const QString text = unquoted(name).trimmed();
-    if (text.isEmpty())
-        return;
-    QStringView trailing;
-    const QList<Word> words = splitWords(text, &trailing);
-    bool encode = false;
-    bool plainSpecials = false;
-    for (const Word &word : words) {
-        if (wordNeedsEncoding(word.word))
-            encode = true;
-        else if (hasSpecials(word.word))
-            plainSpecials = true;
-    }
-    if (!encode && plainSpecials)
-        pieces.append({whitespace, quotedString(text), QString(), false});
-    else
-        appendText(pieces, text, whitespace, encode && plainSpecials);
-}
-
-// Text written as it is, folded at its blanks.
-void appendRaw(QList<Piece> &pieces, QStringView text, const QByteArray &whitespace)
-{
-    QStringView trailing;
-    const QList<Word> words = splitWords(text.trimmed(), &trailing);
-    for (qsizetype i = 0; i < words.size(); ++i)
-        pieces.append({i == 0 ? whitespace : words[i].whitespace.toLatin1(),
-                       words[i].word.toUtf8(), QString(), false});
-}
-
-// Index of the first top-level character c in text, or -1.
-qsizetype topLevelIndex(QStringView text, QChar c, bool last = false)
-{
-    qsizetype found = -1;
-    Scanner(text).forEachTopLevel([&](qsizetype i) {
-        if (text[i] == c)
-            found = i;
-        return last || found < 0;
-    });
-    return found;
-}
-
-void appendEntry(QList<Piece> &pieces, QStringView entry, const QByteArray &whitespace)
-{
-    entry = entry.trimmed();
-    QStringView name = entry;
-    QStringView address;
-    const qsizetype lt = topLevelIndex(entry, QLatin1Char('<'), true);
-    const qsizetype gt = lt >= 0 ? entry.indexOf(QLatin1Char('>'), lt) : -1;
-    if (gt > lt) {
-        name = entry.first(lt);
-        address = entry.sliced(lt);
-    } else {
-        name = QStringView();
-        address = entry;
-    }
-    // "group: ..." has its name before the colon.
-    QByteArray space = whitespace;
-    const qsizetype colon = topLevelIndex(gt > lt ? name : address, QLatin1Char(':'));
-    if (colon >= 0) {
-        QStringView &holder = gt > lt ? name : address;
-        const qsizetype before = pieces.size();
-        appendPhrase(pieces, holder.first(colon), space);
-        pieces.append({QByteArray(), QByteArrayLiteral(":"), QString(), false});
-        if (pieces.size() == before + 1)
-            pieces.last().whitespace = space;
-        holder = holder.sliced(colon + 1);
-        space = QByteArrayLiteral(" ");
-    }
-    const qsizetype before = pieces.size();
-    appendPhrase(pieces, name, space);
-    appendRaw(pieces, address, pieces.size() > before ? QByteArrayLiteral(" ") : space);
-}
-
 } // namespace
 
 QByteArray encodeRFC2047Header(QStringView text, QByteArrayView headerName,
@@ -542,22 +291,58 @@ QByteArray encodeRFC2047Header(QStringView text, QByteArrayView headerName,
     return writePieces(pieces, headerName, charset, text, newline);
 }
 
-QByteArray encodeRFC2047AddressHeader(QStringView addresses, QByteArrayView headerName,
-                                      const QByteArray &charset, Codec::NewlineType newline)
+// The pieces for the address-header encoder of the e-mail layer, which
+// writes the names and comments of its scan with them.
+
+void appendHeaderText(QList<HeaderPiece> &pieces, QStringView text, const QByteArray &firstWhitespace,
+                      bool encodeAll)
 {
-    QList<Piece> pieces;
-    for (QStringView entry : splitEntries(addresses)) {
-        if (entry.trimmed().isEmpty())
-            continue;
-        if (!pieces.isEmpty()) {
-            if (pieces.constLast().encode)
-                pieces.append({QByteArray(), QByteArrayLiteral(","), QString(), false});
-            else
-                pieces.last().bytes += ',';
-        }
-        appendEntry(pieces, entry, pieces.isEmpty() ? QByteArray("") : QByteArrayLiteral(" "));
+    appendText(pieces, text, firstWhitespace, encodeAll);
+}
+
+class HeaderValueWriter::Private
+{
+public:
+    Private(QByteArrayView headerName, const QByteArray &charset, QStringView wholeText,
+            Codec::NewlineType newline)
+        : folder(headerName.isEmpty() ? 0 : headerName.size() + 2, newline == Codec::NewlineCRLF),
+          maker(charset, wholeText)
+    {
     }
-    return writePieces(pieces, headerName, charset, addresses, newline);
+
+    HeaderFolder folder;
+    WordMaker maker;
+};
+
+HeaderValueWriter::HeaderValueWriter(QByteArrayView headerName, const QByteArray &charset,
+                                     QStringView wholeText, Codec::NewlineType newline)
+    : d(std::make_unique<Private>(headerName, charset, wholeText, newline))
+{
+}
+
+HeaderValueWriter::~HeaderValueWriter() = default;
+
+void HeaderValueWriter::write(const HeaderPiece &piece)
+{
+    if (piece.encode)
+        appendEncoded(d->folder, d->maker, piece.whitespace, piece.text);
+    else
+        d->folder.append(piece.whitespace, piece.bytes);
+}
+
+QByteArray HeaderValueWriter::result() const
+{
+    return d->folder.result();
+}
+
+bool headerWordNeedsEncoding(QStringView word)
+{
+    return wordNeedsEncoding(word);
+}
+
+bool hasHeaderSpecials(QStringView text)
+{
+    return hasSpecials(text);
 }
 
 } // namespace Tarsin

@@ -7,19 +7,15 @@
 // has it, a lone LF. A line break followed by anything else is not a fold and
 // stays, and so does a lone CR.
 
-#include <tarsin/codecs.h>
+#include "common/headerchars_p.h"
+
+#include <tarsin/headerwords.h>
 
 #include <cstring>
 
 namespace Tarsin {
 
 namespace {
-
-template <typename Char>
-inline bool isWsp(Char c)
-{
-    return c == Char(' ') || c == Char('\t');
-}
 
 // Writes the unfolded [s, end) to d, which has room for end - s units (the
 // result is never longer), and returns the end of the written units.
@@ -28,7 +24,7 @@ Char *unfoldInto(const Char *s, const Char *const end, Char *d)
 {
     Char *const begin = d;
     for (; s != end; ++s) {
-        if (*s == Char('\n') && s + 1 != end && isWsp(s[1])) {
+        if (*s == Char('\n') && s + 1 != end && isBlank(s[1])) {
             // The unit before the LF was copied as it stood; a CR there is
             // the first half of CR LF.
             if (d != begin && d[-1] == Char('\r'))

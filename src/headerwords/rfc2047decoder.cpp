@@ -83,8 +83,8 @@ struct WordRun {
     static constexpr qsizetype stackSize = 512; // runs up to this need no heap
 
     bool open = false;
-    CharsetConverter *converter = nullptr;
-    std::optional<CharsetConverter> locals[2];
+    CharsetDecoder *converter = nullptr;
+    std::optional<CharsetDecoder> locals[2];
     int runLocal = -1; // the local slot of converter, if it is one
     char stack[stackSize];
     QByteArray heap; // the bytes when they outgrow stack
@@ -120,85 +120,85 @@ public:
     HeaderValueDecoder(Rfc2047DecodePath path, QByteArrayView src, QByteArray *usedCharset,
                        const QByteArray &defaultCharset, CharsetOption option,
                        WarningLimiter *warnings)
-        : m_path(path),
-          m_begin(src.data()),
-          m_end(src.data() + src.size()),
-          m_usedCharset(usedCharset),
-          m_defaultCharset(defaultCharset),
-          m_option(option),
-          m_warnings(warnings ? *warnings : m_ownWarnings)
+        : mPath(path),
+          mBegin(src.data()),
+          mEnd(src.data() + src.size()),
+          mUsedCharset(usedCharset),
+          mDefaultCharset(defaultCharset),
+          mOption(option),
+          mWarnings(warnings ? *warnings : mOwnWarnings)
     {
     }
 
     QString run();
 
     // The used-charset result: a canonical name or empty.
-    QByteArrayView usedCharset() const { return m_used; }
+    QByteArrayView usedCharset() const { return mUsed; }
 
 private:
     void scanFast();
     void scanPlain();
     bool decodeEncodedWord(const char *cursor, const char **wordEnd);
     const char *findClosingDelimiter(const char *textBegin);
-    CharsetConverter *converterFor(QByteArrayView charset, int *local);
+    CharsetDecoder *converterFor(QByteArrayView charset, int *local);
     void mergeUsed(QByteArrayView entry, QByteArrayView takenName);
     void endWordRun();
-    void appendConverted(CharsetConverter &converter, const char *data, qsizetype size);
+    void appendConverted(CharsetDecoder &converter, const char *data, qsizetype size);
     void appendLatin1(const char *data, qsizetype size);
     void ensureRoom(qsizetype size);
     QString finalText(QByteArrayView bytes);
 
-    const Rfc2047DecodePath m_path;
-    const char *const m_begin;
-    const char *const m_end;
-    QByteArray *const m_usedCharset;
-    const QByteArray &m_defaultCharset;
-    const CharsetOption m_option;
+    const Rfc2047DecodePath mPath;
+    const char *const mBegin;
+    const char *const mEnd;
+    QByteArray *const mUsedCharset;
+    const QByteArray &mDefaultCharset;
+    const CharsetOption mOption;
 
-    QByteArray m_out; // UTF-8
+    QByteArray mOut; // UTF-8
     // The used charset so far: a view of a cache entry, of static data or of
-    // m_usedUnstored, copied for the caller once at the end. Nothing on the
+    // mUsedUnstored, copied for the caller once at the end. Nothing on the
     // way writes memory that other threads read.
-    QByteArrayView m_used;
-    QByteArray m_usedUnstored; // a canonical name the cache could not store
-    WarningLimiter m_ownWarnings;
-    WarningLimiter &m_warnings; // m_ownWarnings or the caller's
+    QByteArrayView mUsed;
+    QByteArray mUsedUnstored; // a canonical name the cache could not store
+    WarningLimiter mOwnWarnings;
+    WarningLimiter &mWarnings; // mOwnWarnings or the caller's
 
     // Every item that is not a word of the open run ends it (endWordRun)
     // before it reaches the output.
-    WordRun *m_run = nullptr;
+    WordRun *mRun = nullptr;
 
     // The last search for "?=": from where it looked and what it found (null:
     // none up to the end). A later search from a position in between has the
     // same answer, which keeps failing words from making the scan quadratic.
-    const char *m_closeSearchFrom = nullptr;
-    const char *m_closeFound = nullptr;
+    const char *mCloseSearchFrom = nullptr;
+    const char *mCloseFound = nullptr;
 };
 
 QString HeaderValueDecoder::run()
 {
-    if (m_begin == m_end)
+    if (mBegin == mEnd)
         return QString();
-    if (m_path == Rfc2047DecodePath::Fast) {
+    if (mPath == Rfc2047DecodePath::Fast) {
         // One pass for an "=" that might start a word and for high bytes.
-        const ByteScan contents = scanForByte(m_begin, m_end, '=');
+        const ByteScan contents = scanForByte(mBegin, mEnd, '=');
         if (!contents.found) {
             // No word can start: the output is the input. ASCII cannot
             // convert to U+FFFD, so the test for it is left out.
-            const QByteArrayView input(m_begin, m_end - m_begin);
+            const QByteArrayView input(mBegin, mEnd - mBegin);
             return contents.highBytes ? finalText(input) : QString::fromLatin1(input);
         }
     }
-    m_out.reserve((m_end - m_begin) + (m_end - m_begin) / 2 + 16);
+    mOut.reserve((mEnd - mBegin) + (mEnd - mBegin) / 2 + 16);
     WordRun run;
-    m_run = &run;
-    if (m_path == Rfc2047DecodePath::Fast)
+    mRun = &run;
+    if (mPath == Rfc2047DecodePath::Fast)
         scanFast();
     else
         scanPlain();
     endWordRun();
-    m_run = nullptr;
-    return finalText(m_out);
+    mRun = nullptr;
+    return finalText(mOut);
 }
 
 // The reference scanner: one byte per round, whitespace after a word held back
@@ -207,8 +207,8 @@ void HeaderValueDecoder::scanPlain()
 {
     QByteArray heldBack;
     bool afterWord = false;
-    const char *p = m_begin;
-    while (p != m_end) {
+    const char *p = mBegin;
+    while (p != mEnd) {
         const uchar c = uchar(*p);
         if (afterWord && isHeaderSpace(c)) {
             heldBack += char(c);
@@ -226,10 +226,10 @@ void HeaderValueDecoder::scanPlain()
         }
         if (afterWord) {
             endWordRun();
-            m_out += heldBack;
+            mOut += heldBack;
             heldBack.clear();
         }
-        m_out += char(c);
+        mOut += char(c);
         afterWord = false;
         ++p;
     }
@@ -240,14 +240,14 @@ void HeaderValueDecoder::scanPlain()
 // whitespace after a word kept as a range of the input.
 void HeaderValueDecoder::scanFast()
 {
-    const char *p = m_begin;
+    const char *p = mBegin;
     bool afterWord = false;
-    while (p != m_end) {
+    while (p != mEnd) {
         if (afterWord) {
             const char *q = p;
-            while (q != m_end && isHeaderSpace(uchar(*q)))
+            while (q != mEnd && isHeaderSpace(uchar(*q)))
                 ++q;
-            if (q == m_end)
+            if (q == mEnd)
                 return; // whitespace after the last word ends the value
             if (*q == '=') {
                 const char *wordEnd;
@@ -256,28 +256,28 @@ void HeaderValueDecoder::scanFast()
                     continue;
                 }
                 endWordRun();
-                m_out.append(p, q + 1 - p);
+                mOut.append(p, q + 1 - p);
                 p = q + 1;
             } else {
                 endWordRun();
-                m_out.append(p, q - p);
+                mOut.append(p, q - p);
                 p = q;
             }
             afterWord = false;
             continue;
         }
-        const char *const eq = static_cast<const char *>(memchr(p, '=', size_t(m_end - p)));
+        const char *const eq = static_cast<const char *>(memchr(p, '=', size_t(mEnd - p)));
         if (!eq) {
-            m_out.append(p, m_end - p);
+            mOut.append(p, mEnd - p);
             return;
         }
-        m_out.append(p, eq - p);
+        mOut.append(p, eq - p);
         const char *wordEnd;
         if (decodeEncodedWord(eq + 1, &wordEnd)) {
             afterWord = true;
             p = wordEnd;
         } else {
-            m_out += '=';
+            mOut += '=';
             p = eq + 1;
         }
     }
@@ -286,22 +286,22 @@ void HeaderValueDecoder::scanFast()
 // The "?" of the first "?=" at or behind textBegin, or null.
 const char *HeaderValueDecoder::findClosingDelimiter(const char *textBegin)
 {
-    if (m_closeSearchFrom && textBegin >= m_closeSearchFrom
-        && (!m_closeFound || textBegin <= m_closeFound)) {
-        return m_closeFound;
+    if (mCloseSearchFrom && textBegin >= mCloseSearchFrom
+        && (!mCloseFound || textBegin <= mCloseFound)) {
+        return mCloseFound;
     }
     const char *found = nullptr;
-    for (const char *p = textBegin; p != m_end; ++p) {
-        p = static_cast<const char *>(memchr(p, '?', size_t(m_end - p)));
-        if (!p || p + 1 == m_end)
+    for (const char *p = textBegin; p != mEnd; ++p) {
+        p = static_cast<const char *>(memchr(p, '?', size_t(mEnd - p)));
+        if (!p || p + 1 == mEnd)
             break; // a "?" as the last byte closes nothing
         if (p[1] == '=') {
             found = p;
             break;
         }
     }
-    m_closeSearchFrom = textBegin;
-    m_closeFound = found;
+    mCloseSearchFrom = textBegin;
+    mCloseFound = found;
     return found;
 }
 
@@ -312,16 +312,16 @@ const char *HeaderValueDecoder::findClosingDelimiter(const char *textBegin)
 bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **wordEnd)
 {
     // "=?" and at least one byte more.
-    if (cursor == m_end || *cursor != '?' || cursor + 1 == m_end)
+    if (cursor == mEnd || *cursor != '?' || cursor + 1 == mEnd)
         return false;
     const char *const charsetBegin = cursor + 1;
     const char *const charsetEnd =
-        static_cast<const char *>(memchr(charsetBegin, '?', size_t(m_end - charsetBegin)));
+        static_cast<const char *>(memchr(charsetBegin, '?', size_t(mEnd - charsetBegin)));
     if (!charsetEnd)
         return false;
     const char *const encodingBegin = charsetEnd + 1;
     const char *const encodingEnd =
-        static_cast<const char *>(memchr(encodingBegin, '?', size_t(m_end - encodingBegin)));
+        static_cast<const char *>(memchr(encodingBegin, '?', size_t(mEnd - encodingBegin)));
     if (!encodingEnd)
         return false;
     const char *const textBegin = encodingEnd + 1;
@@ -338,21 +338,21 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
     const QByteArrayView encoding(encodingBegin, encodingEnd - encodingBegin);
     const Codec *const codec = findCodec(encoding);
     if (!codec) {
-        if (m_warnings.admit(unknownCodec))
+        if (mWarnings.admit(unknownCodec))
             warnUnknownCodec(encoding);
         return false;
     }
 
     // The word's own charset when Qt knows it, else the caller's default.
     int local = -1;
-    CharsetConverter *converter = nullptr;
-    if (m_option != DefaultCharsetOnly && !charset.isEmpty()) {
+    CharsetDecoder *converter = nullptr;
+    if (mOption != DefaultCharsetOnly && !charset.isEmpty()) {
         converter = converterFor(charset, &local);
         if (!converter->isValid())
             converter = nullptr;
     }
     if (!converter)
-        converter = converterFor(m_defaultCharset, &local);
+        converter = converterFor(mDefaultCharset, &local);
     // The charset counts as used even when its conversion then fails.
     mergeUsed(converter->usedNameEntry(), converter->takenName());
     if (!converter->isValid())
@@ -365,7 +365,7 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
     // initial state, as RFC 1468 and RFC 1843 require, and the converter
     // rejects the shift back to ASCII followed by the next word's shift out
     // of it; such words are converted one by one.
-    WordRun &run = *m_run;
+    WordRun &run = *mRun;
     const bool joinable =
         !isStatefulEncoding(converter->takenName()) && !isStatefulEncoding(converter->name());
     if (run.open && (!joinable || qstrcmp(run.converter->name(), converter->name()) != 0))
@@ -387,7 +387,7 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
     // the pieces of a broken "=" escape at the end of a Q word.
     const bool decoded = decoder->decode(source, textEnd, dest, destEnd);
     const bool finished = decoder->finish(dest, destEnd);
-    if ((!decoded || !finished) && dest == destEnd && m_warnings.admit(truncatedWord)) {
+    if ((!decoded || !finished) && dest == destEnd && mWarnings.admit(truncatedWord)) {
         qWarning() << codec->name() << "codec lies about its maxDecodedSizeFor(" << textSize
                    << ")\nresult may be truncated";
     }
@@ -401,7 +401,7 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
 // Converts the open run, if any, to the output.
 void HeaderValueDecoder::endWordRun()
 {
-    WordRun &run = *m_run;
+    WordRun &run = *mRun;
     if (!run.open)
         return;
     appendConverted(*run.converter, run.data, run.size);
@@ -412,16 +412,16 @@ void HeaderValueDecoder::endWordRun()
 // On the fast path the thread's kept converter (opening one costs ICU's
 // process-wide lock); else, and for names too long to keep, one made for
 // this word alone in a local slot of the run, whose index goes to *local.
-CharsetConverter *HeaderValueDecoder::converterFor(QByteArrayView charset, int *local)
+CharsetDecoder *HeaderValueDecoder::converterFor(QByteArrayView charset, int *local)
 {
-    if (m_path == Rfc2047DecodePath::Fast) {
-        if (CharsetConverter *const kept = threadCharsetConverter(charset)) {
+    if (mPath == Rfc2047DecodePath::Fast) {
+        if (CharsetDecoder *const kept = threadCharsetDecoder(charset)) {
             *local = -1;
             return kept;
         }
     }
-    *local = m_run->nextLocal();
-    std::optional<CharsetConverter> &slot = m_run->locals[*local];
+    *local = mRun->nextLocal();
+    std::optional<CharsetDecoder> &slot = mRun->locals[*local];
     slot.emplace();
     slot->open(charset);
     return &*slot;
@@ -432,48 +432,48 @@ CharsetConverter *HeaderValueDecoder::converterFor(QByteArrayView charset, int *
 void HeaderValueDecoder::mergeUsed(QByteArrayView entry, QByteArrayView takenName)
 {
     if (!entry.isNull()) {
-        m_used = mergeUsedCharset(m_used, entry);
+        mUsed = mergeUsedCharset(mUsed, entry);
         return;
     }
     QByteArray canonical = takenName.toByteArray().toUpper();
-    const QByteArrayView merged = mergeUsedCharset(m_used, canonical);
+    const QByteArrayView merged = mergeUsedCharset(mUsed, canonical);
     if (merged.data() == canonical.constData() && !merged.isEmpty()) {
-        m_usedUnstored = std::move(canonical);
-        m_used = m_usedUnstored;
+        mUsedUnstored = std::move(canonical);
+        mUsed = mUsedUnstored;
     } else {
-        m_used = merged;
+        mUsed = merged;
     }
 }
 
-void HeaderValueDecoder::appendConverted(CharsetConverter &converter, const char *data,
+void HeaderValueDecoder::appendConverted(CharsetDecoder &converter, const char *data,
                                          qsizetype size)
 {
-    if (m_path == Rfc2047DecodePath::Fast) {
-        if (converter.kind() == CharsetConverter::Utf8) {
+    if (mPath == Rfc2047DecodePath::Fast) {
+        if (converter.kind() == CharsetDecoder::Utf8) {
             // The converter drops a byte-order mark at the start; leave that
             // case to it.
             const bool bom = size >= 3 && memcmp(data, "\xEF\xBB\xBF", 3) == 0;
             if (!bom && isWellFormedUtf8(reinterpret_cast<const uchar *>(data),
                                          reinterpret_cast<const uchar *>(data + size))) {
-                m_out.append(data, size);
+                mOut.append(data, size);
                 return;
             }
-        } else if (converter.kind() == CharsetConverter::Latin1) {
+        } else if (converter.kind() == CharsetDecoder::Latin1) {
             appendLatin1(data, size);
             return;
         }
     }
     const QString text = converter.convert(QByteArrayView(data, size));
-    m_out += text.toUtf8();
+    mOut += text.toUtf8();
 }
 
 // ISO-8859-1 maps each byte to the code point of the same value.
 void HeaderValueDecoder::appendLatin1(const char *data, qsizetype size)
 {
     ensureRoom(2 * size);
-    const qsizetype oldSize = m_out.size();
-    m_out.resize(oldSize + 2 * size);
-    char *d = m_out.data() + oldSize;
+    const qsizetype oldSize = mOut.size();
+    mOut.resize(oldSize + 2 * size);
+    char *d = mOut.data() + oldSize;
     for (qsizetype i = 0; i < size; ++i) {
         const uchar c = uchar(data[i]);
         if (c < 0x80) {
@@ -483,14 +483,14 @@ void HeaderValueDecoder::appendLatin1(const char *data, qsizetype size)
             *d++ = char(0x80 | (c & 0x3F));
         }
     }
-    m_out.truncate(d - m_out.constData());
+    mOut.truncate(d - mOut.constData());
 }
 
 // Grows the output geometrically, so that appends never reallocate per word.
 void HeaderValueDecoder::ensureRoom(qsizetype size)
 {
-    if (m_out.capacity() - m_out.size() < size)
-        m_out.reserve(qMax(2 * m_out.capacity(), m_out.size() + size));
+    if (mOut.capacity() - mOut.size() < size)
+        mOut.reserve(qMax(2 * mOut.capacity(), mOut.size() + size));
 }
 
 QString HeaderValueDecoder::finalText(QByteArrayView bytes)
@@ -501,7 +501,7 @@ QString HeaderValueDecoder::finalText(QByteArrayView bytes)
     // Not clean UTF-8: read the whole value in the system charset.
     QStringDecoder system(QStringConverter::System, QStringConverter::Flag::Stateless);
     text = QString(system.decode(bytes));
-    if (m_usedCharset) {
+    if (mUsedCharset) {
         const QByteArray name = realCharsetName(system.name());
         mergeUsed(cachedCharsetEntry(name), name);
     }

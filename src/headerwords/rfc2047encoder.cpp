@@ -10,7 +10,7 @@
 // section 2; callers fold or split long values themselves.
 
 #include "common/ascii_p.h"
-#include "common/hexdigits_p.h"
+#include "common/headerchars_p.h"
 #include "headerwords/charsetconverter_p.h"
 #include "headerwords/systemcharset_p.h"
 
@@ -46,9 +46,7 @@ void appendQEncoded(QByteArray &out, const char *begin, const char *end)
         } else if (isQLiteral(c)) {
             out += char(c);
         } else {
-            out += '=';
-            out += hexDigits[c >> 4];
-            out += hexDigits[c & 0x0F];
+            appendHexEscape(out, '=', c);
         }
     }
 }

@@ -18,8 +18,7 @@
 // Parameters are separated by ";" and a blank, or by ";", a line end and a
 // blank where the next one would not fit on the line.
 
-#include "common/hexdigits_p.h"
-#include "mimeparams/mimechars_p.h"
+#include "common/headerchars_p.h"
 
 #include <tarsin/mimeparameters.h>
 
@@ -27,7 +26,7 @@ namespace Tarsin {
 
 namespace {
 
-constexpr qsizetype maxLineLength = 78;
+constexpr qsizetype maxLineLength = HeaderFolder::maxLineLength;
 // A parameter on a line of its own: a blank in front, ";" behind.
 constexpr qsizetype maxParameterLength = maxLineLength - 2;
 
@@ -51,21 +50,10 @@ QByteArray sanitized(QStringView text, bool (*allowed)(uchar), bool slash = fals
     return out;
 }
 
-bool isPrintableAscii(QStringView text)
+bool isPrintableText(QStringView text)
 {
     return std::all_of(text.begin(), text.end(),
-                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7F; });
-}
-
-QByteArray quoted(QByteArrayView text)
-{
-    QByteArray out("\"");
-    for (const char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out + '"';
+                       [](QChar c) { return isPrintableAscii(c.unicode()); });
 }
 
 // The percent-encoded UTF-8 of each character of text, one entry each.
@@ -79,13 +67,10 @@ QList<QByteArray> encodedCharacters(QStringView text)
         QByteArray encoded;
         for (const char c : text.sliced(i, length).toUtf8()) {
             const uchar u = uchar(c);
-            if (isAttributeChar(u)) {
+            if (isAttributeChar(u))
                 encoded += c;
-            } else {
-                encoded += '%';
-                encoded += hexDigits[u >> 4];
-                encoded += hexDigits[u & 0x0F];
-            }
+            else
+                appendHexEscape(encoded, '%', u);
         }
         characters.append(encoded);
         i += length - 1;
@@ -108,10 +93,10 @@ QList<QByteArray> formatParameter(const MimeParameter &parameter)
 
     // Text that looks like an RFC 2047 encoded word would be decoded by
     // readers that decode them in quoted values; RFC 2231 escapes it.
-    if (parameter.language.isEmpty() && isPrintableAscii(parameter.value)
+    if (parameter.language.isEmpty() && isPrintableText(parameter.value)
         && !parameter.value.contains(QLatin1String("=?"))) {
         const QByteArray text = parameter.value.toLatin1();
-        const QByteArray whole = name + '=' + (standsUnquoted(text) ? text : quoted(text));
+        const QByteArray whole = name + '=' + (standsUnquoted(text) ? text : quotedString(text));
         if (whole.size() <= maxParameterLength || text.isEmpty())
             return {whole};
         // Continuations of quoted strings, as many characters as fit each.
@@ -128,7 +113,7 @@ QList<QByteArray> formatParameter(const MimeParameter &parameter)
                 chunk += text[pos++];
                 length += add;
             }
-            sections.append(start + quoted(chunk));
+            sections.append(start + quotedString(chunk));
         }
         return sections;
     }
@@ -166,22 +151,16 @@ QByteArray formatMimeHeaderValue(const MimeHeaderValue &value, QByteArrayView he
     for (const MimeParameter &parameter : value.parameters)
         pieces += formatParameter(parameter);
 
-    QByteArray out = sanitized(value.type, isTokenChar, true);
-    qsizetype column = (headerName.isEmpty() ? 0 : headerName.size() + 2) + out.size();
+    HeaderFolder folder(headerName.isEmpty() ? 0 : headerName.size() + 2,
+                        newline == Codec::NewlineCRLF);
+    folder.append({}, sanitized(value.type, isTokenChar, true));
     for (qsizetype i = 0; i < pieces.size(); ++i) {
-        const QByteArray &piece = pieces[i];
+        // The ";" behind the piece must stand on its line too.
         const qsizetype semicolon = i + 1 < pieces.size() ? 1 : 0;
-        out += ';';
-        ++column;
-        if (column + 1 + piece.size() + semicolon > maxLineLength) {
-            out += newline == Codec::NewlineCRLF ? "\r\n" : "\n";
-            column = 0;
-        }
-        out += ' ';
-        out += piece;
-        column += 1 + piece.size();
+        folder.append({}, ";");
+        folder.append(" ", pieces[i], semicolon);
     }
-    return out;
+    return folder.result();
 }
 
 } // namespace Tarsin

@@ -28,9 +28,9 @@
 // - A name given both plainly and in RFC 2231's form (the plain one for old
 //   readers) takes the RFC 2231 value.
 
+#include "common/headerchars_p.h"
 #include "common/utf8_p.h"
 #include "headerwords/charsetconverter_p.h"
-#include "mimeparams/mimechars_p.h"
 
 #include <tarsin/headerwords.h>
 #include <tarsin/mimeparameters.h>
@@ -73,11 +73,6 @@ namespace {
 
 using Problem = MimeParameterProblem;
 
-inline bool isWhiteSpace(uchar c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 // Bytes as text: UTF-8 where they are well-formed UTF-8, else ISO 8859-1.
 QString fromRawBytes(const QByteArray &bytes)
 {
@@ -116,7 +111,7 @@ public:
     {
         while (!atEnd()) {
             const uchar c = uchar(peek());
-            if (isWhiteSpace(c))
+            if (isFoldingSpace(c))
                 advance();
             else if (c == '(')
                 skipComment();
@@ -184,7 +179,7 @@ public:
                 text += peek();
             advance();
         }
-        while (!text.isEmpty() && isWhiteSpace(uchar(text.back())))
+        while (!text.isEmpty() && isFoldingSpace(uchar(text.back())))
             text.chop(1);
         return text;
     }
@@ -285,12 +280,7 @@ QString readValue(Lexer &lexer, QList<RawParameter> *raw)
 // RFC 2231 section 4: "%" and two hex digits; a "%" without them stays.
 QByteArray percentDecoded(QByteArrayView text)
 {
-    const auto hex = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0'
-            : c >= 'a' && c <= 'f'  ? c - 'a' + 10
-            : c >= 'A' && c <= 'F'  ? c - 'A' + 10
-                                    : -1;
-    };
+    const auto hex = [](char c) { return isHexDigit(c) ? int(hexValue[uchar(c)]) : -1; };
     QByteArray bytes;
     bytes.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -351,7 +341,7 @@ QString converted(const QByteArray &bytes, const QByteArray &charset, const QByt
     if (!charset.isEmpty()) {
         // The thread's kept converter: opening one for a charset that Qt
         // does not convert itself takes ICU's process-wide lock.
-        if (CharsetConverter *const kept = threadDefaultFlagsConverter(charset)) {
+        if (CharsetDecoder *const kept = threadDefaultFlagsDecoder(charset)) {
             if (kept->isValid())
                 return kept->convert(bytes);
         } else {

@@ -61,7 +61,7 @@ class LanguageChangeWatcher : public QObject
 {
 public:
     explicit LanguageChangeWatcher(QObject *parent)
-        : QObject(parent), m_loadedLanguage(underscoreName(QLocale::system()))
+        : QObject(parent), mLoadedLanguage(underscoreName(QLocale::system()))
     {
     }
     ~LanguageChangeWatcher() override = default;
@@ -70,8 +70,8 @@ public:
     {
         if (event->type() == QEvent::LanguageChange) {
             const QString language = underscoreName(QLocale::system());
-            if (language != m_loadedLanguage) {
-                m_loadedLanguage = language;
+            if (language != mLoadedLanguage) {
+                mLoadedLanguage = language;
                 loadTranslations(true);
             }
         }
@@ -79,7 +79,7 @@ public:
     }
 
 private:
-    QString m_loadedLanguage;
+    QString mLoadedLanguage;
 };
 
 // Carries the first load onto the application thread when the start-up

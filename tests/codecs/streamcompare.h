@@ -11,6 +11,8 @@
 #ifndef TARSIN_TESTS_STREAMCOMPARE_H
 #define TARSIN_TESTS_STREAMCOMPARE_H
 
+#include "../randombytes.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 
@@ -134,14 +136,7 @@ inline QByteArray describe(const QByteArray &what, const Feeding &feeding, qsize
     return text + ')';
 }
 
-// size random bytes from the generator.
-inline QByteArray randomBytes(std::mt19937 &random, qsizetype size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (char &c : bytes)
-        c = char(random());
-    return bytes;
-}
+using TarsinTest::randomBytes;
 
 } // namespace StreamCompare
 

@@ -209,9 +209,20 @@ void tst_AddressNormalization::normalizeLists_data()
     QTest::newRow("null sender keeps its brackets")
         << u"Mail Delivery System <>"_s << u"Mail Delivery System <>"_s
         << u"Mail Delivery System <>"_s;
-    QTest::newRow("groups give their members")
+    // Groups stay groups, written as GMime and Python's email write them
+    QTest::newRow("groups kept")
         << u"undisclosed-recipients: ;, Friends: a@x.org, \"B, C\" <b@y.org>;, d@z.org"_s
-        << u"a@x.org, \"B, C\" <b@y.org>, d@z.org"_s << u"a@x.org, \"B, C\" <b@y.org>, d@z.org"_s;
+        << u"undisclosed-recipients: ;, Friends: a@x.org, \"B, C\" <b@y.org>;, d@z.org"_s
+        << u"undisclosed-recipients: ;, Friends: a@x.org, \"B, C\" <b@y.org>;, d@z.org"_s;
+    QTest::newRow("empty group written with its blank")
+        << u"undisclosed-recipients:;"_s << u"undisclosed-recipients: ;"_s
+        << u"undisclosed-recipients: ;"_s;
+    QTest::newRow("group name keeps its words, members normalised")
+        << u"Friends  of  mine:a@x.org,b@y.org"_s << u"Friends  of  mine: a@x.org, b@y.org;"_s
+        << u"Friends  of  mine: a@x.org, b@y.org;"_s;
+    QTest::newRow("encoded group name decoded")
+        << u"=?UTF-8?Q?Fr=C3=BCnde?=: Jo <j@b\u00fccher.de>;"_s << u"Fr\u00fcnde: Jo <j@b\u00fccher.de>;"_s
+        << u"=?UTF-8?Q?Fr=C3=BCnde?=: Jo <j@xn--bcher-kva.de>;"_s;
     QTest::newRow("missing comma gives two addresses")
         << u"Bob <bob@x.org> Bobby <bobby@x.org>"_s << u"Bob <bob@x.org>, Bobby <bobby@x.org>"_s
         << u"Bob <bob@x.org>, Bobby <bobby@x.org>"_s;

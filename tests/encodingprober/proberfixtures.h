@@ -4,6 +4,7 @@
 #ifndef TARSIN_TESTS_PROBERFIXTURES_H
 #define TARSIN_TESTS_PROBERFIXTURES_H
 
+#include "../randombytes.h"
 #include "encodingprober/charsetprober_p.h"
 
 #include <QtCore/QByteArray>
@@ -55,17 +56,7 @@ inline QByteArray highByteWords(const QByteArray &input)
     return result;
 }
 
-// size bytes from a fixed seed: any byte value, or bytes of alphabet.
-inline QByteArray randomBytes(int size, const QByteArray &alphabet = QByteArray())
-{
-    QRandomGenerator random(20261222);
-    QByteArray out(size, Qt::Uninitialized);
-    for (char &c : out) {
-        const quint32 r = random.generate();
-        c = alphabet.isEmpty() ? char(r) : alphabet.at(int(r % alphabet.size()));
-    }
-    return out;
-}
+using TarsinTest::randomBytes;
 
 } // namespace proberfixtures
 

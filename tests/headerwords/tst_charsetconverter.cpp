@@ -16,7 +16,7 @@
 
 #include <thread>
 
-using Tarsin::CharsetConverter;
+using Tarsin::CharsetDecoder;
 
 namespace {
 
@@ -84,10 +84,10 @@ private slots:
 void tst_CharsetConverter::keptConvertsAsFresh()
 {
     const struct {
-        CharsetConverter *(*kept)(QByteArrayView);
+        CharsetDecoder *(*kept)(QByteArrayView);
         QStringConverter::Flags flags;
-    } kinds[] = {{&Tarsin::threadCharsetConverter, QStringConverter::Flag::Stateless},
-                 {&Tarsin::threadDefaultFlagsConverter, QStringConverter::Flag::Default}};
+    } kinds[] = {{&Tarsin::threadCharsetDecoder, QStringConverter::Flag::Stateless},
+                 {&Tarsin::threadDefaultFlagsDecoder, QStringConverter::Flag::Default}};
     int compared = 0;
     for (const auto &kind : kinds) {
         for (const QByteArray &before : pieces()) {
@@ -95,10 +95,10 @@ void tst_CharsetConverter::keptConvertsAsFresh()
                 if (!QStringDecoder(charset.constData()).isValid())
                     continue;
                 for (const QByteArray &piece : pieces()) {
-                    CharsetConverter *const first = kind.kept(charset);
+                    CharsetDecoder *const first = kind.kept(charset);
                     QVERIFY(first && first->isValid());
                     first->convert(before);
-                    CharsetConverter *const again = kind.kept(charset);
+                    CharsetDecoder *const again = kind.kept(charset);
                     QCOMPARE(again, first);
                     QCOMPARE(again->convert(piece), freshlyConverted(charset, piece, kind.flags));
                     ++compared;
@@ -209,26 +209,26 @@ void tst_CharsetConverter::runConverterSurvivesTheNextWord()
 
 void tst_CharsetConverter::usedNames()
 {
-    CharsetConverter *const latin1 = Tarsin::threadCharsetConverter("iso-8859-1");
+    CharsetDecoder *const latin1 = Tarsin::threadCharsetDecoder("iso-8859-1");
     QVERIFY(latin1 && latin1->isValid());
-    QCOMPARE(latin1->kind(), CharsetConverter::Latin1);
+    QCOMPARE(latin1->kind(), CharsetDecoder::Latin1);
     QCOMPARE(latin1->takenName(), QByteArrayView("iso-8859-1"));
     // The cache's own entry, not a copy of it.
     const QByteArrayView entry = latin1->usedNameEntry();
     QCOMPARE(entry.data(), Tarsin::cachedCharsetEntry("ISO-8859-1").data());
     QCOMPARE(entry, QByteArrayView("ISO-8859-1"));
 
-    CharsetConverter *const utf8 = Tarsin::threadCharsetConverter("utf-8");
+    CharsetDecoder *const utf8 = Tarsin::threadCharsetDecoder("utf-8");
     QVERIFY(utf8 && utf8->isValid());
-    QCOMPARE(utf8->kind(), CharsetConverter::Utf8);
+    QCOMPARE(utf8->kind(), CharsetDecoder::Utf8);
 
     // Qt's pseudo-name for its system converter stands for a real charset.
-    CharsetConverter *const locale = Tarsin::threadCharsetConverter("Locale");
+    CharsetDecoder *const locale = Tarsin::threadCharsetDecoder("Locale");
     QVERIFY(locale);
     if (locale->isValid())
         QVERIFY(locale->takenName() != QByteArrayView("Locale"));
 
-    CharsetConverter *const unknown = Tarsin::threadCharsetConverter("x-no-such-charset");
+    CharsetDecoder *const unknown = Tarsin::threadCharsetDecoder("x-no-such-charset");
     QVERIFY(unknown);
     QVERIFY(!unknown->isValid());
     QCOMPARE(unknown->takenName(), QByteArrayView("x-no-such-charset"));
@@ -236,8 +236,8 @@ void tst_CharsetConverter::usedNames()
 
 void tst_CharsetConverter::longNamesAreNotKept()
 {
-    QVERIFY(Tarsin::threadCharsetConverter(QByteArray(64, 'x')));
-    QVERIFY(!Tarsin::threadCharsetConverter(QByteArray(65, 'x')));
+    QVERIFY(Tarsin::threadCharsetDecoder(QByteArray(64, 'x')));
+    QVERIFY(!Tarsin::threadCharsetDecoder(QByteArray(65, 'x')));
     // Such a name still works in a word, through a converter of its own, and,
     // too long for the cache, is reported upper-cased. (Qt reads the name up
     // to its NUL; no other test here meets ISO-8859-6, so the cache holds no

@@ -7,6 +7,7 @@
 #include "../pythonemail.h"
 
 #include <tarsin/codecs.h>
+#include <tarsin/velemailaddress.h>
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringConverter>
@@ -148,6 +149,10 @@ void tst_HeaderEncoder::knownValues_data()
         << QStringLiteral("see =?x?q?y?=") << utf8 << QByteArray("see =?UTF-8?B?PT94P3E/eT89?=");
     QTest::newRow("control character") << QStringLiteral("a\x01z b") << utf8
                                        << QByteArray("=?UTF-8?B?YQF6?= b");
+    // RFC 5322 section 2.2: DEL is no printable character either.
+    QTest::newRow("DEL") << QStringLiteral("del\x7f x") << utf8
+                         << QByteArray("=?UTF-8?Q?del=7F?= x");
+    QTest::newRow("tilde is printable") << QStringLiteral("~x") << utf8 << QByteArray("~x");
     QTest::newRow("charset cannot represent it")
         << QStringLiteral("5 €") << QByteArray("ISO-8859-1") << QByteArray("5 =?UTF-8?B?4oKs?=");
     QTest::newRow("unknown charset") << QStringLiteral("é") << QByteArray("x-no-such-charset")
@@ -204,6 +209,41 @@ void tst_HeaderEncoder::addressHeaders_data()
                            << QStringLiteral("Freunde: Jörg <j@x>, c@d;");
     QTest::newRow("empty entries dropped") << QStringLiteral(" , a@b ,, ")
                                            << QByteArray("a@b") << QStringLiteral("a@b");
+    // Comments are kept where they stand; a word of one that is not ASCII
+    // becomes an encoded word, as RFC 2047 section 5 (2) allows there.
+    QTest::newRow("comment kept, not made part of the name")
+        << QStringLiteral("Jörg (Büro, 2) <j@x.org>")
+        << QByteArray("=?UTF-8?B?SsO2cmc=?= (=?UTF-8?B?QsO8cm8s?= 2) <j@x.org>")
+        << QStringLiteral("Jörg (Büro, 2) <j@x.org>");
+    QTest::newRow("ASCII comments as written")
+        << QStringLiteral("joe@x.org (Joe  \\(Jr.\\)), Ann (work) <a@y.org> (home)")
+        << QByteArray("joe@x.org (Joe  \\(Jr.\\)), Ann (work) <a@y.org> (home)")
+        << QStringLiteral("joe@x.org (Joe  \\(Jr.\\)), Ann (work) <a@y.org> (home)");
+    // Mail as users type it
+    QTest::newRow("missing comma: two mailboxes")
+        << QStringLiteral("Bob <bob@x.org> Bobby <bobby@x.org>")
+        << QByteArray("Bob <bob@x.org>, Bobby <bobby@x.org>")
+        << QStringLiteral("Bob <bob@x.org>, Bobby <bobby@x.org>");
+    QTest::newRow("';' between mailboxes: the address never encoded")
+        << QStringLiteral("Jörg <j@x.org>; Anna <a@x.org>")
+        << QByteArray("=?UTF-8?B?SsO2cmc=?= <j@x.org>, Anna <a@x.org>")
+        << QStringLiteral("Jörg <j@x.org>, Anna <a@x.org>");
+    // RFC 5890: a domain in Unicode is written in its ACE form; a local part
+    // outside ASCII can only be carried as UTF-8 (RFC 6531, 6532)
+    QTest::newRow("IDN domain in ACE form")
+        << QStringLiteral("Jo <jo@bücher.de>, zoë@bücher.de")
+        << QByteArray("Jo <jo@xn--bcher-kva.de>, zo\xc3\xab@xn--bcher-kva.de")
+        << QStringLiteral("Jo <jo@xn--bcher-kva.de>, zoë@xn--bcher-kva.de");
+    QTest::newRow("comments inside the address go behind it")
+        << QStringLiteral("Pete(A nice \\) chap) <pete(his account)@silly.test(his host)>")
+        << QByteArray("Pete (A nice \\) chap) <pete@silly.test> (his account) (his host)")
+        << QStringLiteral("Pete (A nice \\) chap) <pete@silly.test> (his account) (his host)");
+    QTest::newRow("empty group") << QStringLiteral("undisclosed-recipients:;")
+                                 << QByteArray("undisclosed-recipients: ;")
+                                 << QStringLiteral("undisclosed-recipients: ;");
+    QTest::newRow("DEL in a name") << QStringLiteral("A\x7f <a@x.org>")
+                                   << QByteArray("=?UTF-8?Q?A=7F?= <a@x.org>")
+                                   << QStringLiteral("A\x7f <a@x.org>");
 }
 
 void tst_HeaderEncoder::addressHeaders()
@@ -214,6 +254,10 @@ void tst_HeaderEncoder::addressHeaders()
     const QByteArray encoded = encodeRFC2047AddressHeader(addresses, "To");
     QCOMPARE(encoded, value);
     QCOMPARE(decodeRFC2047String(QString::fromUtf8(unfolded(encoded))), decoded);
+    // Read back, the value gives the mailboxes that the text gives (with
+    // its domains as the reader shows them).
+    QCOMPARE(VelEmailAddress::parseAddressHeader(QByteArrayView(encoded)),
+             VelEmailAddress::parseAddressHeader(QStringView(addresses)));
 }
 
 void tst_HeaderEncoder::folding()

@@ -1,0 +1,46 @@
+// The writers of header syntax that several layers share: quoted strings
+// (RFC 5322 section 3.2.4) and lines folded at 78 characters (section
+// 2.2.3).
+
+#include "common/headerchars_p.h"
+
+namespace Tarsin {
+
+QByteArray quotedString(QByteArrayView text)
+{
+    QByteArray out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+HeaderFolder::HeaderFolder(qsizetype firstColumn, bool crlf)
+    : mColumn(firstColumn), mNewline(crlf ? "\r\n" : "\n")
+{
+}
+
+void HeaderFolder::fold()
+{
+    mOut += mNewline;
+    mColumn = 0;
+    mLineHasText = false;
+}
+
+void HeaderFolder::append(QByteArrayView whitespace, QByteArrayView bytes, qsizetype reserve)
+{
+    if (canFold(whitespace) && !bytes.isEmpty()
+        && mColumn + whitespace.size() + bytes.size() + reserve > maxLineLength)
+        fold();
+    mOut += whitespace;
+    mOut += bytes;
+    mColumn += whitespace.size() + bytes.size();
+    mLineHasText = true;
+}
+
+} // namespace Tarsin

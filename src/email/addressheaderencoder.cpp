@@ -1,0 +1,241 @@
+// Address header values (From, To, Cc, ...) encoded for readers that follow
+// RFC 2047 and RFC 5322, written from the scan that reads them: the list
+// splitter gives the entries and groups, the mailbox scanner the display
+// name, address and comments of each mailbox, exactly as parseAddressHeader()
+// reads them, so that reading the result back gives the same mailboxes.
+//
+// - Display names and group names are phrases: only the words that need it
+//   become encoded words (RFC 2047 section 5 (3)); a name with one of RFC
+//   5322's specials is quoted when it needs no encoding, and goes whole into
+//   encoded words when it does, so that no special is left outside them.
+// - An address is never encoded (section 5 forbids it). A domain outside
+//   ASCII is written in its ACE form (RFC 5890); a local part outside ASCII
+//   has no ASCII form and is written as UTF-8, which only readers of RFC 6532
+//   (mail sent with SMTPUTF8, RFC 6531) take.
+// - Comments keep their text and nesting as written. A word of a comment
+//   that is not ASCII becomes an encoded word, which RFC 2047 section 5 (2)
+//   allows inside a comment; parentheses and quoted-pairs stay outside the
+//   encoded words, so the nesting reads back. Comments within a display name
+//   are written behind the name, those within an address behind the address:
+//   a reader joins the parts of a name around a comment, and would drop the
+//   blank between two encoded words that the comment separated.
+// - Each mailbox is written as "name <address>", mailboxes joined with ", ";
+//   a missing comma between two angle addresses, or a ';' between two
+//   mailboxes, gives two mailboxes. A group is "name: members;".
+
+#include "common/headerchars_p.h"
+#include "email/addressparser_p.h"
+#include "email/mailboxscanner_p.h"
+#include "headerwords/headerencoder_p.h"
+
+#include <tarsin/headerwords.h>
+#include <tarsin/velemailaddress.h>
+
+namespace Tarsin {
+
+namespace {
+
+using VelEmailAddress::MailboxScanner;
+using VelEmailAddress::MailboxSpan;
+
+const QByteArray space = QByteArrayLiteral(" ");
+
+// Pieces are kept only while a later one may still be glued to them (a
+// ',' or ';' behind the last); the rest go to the value writer at once.
+class AddressWriter
+{
+public:
+    explicit AddressWriter(HeaderValueWriter &out) : mOut(out) {}
+
+    // Hands the pieces to the value writer, all or all but the last.
+    void flush(bool all = false)
+    {
+        const qsizetype count = all ? mPieces.size() : mPieces.size() - 1;
+        if (count <= 0)
+            return;
+        for (qsizetype i = 0; i < count; ++i)
+            mOut.write(mPieces.at(i));
+        mPieces.remove(0, count);
+        mWritten = true;
+    }
+
+    // Bytes written as they are, glued to the piece before when there is
+    // no white space in front of them.
+    void appendPlain(const QByteArray &whitespace, const QByteArray &bytes)
+    {
+        if (whitespace.isEmpty() && !mPieces.isEmpty() && !mPieces.constLast().encode)
+            mPieces.last().bytes += bytes;
+        else
+            mPieces.append({whitespace, bytes, QString(), false});
+    }
+
+    // "," or ";" behind what came before.
+    void appendPunctuation(char c) { appendPlain(QByteArray(), QByteArray(1, c)); }
+
+    // A display name or group name as a phrase, written so that a reader
+    // shows the text that it shows for the name as written; returns false
+    // when the name is blank and nothing was written.
+    bool appendPhrase(QByteArrayView name, const QByteArray &whitespace)
+    {
+        const QString text = QString::fromUtf8(VelEmailAddress::phraseText(name));
+        if (text.isEmpty())
+            return false;
+        const bool encode = headerWordNeedsEncoding(text);
+        const bool specials = hasHeaderSpecials(text);
+        // Blanks that a reader would not collapse: from a quoted string.
+        const bool keptBlanks = isBlank(text.front()) || isBlank(text.back())
+            || text.contains(QLatin1String("  ")) || text.contains(QLatin1Char('\t'));
+        if (!encode && (specials || keptBlanks))
+            appendPlain(whitespace, quotedString(text.toLatin1()));
+        else if (encode && (specials || keptBlanks))
+            mPieces.append({whitespace, QByteArray(), text, true}); // all of it in encoded words
+        else
+            appendHeaderText(mPieces, text, whitespace, false);
+        return true;
+    }
+
+    // A comment: "(", its text, ")". The text between parentheses and
+    // quoted-pairs goes through the phrase rules word by word; those stay
+    // plain, so that the comment's nesting survives.
+    void appendComment(QStringView text, const QByteArray &whitespace)
+    {
+        appendPlain(whitespace, QByteArrayLiteral("("));
+        qsizetype stretch = 0;
+        const auto flushStretch = [&](qsizetype upto) {
+            if (upto > stretch)
+                appendHeaderText(mPieces, text.sliced(stretch, upto - stretch), QByteArray(), false);
+        };
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            if (c == QLatin1Char('\\') && i + 1 < text.size()) {
+                flushStretch(i);
+                appendPlain(QByteArray(), text.sliced(i, 2).toUtf8());
+                stretch = ++i + 1;
+            } else if (c == QLatin1Char('(') || c == QLatin1Char(')')) {
+                flushStretch(i);
+                appendPlain(QByteArray(), QByteArray(1, char(c.unicode())));
+                stretch = i + 1;
+            }
+        }
+        flushStretch(text.size());
+        appendPlain(QByteArray(), QByteArrayLiteral(")"));
+    }
+
+    // One mailbox from its scan.
+    void appendMailbox(const MailboxScanner &scan, QByteArray whitespace)
+    {
+        QByteArray displayName, addrSpec, comment;
+        (void)scan.parts(displayName, addrSpec, comment);
+        QList<QStringView> nameComments;
+        QList<QStringView> addressComments;
+        bool behindAddress = false;
+        QString text; // the UTF-16 text of the comments, nameComments and addressComments view it
+        QList<std::pair<qsizetype, qsizetype>> ranges;
+        QList<bool> inName;
+        for (const MailboxSpan &span : scan.spans()) {
+            if (span.kind == MailboxSpan::Address)
+                behindAddress = true;
+            if (!span.isComment())
+                continue;
+            const qsizetype at = text.size();
+            text += QString::fromUtf8(scan.text(span));
+            ranges.append({at, text.size() - at});
+            inName.append(scan.hasAngleAddress() && span.kind == MailboxSpan::Comment && !behindAddress);
+        }
+        for (qsizetype i = 0; i < ranges.size(); ++i) {
+            const QStringView view = QStringView(text).sliced(ranges[i].first, ranges[i].second);
+            (inName[i] ? nameComments : addressComments).append(view);
+        }
+
+        if (scan.hasAngleAddress()) {
+            if (appendPhrase(displayName, whitespace))
+                whitespace = space;
+            for (QStringView c : nameComments) {
+                appendComment(c, whitespace);
+                whitespace = space;
+            }
+            appendPlain(whitespace, '<' + writtenAddress(addrSpec) + '>');
+        } else if (addrSpec.contains(':') && !addrSpec.contains('>')) {
+            // Written bare, a ':' would make a group name of what is before
+            // it. (With a '>' too, it is no address, and has no form that
+            // reads back.)
+            appendPlain(whitespace, '<' + writtenAddress(addrSpec) + '>');
+        } else {
+            appendPlain(whitespace, writtenAddress(addrSpec));
+        }
+        for (QStringView c : addressComments)
+            appendComment(c, space);
+    }
+
+    bool isEmpty() const { return mPieces.isEmpty() && !mWritten; }
+
+private:
+    // The address as written, its domain in ACE form when it is not ASCII.
+    static QByteArray writtenAddress(const QByteArray &addrSpec)
+    {
+        const qsizetype at = addrSpec.lastIndexOf('@');
+        const QByteArrayView domain = at < 0 ? QByteArrayView() : QByteArrayView(addrSpec).sliced(at + 1);
+        if (std::all_of(domain.begin(), domain.end(), [](char c) { return uchar(c) < 0x80; }))
+            return addrSpec;
+        return VelEmailAddress::toIdn(QString::fromUtf8(addrSpec)).toUtf8();
+    }
+
+    HeaderValueWriter &mOut;
+    QList<HeaderPiece> mPieces;
+    bool mWritten = false; // pieces went to mOut
+};
+
+} // namespace
+
+QByteArray encodeRFC2047AddressHeader(QStringView addresses, QByteArrayView headerName,
+                                      const QByteArray &charset, Codec::NewlineType newline)
+{
+    HeaderValueWriter out(headerName, charset, addresses, newline);
+    AddressWriter writer(out);
+    // What goes in front of the next mailbox or group: nothing at the
+    // start, ", " behind a mailbox or group, " " behind a group's ':'.
+    bool separate = false;
+    bool groupOpen = false;
+    bool groupEmpty = false;
+    const auto startItem = [&]() -> QByteArray {
+        if (!separate)
+            return writer.isEmpty() ? QByteArray("") : space;
+        writer.appendPunctuation(',');
+        return space;
+    };
+    VelEmailAddress::forEachListEntry(
+        addresses,
+        [&](QStringView entry) {
+            VelEmailAddress::forEachMailboxScan(entry.toUtf8(), [&](const MailboxScanner &scan) {
+                writer.appendMailbox(scan, startItem());
+                writer.flush();
+                separate = true;
+                groupEmpty = false;
+            });
+            return true;
+        },
+        [&](QStringView name) {
+            const QByteArray written = name.toUtf8();
+            if (VelEmailAddress::phraseText(written).isEmpty())
+                return; // no name, no group: the members stand alone
+            writer.appendPhrase(written, startItem());
+            writer.appendPunctuation(':');
+            separate = false;
+            groupOpen = true;
+            groupEmpty = true;
+        },
+        [&] {
+            if (!groupOpen)
+                return;
+            if (groupEmpty)
+                writer.appendPlain(space, QByteArrayLiteral(";"));
+            else
+                writer.appendPunctuation(';');
+            separate = true;
+            groupOpen = false;
+        });
+    writer.flush(true);
+    return out.result();
+}
+
+} // namespace Tarsin

@@ -1,0 +1,330 @@
+// One mailbox of an address list (RFC 5322 section 3.4), scanned lexically
+// into spans of display name, address and comments. The scanner knows
+// quoted strings, quoted-pairs, nested comments and angle brackets, and
+// nothing of the grammar of local parts or domains.
+//
+// RFC 5322 allows comments (CFWS) around every part of an address, also
+// between the angle brackets: "<pete(his account)@silly.test(his host)>"
+// (Appendix A.5) is the address pete@silly.test with two comments. Groups:
+// the text before the ':' of a group name is dropped, so that the spans are
+// those of the group's first member, and the ';' that ends the group ends
+// its last member.
+
+#include "email/mailboxscanner_p.h"
+
+#include "common/headerchars_p.h"
+
+namespace VelEmailAddress {
+
+namespace {
+
+// Only the delimiters of the state at hand stop the scan; other bytes go by
+// in runs.
+constexpr quint8 nameStops = MailboxDelimiters::Name;
+constexpr quint8 commentStops = MailboxDelimiters::Comment;
+constexpr quint8 addressStops = MailboxDelimiters::Address;
+
+inline bool stopsIn(quint8 state, char c)
+{
+    return MailboxDelimiters::table[uchar(c)] & state;
+}
+
+bool isBlank(const char *p, const char *const end)
+{
+    for (; p != end && *p != '\0'; ++p) {
+        if (!Tarsin::isAsciiSpace(*p)) // what trimming removes
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+MailboxScanner::MailboxScanner(QByteArrayView text, bool stopAtComma)
+    : mText(text),
+      mP(text.data()),
+      mEnd(text.data() + text.size()),
+      mRun(mP),
+      mStopAtComma(stopAtComma),
+      mNext(text.size())
+{
+    if (text.isEmpty()) {
+        mResult = EmptyInput;
+        return;
+    }
+    State state = NameState;
+    while (state != Finished) {
+        switch (state) {
+        case NameState:
+            state = nameState();
+            break;
+        case CommentState:
+            state = commentState();
+            break;
+        case AddressState:
+            state = addressState();
+            break;
+        case Finished:
+            break;
+        }
+    }
+}
+
+void MailboxScanner::flush(const char *upto, bool closed)
+{
+    if (upto > mRun || (closed && upto == mRun))
+        mSpans.append({mKind, closed, mRun - mText.data(), upto - mText.data()});
+}
+
+void MailboxScanner::startRun(MailboxSpan::Kind kind, const char *at)
+{
+    mKind = kind;
+    mRun = at;
+}
+
+bool MailboxScanner::skipEscape()
+{
+    // quoted-pair (RFC 5322 section 3.2.1): the backslash and the byte it
+    // escapes stay in the span as they stand, in every state.
+    if (mP + 1 == mEnd || mP[1] == '\0') {
+        flush(mP + 1);
+        fail(EndsInEscape);
+        return false;
+    }
+    ++mP;
+    return true;
+}
+
+void MailboxScanner::stopAt(const char *resume)
+{
+    mNext = resume - mText.data();
+}
+
+void MailboxScanner::fail(EmailParseResult result)
+{
+    mResult = result;
+}
+
+MailboxScanner::State MailboxScanner::atEndOfText(State state)
+{
+    flush(mP);
+    if (mInQuotes)
+        fail(OpenQuote);
+    else if (state == CommentState)
+        fail(OpenComment);
+    else if (state == AddressState)
+        fail(OpenAngleBracket);
+    return Finished;
+}
+
+MailboxScanner::State MailboxScanner::nameState()
+{
+    for (;; ++mP) {
+        while (mP != mEnd && !stopsIn(nameStops, *mP))
+            ++mP;
+        if (mP == mEnd || *mP == '\0')
+            return atEndOfText(NameState);
+        const char c = *mP;
+        if (c == '\\') {
+            if (!skipEscape())
+                return Finished;
+            continue;
+        }
+        if (c == '"') {
+            mInQuotes = !mInQuotes;
+            continue;
+        }
+        if (mInQuotes)
+            continue;
+        switch (c) {
+        case '(':
+            flush(mP);
+            startRun(MailboxSpan::Comment, mP + 1);
+            mDepth = 1;
+            mAfterComment = NameState;
+            ++mP;
+            return CommentState;
+        case '<':
+            flush(mP);
+            if (mMailboxEnd) {
+                // A second angle address: the mailbox ended behind the
+                // first one (a comma is missing).
+                if (!mStopAtComma) {
+                    fail(StrayComma);
+                    return Finished;
+                }
+                mSpans.resize(mSpansKept);
+                stopAt(mMailboxEnd);
+                return Finished;
+            }
+            startRun(MailboxSpan::Address, mP + 1);
+            mAngleSeen = true;
+            ++mP;
+            return AddressState;
+        case ',':
+            flush(mP);
+            if (!mStopAtComma)
+                fail(StrayComma);
+            else
+                stopAt(mP + 1);
+            return Finished;
+        case '@':
+            mAtSeen = true;
+            break;
+        case ':':
+            if (!mInGroup && !mAngleSeen && !mAtSeen) {
+                // RFC 5322 group: what came before is the group's name.
+                mSpans.clear();
+                startRun(MailboxSpan::Name, mP + 1);
+                mInGroup = true;
+            }
+            break;
+        case ';':
+            if (mInGroup) {
+                // The end of the group, and so of its last member.
+                flush(mP);
+                startRun(MailboxSpan::Name, mP + 1);
+                mInGroup = false;
+                if (mStopAtComma) {
+                    stopAt(mP + 1);
+                    return Finished;
+                }
+                if (!isBlank(mP + 1, mEnd)) {
+                    fail(StrayComma);
+                    return Finished;
+                }
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+MailboxScanner::State MailboxScanner::commentState()
+{
+    // Quotes are not tracked in comments; nested comments stay in the span.
+    for (;; ++mP) {
+        while (mP != mEnd && !stopsIn(commentStops, *mP))
+            ++mP;
+        if (mP == mEnd || *mP == '\0')
+            return atEndOfText(CommentState);
+        const char c = *mP;
+        if (c == '\\') {
+            if (!skipEscape())
+                return Finished;
+        } else if (c == '(') {
+            ++mDepth;
+        } else if (--mDepth == 0) { // ')'
+            flush(mP, true);
+            const bool inName = mAfterComment == NameState;
+            startRun(inName ? MailboxSpan::Name : MailboxSpan::Address, mP + 1);
+            ++mP;
+            if (inName && mOnlyCommentsBehindAngle) {
+                // Comments right behind the '>' belong to the mailbox.
+                bool blank = true;
+                for (qsizetype i = mSpansKept; i < mSpans.size() && blank; ++i) {
+                    const MailboxSpan &span = mSpans[i];
+                    blank = span.kind != MailboxSpan::Name
+                        || isBlank(mText.data() + span.begin, mText.data() + span.end);
+                }
+                if (blank) {
+                    mMailboxEnd = mP;
+                    mSpansKept = mSpans.size();
+                } else {
+                    mOnlyCommentsBehindAngle = false;
+                }
+            }
+            return mAfterComment;
+        }
+    }
+}
+
+MailboxScanner::State MailboxScanner::addressState()
+{
+    for (;; ++mP) {
+        while (mP != mEnd && !stopsIn(addressStops, *mP))
+            ++mP;
+        if (mP == mEnd || *mP == '\0')
+            return atEndOfText(AddressState);
+        const char c = *mP;
+        if (c == '\\') {
+            if (!skipEscape())
+                return Finished;
+            continue;
+        }
+        if (c == '"') {
+            mInQuotes = !mInQuotes;
+            continue;
+        }
+        if (mInQuotes)
+            continue;
+        if (c == '>') {
+            flush(mP);
+            startRun(MailboxSpan::Name, mP + 1);
+            ++mP;
+            mMailboxEnd = mP;
+            mSpansKept = mSpans.size();
+            mOnlyCommentsBehindAngle = true;
+            return NameState;
+        }
+        // '(': a comment inside the address (CFWS of RFC 5322).
+        flush(mP);
+        startRun(MailboxSpan::AddressComment, mP + 1);
+        mDepth = 1;
+        mAfterComment = AddressState;
+        ++mP;
+        return CommentState;
+    }
+}
+
+EmailParseResult MailboxScanner::parts(QByteArray &displayName, QByteArray &addrSpec,
+                                       QByteArray &comment) const
+{
+    displayName.clear();
+    addrSpec.clear();
+    comment.clear();
+    if (mResult == EmptyInput)
+        return EmptyInput;
+    for (const MailboxSpan &span : mSpans) {
+        const QByteArrayView bytes = text(span);
+        switch (span.kind) {
+        case MailboxSpan::Name:
+            displayName += bytes;
+            break;
+        case MailboxSpan::Address:
+            addrSpec += bytes;
+            break;
+        case MailboxSpan::Comment:
+        case MailboxSpan::AddressComment:
+            comment += bytes;
+            // Each closed comment is followed by one space, so that
+            // several comments stay apart.
+            if (span.closed)
+                comment += ' ';
+            break;
+        }
+    }
+    if (mResult != Valid)
+        return mResult; // the parts as collected up to the fault, untrimmed
+
+    displayName = std::move(displayName).trimmed();
+    comment = std::move(comment).trimmed();
+    addrSpec = std::move(addrSpec).trimmed();
+    if (!addrSpec.isEmpty())
+        return Valid;
+    if (mAngleSeen) {
+        // "Mail Delivery System <>": the address was written, and is empty
+        // (the null sender of RFC 5321 section 4.5.5).
+        return displayName.isEmpty() ? NoActualAddress : Valid;
+    }
+    if (!displayName.isEmpty()) {
+        // A bare address was collected as display name.
+        addrSpec.swap(displayName);
+        displayName.clear();
+        return Valid;
+    }
+    return NoActualAddress;
+}
+
+} // namespace VelEmailAddress
