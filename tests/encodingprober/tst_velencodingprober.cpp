@@ -14,6 +14,8 @@
 #include <QtCore/QTranslator>
 #include <QtTest/QtTest>
 
+#include "../randombytes.h"
+
 namespace {
 
 QByteArray fixture(const char *name)
@@ -427,14 +429,10 @@ void tst_VelEncodingProber::binaryData_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<bool>("binary");
-    QRandomGenerator random(2301);
+    std::mt19937 random(2301);
     for (int size : {64, 256, 1024, 4096, 16384}) {
-        for (int n = 0; n < 4; ++n) {
-            QByteArray bytes(size, Qt::Uninitialized);
-            for (char &c : bytes)
-                c = char(random.bounded(256));
-            QTest::addRow("random %d B #%d", size, n) << bytes << true;
-        }
+        for (int n = 0; n < 4; ++n)
+            QTest::addRow("random %d B #%d", size, n) << TarsinTest::randomBytes(random, size) << true;
     }
     const QByteArray german = fixture("universal-de.windows-1252");
     QTest::newRow("a NUL in text") << german.left(500) + QByteArray(1, '\0') + german.mid(500, 500)
@@ -465,13 +463,16 @@ void tst_VelEncodingProber::binaryData()
 // the reading of the rest is worth.
 void tst_VelEncodingProber::neverUtf8ForInvalidUtf8()
 {
-    QRandomGenerator random(2302);
+    std::mt19937 random(2302);
+    QByteArray noControls; // the bytes 20-FF
+    for (int b = 0x20; b < 0x100; ++b)
+        noControls.append(char(b));
     int checked = 0;
     for (int size : {64, 256, 1024, 4096, 16384}) {
         for (int n = 0; n < 25; ++n) {
-            QByteArray bytes(size, Qt::Uninitialized);
-            for (char &c : bytes)
-                c = char(random.bounded(n % 2 ? 0x20 : 0, 256)); // with and without controls
+            // With and without controls.
+            const QByteArray bytes = n % 2 ? TarsinTest::randomBytes(random, size, noControls)
+                                           : TarsinTest::randomBytes(random, size);
             VelEncodingProber prober(VelEncodingProber::Universal);
             prober.feed(bytes);
             const QByteArray name = prober.encoding();
