@@ -43,7 +43,11 @@
 
 #include <tarsin/velencodingprober.h>
 
+#include "encodingprober/probers/latin1prober_p.h"
+#include "encodingprober/probers/mbcsgroupprober_p.h"
+#include "encodingprober/probers/sbcsgroupprober_p.h"
 #include "encodingprober/probers/unicodegroupprober_p.h"
+#include "encodingprober/universaldetector_p.h"
 
 #include "../benchreport.h"
 
@@ -448,6 +452,43 @@ void BM_ICU(benchmark::State &state, int size, const QByteArray &label)
 
 QByteArray utf8Text; // 1 MiB of the UTF-8 samples
 
+// The stages of the universal detector's high-byte stage one by one, each a
+// new prober per sample of one size, on all samples that are not UTF-16 or
+// pure ASCII (the ones that reach these stages): where the time of a
+// detector goes.
+template<class Prober>
+void BM_Stage(benchmark::State &state, int size)
+{
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        for (const Sample &sample : samples) {
+            if (sample.size != size || sample.label.contains("UTF-16") || sample.label == "en.ASCII")
+                continue;
+            Prober prober;
+            for (qsizetype at = 0; at < sample.data.size(); at += 4096)
+                prober.handleData(sample.data.constData() + at,
+                                  unsigned(qMin<qsizetype>(4096, sample.data.size() - at)));
+            benchmark::DoNotOptimize(prober.confidence());
+            bytes += sample.data.size();
+        }
+    }
+    state.SetBytesProcessed(bytes);
+}
+
+// The universal detector's own pass: the UTF-16 screen and the UTF-8 check.
+struct ScreenStage {
+    velencodingprober::Utf16Screen screen;
+    quint32 utf8 = 0;
+    bool valid = true;
+    void handleData(const char *data, unsigned int length)
+    {
+        screen.feed(data, length);
+        if (valid)
+            valid = velencodingprober::dxUniversalDetector::followUtf8(&utf8, data, length);
+    }
+    float confidence() const { return valid ? 1.0f : 0.0f; }
+};
+
 void BM_UnicodeGroupProber(benchmark::State &state)
 {
     constexpr qsizetype chunk = 64 << 10;
@@ -519,6 +560,20 @@ int main(int argc, char **argv)
     const QByteArray pieces = utf8Text;
     while (!pieces.isEmpty() && utf8Text.size() < (1 << 20))
         utf8Text += pieces;
+    std::vector<TarsinBench::Ratio> stages;
+    for (int size : {1024, 16384}) {
+        const std::string at = "/" + std::to_string(size) + "B";
+        benchmark::RegisterBenchmark(("Stage screen and UTF-8" + at).c_str(), BM_Stage<ScreenStage>, size);
+        benchmark::RegisterBenchmark(("Stage multi-byte group" + at).c_str(),
+                                     BM_Stage<velencodingprober::dxMBCSGroupProber>, size);
+        benchmark::RegisterBenchmark(("Stage single-byte group" + at).c_str(),
+                                     BM_Stage<velencodingprober::dxSBCSGroupProber>, size);
+        benchmark::RegisterBenchmark(("Stage Latin-1" + at).c_str(),
+                                     BM_Stage<velencodingprober::dxLatin1Prober>, size);
+        for (const char *stage : {"screen and UTF-8", "multi-byte group", "single-byte group", "Latin-1"})
+            stages.push_back({std::string(stage) + " / Universal, " + std::to_string(size) + " B",
+                              "Stage " + std::string(stage) + at, "Universal" + at});
+    }
     benchmark::RegisterBenchmark("UTF-8 1 MiB/UnicodeGroupProber", BM_UnicodeGroupProber);
     benchmark::RegisterBenchmark("UTF-8 1 MiB/ICU ucsdet", BM_ICUOnUtf8);
 
@@ -526,6 +581,9 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.printTable("Detection, a new detector per sample, MB/s", rows);
+    reporter.printTable("Stages of the high-byte stage alone, a new prober per sample (not UTF-16 "
+                        "or ASCII), MB/s, against Universal on all samples",
+                        stages);
     reporter.printTable("Unicode group on 1 MiB of UTF-8, MB/s",
                         {{"UnicodeGroupProber / ICU", "UTF-8 1 MiB/UnicodeGroupProber",
                           "UTF-8 1 MiB/ICU ucsdet"}});

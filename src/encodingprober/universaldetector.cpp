@@ -25,8 +25,9 @@
 // UTF-8 comes out as "KOI8-R" and German UTF-8 as "gb18030". Legacy 8-bit
 // text almost never forms valid UTF-8 throughout (RFC 3629 section 1). A
 // prober that is sure (Detected) decides once the text is no longer valid
-// UTF-8. Until then nothing asks the two groups, which are the costly part:
-// their chunks wait, and text that stays UTF-8 never reaches them.
+// UTF-8. Until then nothing asks the two groups and the Latin-1 prober,
+// which are the costly part: their chunks wait, and text that stays UTF-8
+// never reaches them.
 
 #include "encodingprober/universaldetector_p.h"
 
@@ -186,9 +187,10 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
         } else {
             feedGroups(data, length);
         }
-        // The chunk's result is the Latin-1 prober's, fed last (it is never
-        // sure, so always fed); state() gives the detector's own.
-        const ProbingState last = mCharSetProbers[2]->handleData(data, length);
+        // The chunk's result is the Latin-1 prober's, fed last with the
+        // groups (it is never sure, so always fed, and waits with them while
+        // the text is valid UTF-8); state() gives the detector's own.
+        const ProbingState last = mCharSetProbers[2]->state();
         // When several are sure, the last in order names the encoding: the
         // single-byte group over the multi-byte group.
         if (!mValidUtf8) {
@@ -317,6 +319,7 @@ void dxUniversalDetector::feedGroups(const char *data, unsigned int length)
         if (mCharSetProbers[i]->state() != Detected)
             mCharSetProbers[i]->handleData(data, length);
     }
+    mCharSetProbers[2]->handleData(data, length);
 }
 
 void dxUniversalDetector::releaseHeldChunks()
