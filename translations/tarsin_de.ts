@@ -278,10 +278,6 @@ Sie scheint keine tatsächliche E-Mail-Adresse zu enthalten, also etwas der Form
         <translation>Teilt Adresslisten an &apos;,&apos; und &apos;;&apos; außerhalb von Anführungszeichen und Kommentaren, ein Eintrag je Zeile.</translation>
     </message>
     <message>
-        <source>Splits each address into display name, address and comment, or prints why it cannot.</source>
-        <translation>Zerlegt jede Adresse in Anzeigename, Adresse und Kommentar oder gibt an, warum das nicht geht.</translation>
-    </message>
-    <message>
         <source>Display name: </source>
         <translation>Anzeigename: </translation>
     </message>
@@ -302,16 +298,8 @@ Sie scheint keine tatsächliche E-Mail-Adresse zu enthalten, also etwas der Form
         <translation>Prüft jede Adressliste und gibt das Ergebnis und den ersten fehlerhaften Eintrag aus. Rückgabewert 1, wenn eine ungültig ist.</translation>
     </message>
     <message>
-        <source>Bad entry: </source>
-        <translation>Fehlerhafter Eintrag: </translation>
-    </message>
-    <message>
         <source>Checks each bare address (local@domain) with the simple pattern. Exit status 1 when one does not match.</source>
         <translation>Prüft jede bloße Adresse (lokal@domain) mit dem einfachen Muster. Rückgabewert 1, wenn eine nicht passt.</translation>
-    </message>
-    <message>
-        <source>valid</source>
-        <translation>gültig</translation>
     </message>
     <message>
         <source>Prints the address of the first entry of each list.</source>
@@ -354,14 +342,6 @@ Sie scheint keine tatsächliche E-Mail-Adresse zu enthalten, also etwas der Form
         <translation>compare braucht zwei Werte, erhalten: %1</translation>
     </message>
     <message>
-        <source>same</source>
-        <translation>gleich</translation>
-    </message>
-    <message>
-        <source>different</source>
-        <translation>verschieden</translation>
-    </message>
-    <message>
         <source>Convert domains to ACE (xn--) and leave encoded words alone, instead of decoding both.</source>
         <translation>Domains in ACE-Form (xn--) umwandeln und kodierte Wörter unverändert lassen, statt beides zu dekodieren.</translation>
     </message>
@@ -376,10 +356,6 @@ Sie scheint keine tatsächliche E-Mail-Adresse zu enthalten, also etwas der Form
     <message>
         <source>Prints the mailbox of each mailto URL.</source>
         <translation>Gibt das Postfach jeder mailto-URL aus.</translation>
-    </message>
-    <message>
-        <source>not a mailto URL: %1</source>
-        <translation>keine mailto-URL: %1</translation>
     </message>
     <message>
         <source>mailto URLs of mailboxes.</source>
@@ -560,10 +536,6 @@ und den Rückgabewert 1.</translation>
         <translation> (siehe &apos;%1 --help&apos;)</translation>
     </message>
     <message>
-        <source>Write the output to FILE instead of standard output. FILE is replaced only when the command succeeds.</source>
-        <translation>Die Ausgabe statt in die Standardausgabe in FILE schreiben. FILE wird nur ersetzt, wenn der Befehl gelingt.</translation>
-    </message>
-    <message>
         <source>Displays help on this command.</source>
         <translation>Zeigt die Hilfe zu diesem Befehl an.</translation>
     </message>
@@ -632,20 +604,6 @@ base64 schreibt Zeilen von 76 Zeichen und ein abschließendes Zeilenende.</trans
         <translation>der Codec %1 kann nicht kodieren, nur dekodieren</translation>
     </message>
     <message>
-        <source>Decodes FILE (or standard input) with CODEC and writes the result to standard output.
-CODEC is a codec name in any letter case: %1.
-Malformed input is passed through or skipped as the codec describes; decoding never fails.</source>
-        <translation>Dekodiert FILE (oder die Standardeingabe) mit CODEC und schreibt das Ergebnis in die Standardausgabe.
-CODEC ist ein Codec-Name in beliebiger Groß-/Kleinschreibung: %1.
-Fehlerhafte Eingabe wird durchgereicht oder übersprungen, wie der Codec es beschreibt; das Dekodieren scheitert nie.</translation>
-    </message>
-    <message>
-        <source>Decodes base45 text (RFC 9285) from FILE (or standard input) to standard output.
-One line end at the end of the input is ignored. Invalid characters count as 0 and are reported on standard error.</source>
-        <translation>Dekodiert base45-Text (RFC 9285) aus FILE (oder der Standardeingabe) in die Standardausgabe.
-Ein Zeilenende am Ende der Eingabe wird übergangen. Ungültige Zeichen zählen als 0 und werden in der Standardfehlerausgabe gemeldet.</translation>
-    </message>
-    <message>
         <source>Lists the names of the codecs that encode and decode accept.</source>
         <translation>Listet die Namen der Codecs auf, die encode und decode annehmen.</translation>
     </message>
@@ -670,18 +628,6 @@ Ein Zeilenende am Ende der Eingabe wird übergangen. Ungültige Zeichen zählen 
         <translation>die Namen der Transfer-Codecs auflisten</translation>
     </message>
     <message>
-        <source>Found</source>
-        <translation>Gefunden</translation>
-    </message>
-    <message>
-        <source>Rejected</source>
-        <translation>Verworfen</translation>
-    </message>
-    <message>
-        <source>Searching</source>
-        <translation>Suchend</translation>
-    </message>
-    <message>
         <source>cannot write a temporary copy of %1: %2</source>
         <translation>eine temporäre Kopie von %1 kann nicht geschrieben werden: %2</translation>
     </message>
@@ -696,34 +642,6 @@ Ein Zeilenende am Ende der Eingabe wird übergangen. Ungültige Zeichen zählen 
     <message>
         <source>cannot make a temporary copy of %1: %2</source>
         <translation>eine temporäre Kopie von %1 kann nicht angelegt werden: %2</translation>
-    </message>
-    <message>
-        <source>empty</source>
-        <translation>leer</translation>
-    </message>
-    <message>
-        <source>binary</source>
-        <translation>binär</translation>
-    </message>
-    <message>
-        <source>%1 (confidence %2, %3)</source>
-        <translation>%1 (Konfidenz %2, %3)</translation>
-    </message>
-    <message>
-        <source>Guesses the encoding of each FILE (standard input if none) and prints
-&quot;FILE: ENCODING&quot;, &quot;FILE: empty&quot; or &quot;FILE: binary&quot; (data that is plainly
-not text). With --verbose the encoding is followed by the confidence and the
-prober&apos;s state: Found, Rejected or Searching (the input ended before the
-prober was sure).
-With --decode, prints the text of one FILE converted to UTF-8 instead
-(exit status 1 if some bytes did not fit the detected encoding).</source>
-        <translation>Errät die Kodierung jeder FILE (ohne Angabe der Standardeingabe) und gibt
-„FILE: KODIERUNG“, „FILE: leer“ oder „FILE: binär“ (Daten, die offensichtlich
-kein Text sind) aus. Mit --verbose folgen der Kodierung die Konfidenz und der
-Zustand des Probers: Gefunden, Verworfen oder Suchend (die Eingabe endete, bevor
-der Prober sicher war).
-Mit --decode wird stattdessen der Text einer FILE nach UTF-8 umgewandelt ausgegeben
-(Rückgabewert 1, wenn manche Bytes nicht zur erkannten Kodierung passten).</translation>
     </message>
     <message>
         <source>Prober kind NAME, as --list-kinds prints it, in any letter case (default Universal).</source>
@@ -790,28 +708,12 @@ den die Wörter benutzten („-“ für keinen), und einem Tabulator.</translati
         <translation>unbekannter Zeichensatz &apos;%1&apos;</translation>
     </message>
     <message>
-        <source>Charset of the word (default UTF-8).</source>
-        <translation>Zeichensatz des Wortes (Vorgabe UTF-8).</translation>
-    </message>
-    <message>
-        <source>Header texts.</source>
-        <translation>Kopfzeilentexte.</translation>
-    </message>
-    <message>
-        <source>no TEXT given</source>
-        <translation>kein TEXT angegeben</translation>
-    </message>
-    <message>
         <source>RFC 2047 encoded words in mail and news header values.</source>
         <translation>Kodierte Wörter nach RFC 2047 in Kopfzeilenwerten von Mail und News.</translation>
     </message>
     <message>
         <source>decode the encoded words of header values</source>
         <translation>die kodierten Wörter von Kopfzeilenwerten dekodieren</translation>
-    </message>
-    <message>
-        <source>encode header text into an encoded word</source>
-        <translation>Kopfzeilentext in ein kodiertes Wort kodieren</translation>
     </message>
     <message>
         <source>decode or encode RFC 2047 encoded words in header values</source>
@@ -836,14 +738,6 @@ den die Wörter benutzten („-“ für keinen), und einem Tabulator.</translati
     <message>
         <source>Displays the version.</source>
         <translation>Zeigt die Version an.</translation>
-    </message>
-    <message>
-        <source>Input comes from the named file, or from standard input when there is none or it is &quot;-&quot;.
-Output goes to standard output, or with --output FILE to FILE.
-</source>
-        <translation>Die Eingabe kommt aus der genannten Datei oder, wenn keine genannt ist oder sie „-“ heißt, aus der Standardeingabe.
-Die Ausgabe geht in die Standardausgabe oder, mit --output FILE, nach FILE.
-</translation>
     </message>
     <message>
         <source>Exit status:</source>
@@ -912,54 +806,6 @@ oder sonst nach FILE.</translation>
     <message>
         <source>--name is only for x-yencode</source>
         <translation>--name gilt nur für x-yencode</translation>
-    </message>
-    <message>
-        <source>Only x-yencode checks the size and CRC-32 the post gives, and exits with
-status 1 when the post is missing, truncated or damaged (the data is written
-all the same).</source>
-        <translation>Nur x-yencode prüft die Größe und die CRC-32, die der Beitrag nennt, und endet mit
-dem Rückgabewert 1, wenn der Beitrag fehlt, abgeschnitten oder beschädigt ist (die Daten
-werden trotzdem geschrieben).</translation>
-    </message>
-    <message>
-        <source>Encodes each TEXT for a mail or news header: the stretch holding non-ASCII
-characters becomes one RFC 2047 encoded word (&quot;Q&quot; for ISO 8859 charsets, else &quot;B&quot;).
-Text the charset cannot represent is encoded in UTF-8.
-
-With --fold, each TEXT becomes a whole header value as RFC 2047 sections 2 and 5
-ask: only the words that need it are encoded, neighbouring ones together, in
-encoded words of at most 75 characters (&quot;B&quot; or &quot;Q&quot;, whichever is shorter),
-and the lines are folded so that none is longer than 78 characters, the header
-name and &quot;: &quot; counted on the first. The value is printed without the name.</source>
-        <translation>Kodiert jeden TEXT für eine Mail- oder News-Kopfzeile: der Abschnitt mit Nicht-ASCII-Zeichen
-wird ein kodiertes Wort nach RFC 2047 („Q“ für ISO-8859-Zeichensätze, sonst „B“).
-Text, den der Zeichensatz nicht darstellen kann, wird in UTF-8 kodiert.
-
-Mit --fold wird jeder TEXT ein ganzer Kopfzeilenwert, wie es RFC 2047, Abschnitte 2 und 5,
-verlangt: nur die Wörter, die es brauchen, werden kodiert, benachbarte gemeinsam, in
-kodierten Wörtern von höchstens 75 Zeichen („B“ oder „Q“, je nachdem, was kürzer ist),
-und die Zeilen werden so gefaltet, dass keine länger als 78 Zeichen ist, wobei der Name
-der Kopfzeile und „: “ auf der ersten mitzählen. Der Wert wird ohne den Namen ausgegeben.</translation>
-    </message>
-    <message>
-        <source>Encode and fold a whole header value.</source>
-        <translation>Einen ganzen Kopfzeilenwert kodieren und falten.</translation>
-    </message>
-    <message>
-        <source>With --fold: the header the value is for, counted on the first line.</source>
-        <translation>Mit --fold: die Kopfzeile, zu der der Wert gehört, auf der ersten Zeile mitgezählt.</translation>
-    </message>
-    <message>
-        <source>With --fold: fold with CR LF instead of LF.</source>
-        <translation>Mit --fold: mit CR LF statt LF falten.</translation>
-    </message>
-    <message>
-        <source>With --fold: TEXT is an address list; encode display names only.</source>
-        <translation>Mit --fold: TEXT ist eine Adressliste; nur Anzeigenamen kodieren.</translation>
-    </message>
-    <message>
-        <source>--%1 is only for --fold</source>
-        <translation>--%1 gilt nur mit --fold</translation>
     </message>
     <message>
         <source>no type at the start</source>
@@ -1069,6 +915,214 @@ mehr braucht.</translation>
     <message>
         <source>read or write MIME header parameters (Content-Type, RFC 2231)</source>
         <translation>Parameter von MIME-Kopfzeilen lesen oder schreiben (Content-Type, RFC 2231)</translation>
+    </message>
+    <message>
+        <source>Splits each address into display name, address and comment; why one cannot be split goes to standard error (exit status 1).</source>
+        <translation>Zerlegt jede Adresse in Anzeigename, Adresse und Kommentar; warum eine nicht zerlegt werden kann, steht in der Standardfehlerausgabe (Rückgabewert 1).</translation>
+    </message>
+    <message>
+        <source> Bad entry: %1</source>
+        <translation> Fehlerhafter Eintrag: %1</translation>
+    </message>
+    <message>
+        <source>not a mailto URL</source>
+        <translation>keine mailto-URL</translation>
+    </message>
+    <message>
+        <source>Write the MIME names that --charset accepts instead: the preferred MIME name (IANA) of each encoding that Qt converts, sorted.</source>
+        <translation>Stattdessen die MIME-Namen ausgeben, die --charset annimmt: den bevorzugten MIME-Namen (IANA) jeder Kodierung, die Qt umwandelt, sortiert.</translation>
+    </message>
+    <message>
+        <source>--mime lists names only</source>
+        <translation>--mime listet nur Namen auf</translation>
+    </message>
+    <message>
+        <source>Write the output to FILE instead of standard output (&quot;-&quot;). FILE is replaced only when the command succeeds; a device or pipe gets nothing more once a failure is known.</source>
+        <translation>Die Ausgabe in FILE statt in die Standardausgabe („-“) schreiben. FILE wird nur ersetzt, wenn der Befehl gelingt; ein Gerät oder eine Pipe erhält nichts mehr, sobald ein Fehler bekannt ist.</translation>
+    </message>
+    <message>
+        <source>Decodes FILE (or standard input) with CODEC and writes the result to standard output.
+CODEC is a codec name in any letter case: %1.
+Malformed input is passed through or skipped as the codec describes, with one warning
+line per kind of damage on standard error; --strict makes damage a failure.</source>
+        <translation>Dekodiert FILE (oder die Standardeingabe) mit CODEC und schreibt das Ergebnis in die Standardausgabe.
+CODEC ist ein Codec-Name in beliebiger Schreibweise: %1.
+Fehlerhafte Eingabe wird übernommen oder übersprungen, wie der Codec es beschreibt, mit einer Warnzeile
+je Art von Schaden in der Standardfehlerausgabe; mit --strict ist ein Schaden ein Fehler.</translation>
+    </message>
+    <message>
+        <source>x-yencode checks the size and CRC-32 the post gives, and exits with status 1
+when the post is missing, truncated or damaged (on standard output the data
+is written all the same).</source>
+        <translation>x-yencode prüft die Größe und die CRC-32, die der Beitrag angibt, und endet mit Rückgabewert 1,
+wenn der Beitrag fehlt, abgeschnitten oder beschädigt ist (in die Standardausgabe werden
+die Daten trotzdem geschrieben).</translation>
+    </message>
+    <message>
+        <source>Decodes base45 text (RFC 9285) from FILE (or standard input) to standard output.
+One line end at the end of the input is ignored. Invalid characters count as 0; one warning line per kind of damage goes to standard error.</source>
+        <translation>Dekodiert base45-Text (RFC 9285) aus FILE (oder der Standardeingabe) in die Standardausgabe.
+Ein Zeilenende am Ende der Eingabe wird ignoriert. Ungültige Zeichen zählen als 0; je Art von Schaden geht eine Warnzeile in die Standardfehlerausgabe.</translation>
+    </message>
+    <message>
+        <source>character outside the base64 alphabet</source>
+        <translation>Zeichen außerhalb des base64-Alphabets</translation>
+    </message>
+    <message>
+        <source>padding &quot;=&quot; inside a group of four</source>
+        <translation>Auffüllung „=“ innerhalb einer Vierergruppe</translation>
+    </message>
+    <message>
+        <source>text after the padding</source>
+        <translation>Text nach der Auffüllung</translation>
+    </message>
+    <message>
+        <source>the last group of four is cut off</source>
+        <translation>die letzte Vierergruppe ist abgeschnitten</translation>
+    </message>
+    <message>
+        <source>the padding &quot;=&quot; is missing</source>
+        <translation>die Auffüllung „=“ fehlt</translation>
+    </message>
+    <message>
+        <source>broken escape</source>
+        <translation>kaputte Escape-Sequenz</translation>
+    </message>
+    <message>
+        <source>no &quot;begin&quot; line</source>
+        <translation>keine „begin“-Zeile</translation>
+    </message>
+    <message>
+        <source>character outside the uuencode range</source>
+        <translation>Zeichen außerhalb des uuencode-Bereichs</translation>
+    </message>
+    <message>
+        <source>line shorter than its length character says</source>
+        <translation>Zeile kürzer, als ihr Längenzeichen angibt</translation>
+    </message>
+    <message>
+        <source>no &quot;end&quot; line</source>
+        <translation>keine „end“-Zeile</translation>
+    </message>
+    <message>
+        <source>character outside the base45 alphabet</source>
+        <translation>Zeichen außerhalb des base45-Alphabets</translation>
+    </message>
+    <message>
+        <source>group of base45 characters out of range</source>
+        <translation>Gruppe von base45-Zeichen außerhalb des Wertebereichs</translation>
+    </message>
+    <message>
+        <source>a single character left at the end</source>
+        <translation>ein einzelnes Zeichen am Ende übrig</translation>
+    </message>
+    <message>
+        <source>Fail (exit status 1) at the first damage in the input, naming its byte offset (from 0); nothing is written after it. Without it, each kind of damage gives one warning line on standard error.</source>
+        <translation>Beim ersten Schaden in der Eingabe fehlschlagen (Rückgabewert 1) und seine Byte-Position (ab 0) nennen; danach wird nichts geschrieben. Ohne diese Option ergibt jede Art von Schaden eine Warnzeile in der Standardfehlerausgabe.</translation>
+    </message>
+    <message>
+        <source>%1: at byte %2: %3</source>
+        <translation>%1: bei Byte %2: %3</translation>
+    </message>
+    <message>
+        <source>%1: warning: at byte %2: %3 (%4 in all)</source>
+        <translation>%1: Warnung: bei Byte %2: %3 (%4 insgesamt)</translation>
+    </message>
+    <message>
+        <source>%1: binary data, not text in an encoding: nothing decoded</source>
+        <translation>%1: binäre Daten, kein Text in einer Kodierung: nichts dekodiert</translation>
+    </message>
+    <message>
+        <source>Guesses the encoding of each FILE (standard input if none) and prints
+&quot;FILE: ENCODING&quot;, &quot;FILE: empty&quot; or &quot;FILE: binary&quot; (data that is plainly
+not text, or that no encoding the detector knows reads). With --verbose the
+encoding is followed by the confidence and the prober&apos;s state: Found, Rejected
+or Searching (the input ended before the prober was sure). These words are the
+same in every language.
+With --decode, prints the text of one FILE converted to UTF-8 instead
+(exit status 1, and nothing written, for binary input; exit status 1 if some
+bytes did not fit the detected encoding).</source>
+        <translation>Errät die Kodierung jeder FILE (ohne FILE der Standardeingabe) und gibt
+„FILE: ENCODING“, „FILE: empty“ oder „FILE: binary“ aus (Daten, die offensichtlich
+kein Text sind oder die keine dem Detektor bekannte Kodierung liest). Mit --verbose folgen
+der Kodierung die Konfidenz und der Zustand des Probers: Found, Rejected
+oder Searching (die Eingabe endete, bevor der Prober sicher war). Diese Wörter sind
+in jeder Sprache gleich.
+Mit --decode wird stattdessen der Text einer FILE in UTF-8 umgewandelt ausgegeben
+(Rückgabewert 1, und nichts geschrieben, bei binärer Eingabe; Rückgabewert 1, wenn einige
+Bytes nicht zur erkannten Kodierung passten).</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a MIME charset name: use letters, digits and !#$%&amp;&apos;+-^_`{}~, such as ISO-8859-1 or windows-1252</source>
+        <translation>&apos;%1&apos; ist kein MIME-Zeichensatzname: erlaubt sind Buchstaben, Ziffern und !#$%&amp;&apos;+-^_`{}~, etwa ISO-8859-1 oder windows-1252</translation>
+    </message>
+    <message>
+        <source>Encodes each TEXT, or each line of standard input, as a whole header value as
+RFC 2047 sections 2 and 5 ask: only the words that need it are encoded,
+neighbouring ones together, in encoded words of at most 75 characters (&quot;B&quot; or
+&quot;Q&quot;, whichever is shorter), and the lines are folded so that none is longer
+than 78 characters, the header name and &quot;: &quot; counted on the first. The value
+is printed without the name.
+
+With --one-word, the stretch holding non-ASCII characters becomes one RFC 2047
+encoded word of any length (&quot;Q&quot; for ISO 8859 charsets, else &quot;B&quot;), unfolded.
+Text the charset cannot represent is encoded in UTF-8. The charset is written
+by its preferred MIME name (cp1252 as windows-1252).</source>
+        <translation>Kodiert jeden TEXT, oder jede Zeile der Standardeingabe, als ganzen Kopfzeilenwert, wie
+RFC 2047 Abschnitte 2 und 5 es verlangen: nur die Wörter, die es brauchen, werden kodiert,
+benachbarte gemeinsam, in kodierten Wörtern von höchstens 75 Zeichen („B“ oder
+„Q“, je nachdem, was kürzer ist), und die Zeilen werden so umbrochen, dass keine länger
+als 78 Zeichen ist, Kopfzeilenname und „: “ auf der ersten mitgezählt. Der Wert
+wird ohne den Namen ausgegeben.
+
+Mit --one-word wird der Abschnitt mit Nicht-ASCII-Zeichen zu einem einzigen kodierten Wort
+nach RFC 2047 beliebiger Länge („Q“ für ISO-8859-Zeichensätze, sonst „B“), ohne Umbruch.
+Text, den der Zeichensatz nicht darstellen kann, wird in UTF-8 kodiert. Der Zeichensatz wird
+mit seinem bevorzugten MIME-Namen geschrieben (cp1252 als windows-1252).</translation>
+    </message>
+    <message>
+        <source>Charset of the encoded words (default UTF-8).</source>
+        <translation>Zeichensatz der kodierten Wörter (Vorgabe UTF-8).</translation>
+    </message>
+    <message>
+        <source>Write one encoded word, of any length, unfolded.</source>
+        <translation>Ein einziges kodiertes Wort beliebiger Länge schreiben, ohne Umbruch.</translation>
+    </message>
+    <message>
+        <source>Encode and fold a whole header value (the default).</source>
+        <translation>Einen ganzen Kopfzeilenwert kodieren und umbrechen (die Vorgabe).</translation>
+    </message>
+    <message>
+        <source>The header the value is for, counted on the first line.</source>
+        <translation>Die Kopfzeile, zu der der Wert gehört, auf der ersten Zeile mitgezählt.</translation>
+    </message>
+    <message>
+        <source>TEXT is an address list; encode display names only.</source>
+        <translation>TEXT ist eine Adressliste; nur Anzeigenamen kodieren.</translation>
+    </message>
+    <message>
+        <source>Header texts (default: lines of standard input).</source>
+        <translation>Kopfzeilentexte (Vorgabe: Zeilen der Standardeingabe).</translation>
+    </message>
+    <message>
+        <source>--%1 is not for --one-word</source>
+        <translation>--%1 gilt nicht mit --one-word</translation>
+    </message>
+    <message>
+        <source>encode header text as a folded header value</source>
+        <translation>Kopfzeilentext als umbrochenen Kopfzeilenwert kodieren</translation>
+    </message>
+    <message>
+        <source>Input comes from the named file, or from standard input when there is none or it is &quot;-&quot;.
+Output goes to standard output, or with --output FILE to FILE (&quot;-&quot; is standard output), which is replaced only on success.
+With several inputs, each answer line starts with its input and &quot;: &quot;.
+Diagnostics go to standard error, one line each, starting with &quot;tarsin: &quot;.
+</source>
+        <translation>Die Eingabe kommt aus der genannten Datei oder, wenn keine genannt ist oder sie „-“ heißt, aus der Standardeingabe.
+Die Ausgabe geht in die Standardausgabe oder, mit --output FILE, nach FILE („-“ ist die Standardausgabe), das nur bei Erfolg ersetzt wird.
+Bei mehreren Eingaben beginnt jede Antwortzeile mit ihrer Eingabe und „: “.
+Meldungen gehen in die Standardfehlerausgabe, je eine Zeile, beginnend mit „tarsin: “.
+</translation>
     </message>
 </context>
 </TS>

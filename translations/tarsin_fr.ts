@@ -278,10 +278,6 @@ Elle ne semble pas contenir de véritable adresse électronique, c&apos;est-à-d
         <translation>Découpe les listes d’adresses aux &apos;,&apos; et &apos;;&apos; hors des guillemets et des commentaires, une entrée par ligne.</translation>
     </message>
     <message>
-        <source>Splits each address into display name, address and comment, or prints why it cannot.</source>
-        <translation>Découpe chaque adresse en nom affiché, adresse et commentaire, ou indique pourquoi c’est impossible.</translation>
-    </message>
-    <message>
         <source>Display name: </source>
         <translation>Nom affiché : </translation>
     </message>
@@ -302,16 +298,8 @@ Elle ne semble pas contenir de véritable adresse électronique, c&apos;est-à-d
         <translation>Vérifie chaque liste d’adresses et affiche le résultat et la première entrée fautive. Code de retour 1 si l’une n’est pas valable.</translation>
     </message>
     <message>
-        <source>Bad entry: </source>
-        <translation>Entrée fautive : </translation>
-    </message>
-    <message>
         <source>Checks each bare address (local@domain) with the simple pattern. Exit status 1 when one does not match.</source>
         <translation>Vérifie chaque adresse nue (local@domaine) avec le motif simple. Code de retour 1 si l’une ne correspond pas.</translation>
-    </message>
-    <message>
-        <source>valid</source>
-        <translation>valable</translation>
     </message>
     <message>
         <source>Prints the address of the first entry of each list.</source>
@@ -354,14 +342,6 @@ Elle ne semble pas contenir de véritable adresse électronique, c&apos;est-à-d
         <translation>compare attend deux valeurs, reçu %1</translation>
     </message>
     <message>
-        <source>same</source>
-        <translation>identiques</translation>
-    </message>
-    <message>
-        <source>different</source>
-        <translation>différentes</translation>
-    </message>
-    <message>
         <source>Convert domains to ACE (xn--) and leave encoded words alone, instead of decoding both.</source>
         <translation>Convertir les domaines en ACE (xn--) et laisser les mots encodés tels quels, au lieu de décoder les deux.</translation>
     </message>
@@ -376,10 +356,6 @@ Elle ne semble pas contenir de véritable adresse électronique, c&apos;est-à-d
     <message>
         <source>Prints the mailbox of each mailto URL.</source>
         <translation>Affiche la boîte aux lettres de chaque URL mailto.</translation>
-    </message>
-    <message>
-        <source>not a mailto URL: %1</source>
-        <translation>pas une URL mailto : %1</translation>
     </message>
     <message>
         <source>mailto URLs of mailboxes.</source>
@@ -560,10 +536,6 @@ de retour 1.</translation>
         <translation> (voir &apos;%1 --help&apos;)</translation>
     </message>
     <message>
-        <source>Write the output to FILE instead of standard output. FILE is replaced only when the command succeeds.</source>
-        <translation>Écrire la sortie dans FILE au lieu de la sortie standard. FILE n’est remplacé que si la commande réussit.</translation>
-    </message>
-    <message>
         <source>Displays help on this command.</source>
         <translation>Affiche l’aide de cette commande.</translation>
     </message>
@@ -632,20 +604,6 @@ base64 écrit des lignes de 76 caractères et une fin de ligne finale.</translat
         <translation>le codec %1 ne sait pas encoder, seulement décoder</translation>
     </message>
     <message>
-        <source>Decodes FILE (or standard input) with CODEC and writes the result to standard output.
-CODEC is a codec name in any letter case: %1.
-Malformed input is passed through or skipped as the codec describes; decoding never fails.</source>
-        <translation>Décode FILE (ou l’entrée standard) avec CODEC et écrit le résultat sur la sortie standard.
-CODEC est un nom de codec, en majuscules ou minuscules : %1.
-Une entrée mal formée est transmise ou sautée comme le décrit le codec ; le décodage n’échoue jamais.</translation>
-    </message>
-    <message>
-        <source>Decodes base45 text (RFC 9285) from FILE (or standard input) to standard output.
-One line end at the end of the input is ignored. Invalid characters count as 0 and are reported on standard error.</source>
-        <translation>Décode du texte base45 (RFC 9285) de FILE (ou de l’entrée standard) vers la sortie standard.
-Une fin de ligne à la fin de l’entrée est ignorée. Les caractères non valables comptent pour 0 et sont signalés sur la sortie d’erreur.</translation>
-    </message>
-    <message>
         <source>Lists the names of the codecs that encode and decode accept.</source>
         <translation>Liste les noms des codecs qu’acceptent encode et decode.</translation>
     </message>
@@ -670,18 +628,6 @@ Une fin de ligne à la fin de l’entrée est ignorée. Les caractères non vala
         <translation>lister les noms des codecs de transfert</translation>
     </message>
     <message>
-        <source>Found</source>
-        <translation>Trouvé</translation>
-    </message>
-    <message>
-        <source>Rejected</source>
-        <translation>Rejeté</translation>
-    </message>
-    <message>
-        <source>Searching</source>
-        <translation>En recherche</translation>
-    </message>
-    <message>
         <source>cannot write a temporary copy of %1: %2</source>
         <translation>impossible d’écrire une copie temporaire de %1 : %2</translation>
     </message>
@@ -696,34 +642,6 @@ Une fin de ligne à la fin de l’entrée est ignorée. Les caractères non vala
     <message>
         <source>cannot make a temporary copy of %1: %2</source>
         <translation>impossible de créer une copie temporaire de %1 : %2</translation>
-    </message>
-    <message>
-        <source>empty</source>
-        <translation>vide</translation>
-    </message>
-    <message>
-        <source>binary</source>
-        <translation>binaire</translation>
-    </message>
-    <message>
-        <source>%1 (confidence %2, %3)</source>
-        <translation>%1 (confiance %2, %3)</translation>
-    </message>
-    <message>
-        <source>Guesses the encoding of each FILE (standard input if none) and prints
-&quot;FILE: ENCODING&quot;, &quot;FILE: empty&quot; or &quot;FILE: binary&quot; (data that is plainly
-not text). With --verbose the encoding is followed by the confidence and the
-prober&apos;s state: Found, Rejected or Searching (the input ended before the
-prober was sure).
-With --decode, prints the text of one FILE converted to UTF-8 instead
-(exit status 1 if some bytes did not fit the detected encoding).</source>
-        <translation>Devine l’encodage de chaque FILE (l’entrée standard s’il n’y en a pas) et affiche
-« FILE: ENCODAGE », « FILE: vide » ou « FILE: binaire » (des données qui ne sont
-manifestement pas du texte). Avec --verbose, l’encodage est suivi de la confiance et de
-l’état du détecteur : Trouvé, Rejeté ou En recherche (l’entrée s’est terminée avant que
-le détecteur soit sûr).
-Avec --decode, affiche à la place le texte d’un FILE converti en UTF-8
-(code de retour 1 si des octets ne correspondaient pas à l’encodage détecté).</translation>
     </message>
     <message>
         <source>Prober kind NAME, as --list-kinds prints it, in any letter case (default Universal).</source>
@@ -790,28 +708,12 @@ caractères utilisé par les mots (« - » pour aucun) et une tabulation.</trans
         <translation>jeu de caractères inconnu &apos;%1&apos;</translation>
     </message>
     <message>
-        <source>Charset of the word (default UTF-8).</source>
-        <translation>Jeu de caractères du mot (UTF-8 par défaut).</translation>
-    </message>
-    <message>
-        <source>Header texts.</source>
-        <translation>Textes d’en-tête.</translation>
-    </message>
-    <message>
-        <source>no TEXT given</source>
-        <translation>aucun TEXT donné</translation>
-    </message>
-    <message>
         <source>RFC 2047 encoded words in mail and news header values.</source>
         <translation>Mots encodés RFC 2047 dans les valeurs d’en-tête de courrier et de news.</translation>
     </message>
     <message>
         <source>decode the encoded words of header values</source>
         <translation>décoder les mots encodés de valeurs d’en-tête</translation>
-    </message>
-    <message>
-        <source>encode header text into an encoded word</source>
-        <translation>encoder du texte d’en-tête en un mot encodé</translation>
     </message>
     <message>
         <source>decode or encode RFC 2047 encoded words in header values</source>
@@ -836,14 +738,6 @@ caractères utilisé par les mots (« - » pour aucun) et une tabulation.</trans
     <message>
         <source>Displays the version.</source>
         <translation>Affiche la version.</translation>
-    </message>
-    <message>
-        <source>Input comes from the named file, or from standard input when there is none or it is &quot;-&quot;.
-Output goes to standard output, or with --output FILE to FILE.
-</source>
-        <translation>L’entrée vient du fichier nommé, ou de l’entrée standard s’il n’y en a pas ou s’il vaut « - ».
-La sortie va sur la sortie standard ou, avec --output FILE, dans FILE.
-</translation>
     </message>
     <message>
         <source>Exit status:</source>
@@ -912,54 +806,6 @@ ou à défaut d’après FILE.</translation>
     <message>
         <source>--name is only for x-yencode</source>
         <translation>--name ne vaut que pour x-yencode</translation>
-    </message>
-    <message>
-        <source>Only x-yencode checks the size and CRC-32 the post gives, and exits with
-status 1 when the post is missing, truncated or damaged (the data is written
-all the same).</source>
-        <translation>Seul x-yencode vérifie la taille et le CRC-32 qu’annonce l’article, et se termine avec
-le code de retour 1 si l’article est absent, tronqué ou endommagé (les données sont
-écrites quand même).</translation>
-    </message>
-    <message>
-        <source>Encodes each TEXT for a mail or news header: the stretch holding non-ASCII
-characters becomes one RFC 2047 encoded word (&quot;Q&quot; for ISO 8859 charsets, else &quot;B&quot;).
-Text the charset cannot represent is encoded in UTF-8.
-
-With --fold, each TEXT becomes a whole header value as RFC 2047 sections 2 and 5
-ask: only the words that need it are encoded, neighbouring ones together, in
-encoded words of at most 75 characters (&quot;B&quot; or &quot;Q&quot;, whichever is shorter),
-and the lines are folded so that none is longer than 78 characters, the header
-name and &quot;: &quot; counted on the first. The value is printed without the name.</source>
-        <translation>Encode chaque TEXT pour un en-tête de courrier ou de news : la partie contenant des caractères
-non ASCII devient un mot encodé RFC 2047 (« Q » pour les jeux ISO 8859, sinon « B »).
-Le texte que le jeu de caractères ne peut représenter est encodé en UTF-8.
-
-Avec --fold, chaque TEXT devient une valeur d’en-tête complète, comme le demandent les
-sections 2 et 5 de la RFC 2047 : seuls les mots qui en ont besoin sont encodés, les voisins
-ensemble, en mots encodés d’au plus 75 caractères (« B » ou « Q », le plus court des deux),
-et les lignes sont repliées pour qu’aucune ne dépasse 78 caractères, le nom de l’en-tête
-et « : » comptés sur la première. La valeur est affichée sans le nom.</translation>
-    </message>
-    <message>
-        <source>Encode and fold a whole header value.</source>
-        <translation>Encoder et replier une valeur d’en-tête complète.</translation>
-    </message>
-    <message>
-        <source>With --fold: the header the value is for, counted on the first line.</source>
-        <translation>Avec --fold : l’en-tête auquel la valeur est destinée, compté sur la première ligne.</translation>
-    </message>
-    <message>
-        <source>With --fold: fold with CR LF instead of LF.</source>
-        <translation>Avec --fold : replier avec CR LF au lieu de LF.</translation>
-    </message>
-    <message>
-        <source>With --fold: TEXT is an address list; encode display names only.</source>
-        <translation>Avec --fold : TEXT est une liste d’adresses ; n’encoder que les noms affichés.</translation>
-    </message>
-    <message>
-        <source>--%1 is only for --fold</source>
-        <translation>--%1 ne vaut qu’avec --fold</translation>
     </message>
     <message>
         <source>no type at the start</source>
@@ -1069,6 +915,214 @@ paramètre a besoin de plus.</translation>
     <message>
         <source>read or write MIME header parameters (Content-Type, RFC 2231)</source>
         <translation>lire ou écrire des paramètres d’en-tête MIME (Content-Type, RFC 2231)</translation>
+    </message>
+    <message>
+        <source>Splits each address into display name, address and comment; why one cannot be split goes to standard error (exit status 1).</source>
+        <translation>Découpe chaque adresse en nom affiché, adresse et commentaire ; la raison pour laquelle une adresse ne peut pas être découpée va sur la sortie d’erreur (code de retour 1).</translation>
+    </message>
+    <message>
+        <source> Bad entry: %1</source>
+        <translation> Entrée incorrecte : %1</translation>
+    </message>
+    <message>
+        <source>not a mailto URL</source>
+        <translation>pas une URL mailto</translation>
+    </message>
+    <message>
+        <source>Write the MIME names that --charset accepts instead: the preferred MIME name (IANA) of each encoding that Qt converts, sorted.</source>
+        <translation>Écrire plutôt les noms MIME qu’accepte --charset : le nom MIME préféré (IANA) de chaque encodage que Qt convertit, triés.</translation>
+    </message>
+    <message>
+        <source>--mime lists names only</source>
+        <translation>--mime ne liste que des noms</translation>
+    </message>
+    <message>
+        <source>Write the output to FILE instead of standard output (&quot;-&quot;). FILE is replaced only when the command succeeds; a device or pipe gets nothing more once a failure is known.</source>
+        <translation>Écrire la sortie dans FILE au lieu de la sortie standard (« - »). FILE n’est remplacé que si la commande réussit ; un périphérique ou un tube ne reçoit plus rien dès qu’un échec est connu.</translation>
+    </message>
+    <message>
+        <source>Decodes FILE (or standard input) with CODEC and writes the result to standard output.
+CODEC is a codec name in any letter case: %1.
+Malformed input is passed through or skipped as the codec describes, with one warning
+line per kind of damage on standard error; --strict makes damage a failure.</source>
+        <translation>Décode FILE (ou l’entrée standard) avec CODEC et écrit le résultat sur la sortie standard.
+CODEC est un nom de codec, en majuscules ou minuscules : %1.
+Une entrée mal formée est recopiée ou sautée comme le décrit le codec, avec une ligne
+d’avertissement par type de dommage sur la sortie d’erreur ; --strict fait d’un dommage un échec.</translation>
+    </message>
+    <message>
+        <source>x-yencode checks the size and CRC-32 the post gives, and exits with status 1
+when the post is missing, truncated or damaged (on standard output the data
+is written all the same).</source>
+        <translation>x-yencode vérifie la taille et le CRC-32 qu’indique le message, et se termine avec le code 1
+si le message manque, est tronqué ou endommagé (sur la sortie standard, les données
+sont écrites quand même).</translation>
+    </message>
+    <message>
+        <source>Decodes base45 text (RFC 9285) from FILE (or standard input) to standard output.
+One line end at the end of the input is ignored. Invalid characters count as 0; one warning line per kind of damage goes to standard error.</source>
+        <translation>Décode du texte base45 (RFC 9285) de FILE (ou de l’entrée standard) vers la sortie standard.
+Une fin de ligne à la fin de l’entrée est ignorée. Les caractères invalides comptent pour 0 ; une ligne d’avertissement par type de dommage va sur la sortie d’erreur.</translation>
+    </message>
+    <message>
+        <source>character outside the base64 alphabet</source>
+        <translation>caractère hors de l’alphabet base64</translation>
+    </message>
+    <message>
+        <source>padding &quot;=&quot; inside a group of four</source>
+        <translation>remplissage « = » à l’intérieur d’un groupe de quatre</translation>
+    </message>
+    <message>
+        <source>text after the padding</source>
+        <translation>texte après le remplissage</translation>
+    </message>
+    <message>
+        <source>the last group of four is cut off</source>
+        <translation>le dernier groupe de quatre est tronqué</translation>
+    </message>
+    <message>
+        <source>the padding &quot;=&quot; is missing</source>
+        <translation>le remplissage « = » manque</translation>
+    </message>
+    <message>
+        <source>broken escape</source>
+        <translation>séquence d’échappement cassée</translation>
+    </message>
+    <message>
+        <source>no &quot;begin&quot; line</source>
+        <translation>pas de ligne « begin »</translation>
+    </message>
+    <message>
+        <source>character outside the uuencode range</source>
+        <translation>caractère hors de la plage uuencode</translation>
+    </message>
+    <message>
+        <source>line shorter than its length character says</source>
+        <translation>ligne plus courte que ne l’indique son caractère de longueur</translation>
+    </message>
+    <message>
+        <source>no &quot;end&quot; line</source>
+        <translation>pas de ligne « end »</translation>
+    </message>
+    <message>
+        <source>character outside the base45 alphabet</source>
+        <translation>caractère hors de l’alphabet base45</translation>
+    </message>
+    <message>
+        <source>group of base45 characters out of range</source>
+        <translation>groupe de caractères base45 hors limites</translation>
+    </message>
+    <message>
+        <source>a single character left at the end</source>
+        <translation>un caractère isolé reste à la fin</translation>
+    </message>
+    <message>
+        <source>Fail (exit status 1) at the first damage in the input, naming its byte offset (from 0); nothing is written after it. Without it, each kind of damage gives one warning line on standard error.</source>
+        <translation>Échouer (code de retour 1) au premier dommage de l’entrée, en indiquant sa position en octets (à partir de 0) ; rien n’est écrit après. Sans cette option, chaque type de dommage donne une ligne d’avertissement sur la sortie d’erreur.</translation>
+    </message>
+    <message>
+        <source>%1: at byte %2: %3</source>
+        <translation>%1 : à l’octet %2 : %3</translation>
+    </message>
+    <message>
+        <source>%1: warning: at byte %2: %3 (%4 in all)</source>
+        <translation>%1 : avertissement : à l’octet %2 : %3 (%4 en tout)</translation>
+    </message>
+    <message>
+        <source>%1: binary data, not text in an encoding: nothing decoded</source>
+        <translation>%1 : données binaires, pas du texte dans un encodage : rien n’est décodé</translation>
+    </message>
+    <message>
+        <source>Guesses the encoding of each FILE (standard input if none) and prints
+&quot;FILE: ENCODING&quot;, &quot;FILE: empty&quot; or &quot;FILE: binary&quot; (data that is plainly
+not text, or that no encoding the detector knows reads). With --verbose the
+encoding is followed by the confidence and the prober&apos;s state: Found, Rejected
+or Searching (the input ended before the prober was sure). These words are the
+same in every language.
+With --decode, prints the text of one FILE converted to UTF-8 instead
+(exit status 1, and nothing written, for binary input; exit status 1 if some
+bytes did not fit the detected encoding).</source>
+        <translation>Devine l’encodage de chaque FILE (l’entrée standard s’il n’y en a pas) et écrit
+« FILE: ENCODING », « FILE: empty » ou « FILE: binary » (des données qui ne sont
+manifestement pas du texte, ou qu’aucun encodage connu du détecteur ne lit). Avec --verbose,
+l’encodage est suivi de la confiance et de l’état du détecteur : Found, Rejected
+ou Searching (l’entrée s’est terminée avant que le détecteur soit sûr). Ces mots sont
+les mêmes dans toutes les langues.
+Avec --decode, écrit plutôt le texte d’un FILE converti en UTF-8
+(code de retour 1, et rien d’écrit, pour une entrée binaire ; code de retour 1 si des
+octets ne correspondaient pas à l’encodage détecté).</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a MIME charset name: use letters, digits and !#$%&amp;&apos;+-^_`{}~, such as ISO-8859-1 or windows-1252</source>
+        <translation>&apos;%1&apos; n’est pas un nom de jeu de caractères MIME : utilisez des lettres, des chiffres et !#$%&amp;&apos;+-^_`{}~, comme ISO-8859-1 ou windows-1252</translation>
+    </message>
+    <message>
+        <source>Encodes each TEXT, or each line of standard input, as a whole header value as
+RFC 2047 sections 2 and 5 ask: only the words that need it are encoded,
+neighbouring ones together, in encoded words of at most 75 characters (&quot;B&quot; or
+&quot;Q&quot;, whichever is shorter), and the lines are folded so that none is longer
+than 78 characters, the header name and &quot;: &quot; counted on the first. The value
+is printed without the name.
+
+With --one-word, the stretch holding non-ASCII characters becomes one RFC 2047
+encoded word of any length (&quot;Q&quot; for ISO 8859 charsets, else &quot;B&quot;), unfolded.
+Text the charset cannot represent is encoded in UTF-8. The charset is written
+by its preferred MIME name (cp1252 as windows-1252).</source>
+        <translation>Encode chaque TEXT, ou chaque ligne de l’entrée standard, comme une valeur d’en-tête entière comme
+le demandent les sections 2 et 5 de la RFC 2047 : seuls les mots qui en ont besoin sont encodés,
+les voisins ensemble, en mots encodés d’au plus 75 caractères (« B » ou
+« Q », le plus court des deux), et les lignes sont repliées pour qu’aucune ne dépasse
+78 caractères, le nom de l’en-tête et « : » comptés sur la première. La valeur
+est écrite sans le nom.
+
+Avec --one-word, la portion qui contient des caractères non ASCII devient un seul mot encodé
+RFC 2047 de longueur quelconque (« Q » pour les jeux ISO 8859, sinon « B »), sans repli.
+Le texte que le jeu de caractères ne peut pas représenter est encodé en UTF-8. Le jeu de caractères
+est écrit sous son nom MIME préféré (cp1252 devient windows-1252).</translation>
+    </message>
+    <message>
+        <source>Charset of the encoded words (default UTF-8).</source>
+        <translation>Jeu de caractères des mots encodés (par défaut UTF-8).</translation>
+    </message>
+    <message>
+        <source>Write one encoded word, of any length, unfolded.</source>
+        <translation>Écrire un seul mot encodé, de longueur quelconque, sans repli.</translation>
+    </message>
+    <message>
+        <source>Encode and fold a whole header value (the default).</source>
+        <translation>Encoder et replier une valeur d’en-tête entière (par défaut).</translation>
+    </message>
+    <message>
+        <source>The header the value is for, counted on the first line.</source>
+        <translation>L’en-tête auquel la valeur est destinée, compté sur la première ligne.</translation>
+    </message>
+    <message>
+        <source>TEXT is an address list; encode display names only.</source>
+        <translation>TEXT est une liste d’adresses ; n’encoder que les noms affichés.</translation>
+    </message>
+    <message>
+        <source>Header texts (default: lines of standard input).</source>
+        <translation>Textes d’en-tête (par défaut : lignes de l’entrée standard).</translation>
+    </message>
+    <message>
+        <source>--%1 is not for --one-word</source>
+        <translation>--%1 ne va pas avec --one-word</translation>
+    </message>
+    <message>
+        <source>encode header text as a folded header value</source>
+        <translation>encoder un texte d’en-tête en valeur d’en-tête repliée</translation>
+    </message>
+    <message>
+        <source>Input comes from the named file, or from standard input when there is none or it is &quot;-&quot;.
+Output goes to standard output, or with --output FILE to FILE (&quot;-&quot; is standard output), which is replaced only on success.
+With several inputs, each answer line starts with its input and &quot;: &quot;.
+Diagnostics go to standard error, one line each, starting with &quot;tarsin: &quot;.
+</source>
+        <translation>L’entrée vient du fichier nommé, ou de l’entrée standard s’il n’y en a pas ou s’il s’appelle « - ».
+La sortie va sur la sortie standard, ou avec --output FILE dans FILE (« - » est la sortie standard), qui n’est remplacé qu’en cas de succès.
+Avec plusieurs entrées, chaque ligne de réponse commence par son entrée et « : ».
+Les diagnostics vont sur la sortie d’erreur, une ligne chacun, commençant par « tarsin: ».
+</translation>
     </message>
 </context>
 </TS>

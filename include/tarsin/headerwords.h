@@ -39,6 +39,17 @@ TARSIN_EXPORT QByteArray unfoldHeaderValue(QByteArrayView value);
 /// The same on text.
 TARSIN_EXPORT QString unfoldHeaderValue(QStringView value);
 
+/// The name that an encoded word (or a MIME charset parameter) should carry
+/// for the charset called name: its preferred MIME name in the IANA charset
+/// registry ("ISO-8859-1" for "latin1", "windows-1252" for "cp1252",
+/// "Shift_JIS" for "sjis") when name is one of the registry's aliases or a
+/// common spelling of one, compared without regard to letter case, "-" and
+/// "_"; any other name unchanged. Returns an empty array when name is empty
+/// or is no MIME charset name: RFC 2978 section 2.3 allows letters, digits
+/// and "!#$%&'+-^_`{}~" only, so "cp 1252" (a blank) gives an empty array.
+/// Whether a converter exists for the charset is not checked.
+TARSIN_EXPORT QByteArray preferredMimeCharsetName(QByteArrayView name);
+
 /// Encodes header text, wrapping the stretch that holds non-ASCII characters
 /// into one RFC 2047 encoded word in charset (or UTF-8 when the charset cannot
 /// represent the text). Never fails.

@@ -10,6 +10,7 @@
 // - RFC 2231 section 7: attribute characters;
 // - RFC 2047 section 5 (3): the characters an encoded word in a phrase may
 //   hold as they are ("Q" text);
+// - RFC 2978 section 2.3: the characters of a charset name (mime-charset);
 // - hex digits, with their values.
 // Only ASCII bytes have a class: no byte of a UTF-8 sequence is special.
 #ifndef TARSIN_COMMON_HEADERCHARS_P_H
@@ -41,6 +42,7 @@ enum : quint16 {
     AsciiSpace = 0x0400,    // SP HT LF VT FF CR: what QByteArray::trimmed() removes
     Alphanumeric = 0x0800,  // ALPHA DIGIT
     Printable = 0x1000,     // SP and VCHAR (32 to 126)
+    MimeCharsetChar = 0x2000, // RFC 2978 mime-charset-chars: ALPHA DIGIT ! # $ % & ' + - ^ _ ` { } ~
 };
 
 constexpr std::array<quint16, 256> makeTable()
@@ -73,6 +75,11 @@ constexpr std::array<quint16, 256> makeTable()
             t[c] |= AttributeChar;
     }
     mark("!*+-/", PhraseSafe);
+    for (int c = 0; c < 256; ++c) {
+        if (t[c] & Alphanumeric)
+            t[c] |= MimeCharsetChar;
+    }
+    mark("!#$%&'+-^_`{}~", MimeCharsetChar);
     mark("0123456789ABCDEFabcdef", HexDigit);
     mark(" \t\n\v\f\r", AsciiSpace);
     return t;
@@ -118,6 +125,7 @@ template <typename C> constexpr bool isTSpecial(C c) { return hasHeaderClass(c, 
 template <typename C> constexpr bool isTokenChar(C c) { return hasHeaderClass(c, HeaderChars::Token); }
 template <typename C> constexpr bool isAttributeChar(C c) { return hasHeaderClass(c, HeaderChars::AttributeChar); }
 template <typename C> constexpr bool isPhraseSafe(C c) { return hasHeaderClass(c, HeaderChars::PhraseSafe); }
+template <typename C> constexpr bool isMimeCharsetChar(C c) { return hasHeaderClass(c, HeaderChars::MimeCharsetChar); }
 template <typename C> constexpr bool isQpLiteral(C c) { return hasHeaderClass(c, HeaderChars::QpLiteral); }
 template <typename C> constexpr bool isHexDigit(C c) { return hasHeaderClass(c, HeaderChars::HexDigit); }
 // SP and the visible characters 33 to 126: what may stand in a header as it is.

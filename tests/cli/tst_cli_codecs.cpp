@@ -29,6 +29,11 @@ private Q_SLOTS:
     void standardInput();
     void uudecodeFile();
     void base45Decode();
+    void damage_data();
+    void damage();
+    void strictStopsAtDamage();
+    void emptyInput_data();
+    void emptyInput();
     void listCodecs();
     void badUse_data();
     void badUse();
@@ -146,11 +151,148 @@ void tst_CliCodecs::base45Decode()
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out, QByteArray("base-4").repeated(20000) + '5');
 
-    // Invalid characters are reported and decoding goes on.
+    // Invalid characters are reported, in the tool's words, and decoding
+    // goes on.
     result = runTool({QStringLiteral("base45-decode")}, "BB~");
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.out, QByteArray("\x01\xfa"));
-    QVERIFY2(result.err.contains("invalid base45 character: ~"), result.err.constData());
+    QCOMPARE(result.err, QByteArray("tarsin: standard input: warning: at byte 2: character "
+                                    "outside the base45 alphabet (1 in all)\n"));
+}
+
+// Damage the decoders read leniently: one warning line per kind of damage
+// after the output (exit status 0), or with --strict exit status 1 at the
+// first damage, named by its byte offset from 0, and no output from there on.
+void tst_CliCodecs::damage_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArray>("warnings");
+    QTest::addColumn<QByteArray>("strictError");
+    const QStringList base64{QStringLiteral("decode"), QStringLiteral("base64")};
+    const QStringList qp{QStringLiteral("decode"), QStringLiteral("quoted-printable")};
+    const QStringList uu{QStringLiteral("decode"), QStringLiteral("x-uuencode")};
+    const QStringList base45{QStringLiteral("base45-decode")};
+    const QByteArray in = "tarsin: standard input: ";
+
+    // clean input, line ends and soft line breaks included
+    QTest::newRow("base64, clean") << base64 << QByteArray("Zm9v\r\nYmFy\n") << QByteArray("foobar")
+                                   << QByteArray() << QByteArray();
+    QTest::newRow("base64, padded") << base64 << QByteArray("Zm8=\n") << QByteArray("fo")
+                                    << QByteArray() << QByteArray();
+    QTest::newRow("quoted-printable, clean")
+        << qp << QByteArray("caf=C3=A9 =\r\nau lait=\nnoir=e9") << QByteArray("caf\xc3\xa9 au laitnoir\xe9")
+        << QByteArray() << QByteArray();
+    QTest::newRow("uuencode, clean") << uu << QByteArray("begin 644 cat.txt\n#0V%T\n`\nend\n")
+                                     << QByteArray("Cat") << QByteArray() << QByteArray();
+    // RFC 2045 6.8: characters outside the alphabet are skipped
+    QTest::newRow("base64, garbage")
+        << base64 << QByteArray("Zm9v!!!\n") << QByteArray("foo")
+        << in + "warning: at byte 4: character outside the base64 alphabet (3 in all)\n"
+        << in + "at byte 4: character outside the base64 alphabet\n";
+    QTest::newRow("base64, two kinds")
+        << base64 << QByteArray("Zm9v*Zg") << QByteArray("foof")
+        << in + "warning: at byte 4: character outside the base64 alphabet (1 in all)\n"
+           + in + "warning: at byte 7: the padding \"=\" is missing (1 in all)\n"
+        << in + "at byte 4: character outside the base64 alphabet\n";
+    QTest::newRow("base64, cut off")
+        << base64 << QByteArray("Zm9vY") << QByteArray("foo")
+        << in + "warning: at byte 5: the last group of four is cut off (1 in all)\n"
+        << in + "at byte 5: the last group of four is cut off\n";
+    QTest::newRow("base64, after the padding")
+        << base64 << QByteArray("Zg==Zm9v") << QByteArray("f")
+        << in + "warning: at byte 4: text after the padding (4 in all)\n"
+        << in + "at byte 4: text after the padding\n";
+    // RFC 2045 6.7: a broken escape is copied as it stood
+    QTest::newRow("quoted-printable, broken escapes")
+        << qp << QByteArray("a=ZZ b=3") << QByteArray("a=ZZ b=3")
+        << in + "warning: at byte 1: broken escape (2 in all)\n"
+        << in + "at byte 1: broken escape\n";
+    QTest::newRow("uuencode, no end")
+        << uu << QByteArray("begin 644 cat.txt\n#0V%T\n") << QByteArray("Cat")
+        << in + "warning: at byte 24: no \"end\" line (1 in all)\n"
+        << in + "at byte 24: no \"end\" line\n";
+    QTest::newRow("uuencode, no begin")
+        << uu << QByteArray("#0V%T\nend\n") << QByteArray()
+        << in + "warning: at byte 0: no \"begin\" line (1 in all)\n"
+        << in + "at byte 0: no \"begin\" line\n";
+    QTest::newRow("uuencode, short line")
+        << uu << QByteArray("begin 644 c\n&0V%T\nend\n") << QByteArray("Cat")
+        << in + "warning: at byte 12: line shorter than its length character says (1 in all)\n"
+        << in + "at byte 12: line shorter than its length character says\n";
+    // RFC 9285 section 4
+    QTest::newRow("base45, out of range")
+        << base45 << QByteArray("%69 VD92E:::\n") << QByteArray("Hello!c\xf4")
+        << in + "warning: at byte 9: group of base45 characters out of range (1 in all)\n"
+        << in + "at byte 9: group of base45 characters out of range\n";
+}
+
+void tst_CliCodecs::damage()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, warnings);
+    QFETCH(QByteArray, strictError);
+
+    const Result lenient = runTool(command, input);
+    QCOMPARE(lenient.exitCode, 0);
+    QCOMPARE(lenient.out, output);
+    QCOMPARE(lenient.err, warnings);
+
+    const Result strict = runTool(command + QStringList{QStringLiteral("--strict")}, input);
+    QCOMPARE(strict.err, strictError);
+    QCOMPARE(strict.exitCode, strictError.isEmpty() ? 0 : 1);
+    // Damage that shows only at the end (a cut-off group) comes after the
+    // output of what went before.
+    if (strictError.isEmpty())
+        QCOMPARE(strict.out, output);
+    else
+        QVERIFY(output.startsWith(strict.out));
+}
+
+// With --strict, the output stops before the chunk that holds the first
+// damage: what is written is good data, and never more than what the
+// lenient run writes.
+void tst_CliCodecs::strictStopsAtDamage()
+{
+    const QByteArray good = Tarsin::base64Encode(data);
+    QByteArray damaged = good;
+    const qsizetype at = good.size() - 1000;
+    damaged[at] = '*';
+    const Result run = runTool({QStringLiteral("decode"), QStringLiteral("base64"),
+                                QStringLiteral("--strict")}, damaged);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "tarsin: standard input: at byte " + QByteArray::number(at)
+                          + ": character outside the base64 alphabet\n");
+    QVERIFY(run.out.size() < data.size());
+    QCOMPARE(run.out, data.first(run.out.size()));
+    // A clean run: no word on standard error.
+    const Result clean = runTool({QStringLiteral("decode"), QStringLiteral("base64"),
+                                  QStringLiteral("--strict")}, good);
+    QCOMPARE(clean.exitCode, 0);
+    QCOMPARE(clean.err, QByteArray());
+    QCOMPARE(clean.out, data);
+}
+
+// base64(1) writes nothing for empty input; so does every codec here.
+void tst_CliCodecs::emptyInput_data()
+{
+    QTest::addColumn<QString>("codec");
+    for (const char *codec : {"base64", "b", "quoted-printable", "q", "x-mesk-rfc2231"})
+        QTest::newRow(codec) << QString::fromLatin1(codec);
+}
+
+void tst_CliCodecs::emptyInput()
+{
+    QFETCH(QString, codec);
+    for (const char *action : {"encode", "encode --crlf", "decode"}) {
+        const Result run = runTool(QString::fromLatin1(action).split(u' ') << codec, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.err, QByteArray());
+    }
 }
 
 void tst_CliCodecs::listCodecs()

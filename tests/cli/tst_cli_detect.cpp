@@ -3,6 +3,7 @@
 // (streamed in constant memory), and the errors of bad use.
 
 #include "clitool.h"
+#include "../randombytes.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -50,6 +51,7 @@ private Q_SLOTS:
     void chunkSizes();
     void listKinds();
     void decode();
+    void decodeBinary();
     void decodeLossy();
     void decodeStreams_data();
     void decodeStreams();
@@ -101,6 +103,18 @@ void tst_CliDetect::verdicts_data()
         noise += char(x);
     }
     QTest::newRow("random bytes") << noise << QByteArray("binary");
+    // Random bytes without a control byte leave the detector searching at
+    // its default answer, "UTF-8", which the bytes are not: binary at every
+    // size, as file(1) says.
+    QByteArray printableNoise;
+    for (const char c : noise) {
+        if (uchar(c) >= 0x20)
+            printableNoise += c;
+    }
+    for (int size : {256, 1024, 16384})
+        QTest::addRow("random bytes, no controls, %d B", size) << printableNoise.first(size)
+                                                               << QByteArray("binary");
+    QTest::newRow("UTF-8 text") << QByteArray("Gr\xc3\xbc\xc3\x9f" "e\n") << QByteArray("UTF-8");
     const QString text = QStringLiteral("Grüße, Привет, 你好\n");
     QTest::newRow("UTF-16LE without mark")
         << QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2)
@@ -220,6 +234,25 @@ void tst_CliDetect::decode()
     const Run bom = tarsin({QStringLiteral("--decode")}, QByteArray("\xFE\xFF\0h\0i", 6));
     QCOMPARE(bom.exitCode, 0);
     QCOMPARE(bom.out, QByteArray("hi"));
+}
+
+// Binary input is refused before anything is written, from a file and from
+// a pipe alike.
+void tst_CliDetect::decodeBinary()
+{
+    QByteArray high;
+    for (int c = 0x80; c <= 0xff; ++c)
+        high += char(c);
+    const QByteArray noise = TarsinTest::randomBytes(3000, high);
+    const Run piped = tarsin({QStringLiteral("--decode")}, noise);
+    QCOMPARE(piped.exitCode, 1);
+    QCOMPARE(piped.out, QByteArray());
+    QCOMPARE(piped.err, QByteArray("tarsin: -: binary data, not text in an encoding: nothing decoded\n"));
+    const QString tool = QStringLiteral(TARSIN_TOOL);
+    const Run file = tarsin({QStringLiteral("--decode"), tool});
+    QCOMPARE(file.exitCode, 1);
+    QCOMPARE(file.out, QByteArray());
+    QCOMPARE(file.err, "tarsin: " + tool.toUtf8() + ": binary data, not text in an encoding: nothing decoded\n");
 }
 
 void tst_CliDetect::decodeLossy()

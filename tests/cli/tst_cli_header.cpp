@@ -3,6 +3,8 @@
 
 #include "clitool.h"
 
+#include <tarsin/codecs.h>
+
 #include <QtTest/QtTest>
 
 namespace {
@@ -25,6 +27,8 @@ private slots:
     void output();
     void badUse_data();
     void badUse();
+    void longValue_data();
+    void longValue();
 };
 
 void tst_CliHeader::output_data()
@@ -65,15 +69,32 @@ void tst_CliHeader::output_data()
         << (words("header decode --default-charset windows-1252") << QStringLiteral("=?x-none?Q?=80?="))
         << QByteArray() << QByteArray("\xe2\x82\xac\n");
 
-    QTest::newRow("encode, default UTF-8")
-        << (words("header encode") << QStringLiteral("Hello Wörld Foo") << QStringLiteral("plain"))
+    QTest::newRow("encode --one-word, default UTF-8")
+        << (words("header encode --one-word") << QStringLiteral("Hello Wörld Foo") << QStringLiteral("plain"))
         << QByteArray() << QByteArray("Hello =?UTF-8?B?V8O2cmxk?= Foo\nplain\n");
-    QTest::newRow("encode latin-1")
-        << (words("header encode --charset ISO-8859-1") << QStringLiteral("café"))
+    QTest::newRow("encode --one-word latin-1")
+        << (words("header encode --one-word --charset ISO-8859-1") << QStringLiteral("café"))
         << QByteArray() << QByteArray("=?ISO-8859-1?Q?caf=E9?=\n");
-    QTest::newRow("encode falls back to UTF-8")
-        << (words("header encode --charset ISO-8859-1") << QStringLiteral("€"))
+    QTest::newRow("encode --one-word falls back to UTF-8")
+        << (words("header encode --one-word --charset ISO-8859-1") << QStringLiteral("€"))
         << QByteArray() << QByteArray("=?UTF-8?B?4oKs?=\n");
+    // --one-word keeps one word of any length; the default folds at 78.
+    const QString longText = QStringLiteral("é").repeated(60);
+    QTest::newRow("encode --one-word, long")
+        << (words("header encode --one-word") << longText) << QByteArray()
+        << "=?UTF-8?B?" + longText.toUtf8().toBase64() + "?=\n";
+    // An alias is written by its preferred MIME name (IANA).
+    QTest::newRow("encode, alias cp1252")
+        << (words("header encode --charset cp1252") << QStringLiteral("café"))
+        << QByteArray() << QByteArray("=?windows-1252?Q?caf=E9?=\n");
+    QTest::newRow("encode, alias latin1")
+        << (words("header encode --one-word --charset latin1") << QStringLiteral("café"))
+        << QByteArray() << QByteArray("=?ISO-8859-1?Q?caf=E9?=\n");
+    // Standard input as for decode: one value a line, folded lines joined.
+    QTest::newRow("encode standard input")
+        << words("header encode --charset ISO-8859-1")
+        << QByteArray("caf\xc3\xa9\r\nplain\nfolded\n value\n")
+        << QByteArray("=?ISO-8859-1?Q?caf=E9?=\nplain\nfolded value\n");
 
     // Whole values, folded at 78 with the header name counted.
     const QString subject = QStringLiteral("Grüße aus Köln, und viele weitere Grüße aus der "
@@ -122,9 +143,17 @@ void tst_CliHeader::badUse_data()
                                           << QByteArray("charset");
     QTest::newRow("unknown encode charset") << words("header encode --charset x-none abc")
                                             << QByteArray("unknown charset 'x-none'");
-    QTest::newRow("encode without text") << words("header encode") << QByteArray("no TEXT");
-    QTest::newRow("--name without --fold") << words("header encode --name Subject x")
-                                           << QByteArray("--name is only for --fold");
+    QTest::newRow("--name with --one-word") << words("header encode --one-word --name Subject x")
+                                            << QByteArray("--name is not for --one-word");
+    QTest::newRow("--fold with --one-word") << words("header encode --one-word --fold x")
+                                            << QByteArray("--fold is not for --one-word");
+    // RFC 2978 2.3: no blanks or specials in a charset name
+    QTest::newRow("charset with a blank")
+        << (words("header encode --charset") << QStringLiteral("cp 1252") << QStringLiteral("x"))
+        << QByteArray("'cp 1252' is not a MIME charset name");
+    QTest::newRow("charset with a special")
+        << (words("header encode --one-word --charset") << QStringLiteral("utf-8?") << QStringLiteral("x"))
+        << QByteArray("'utf-8?' is not a MIME charset name");
 }
 
 void tst_CliHeader::badUse()
@@ -137,6 +166,40 @@ void tst_CliHeader::badUse()
     QVERIFY2(run.err.startsWith("tarsin: "), run.err.constData());
     QVERIFY2(run.err.contains(message), run.err.constData());
     QCOMPARE(run.err.count('\n'), 1);
+}
+
+// A value longer than the tool's pieces (1 MiB) is decoded piece by piece:
+// the line is what decoding it whole gives, the charset too.
+void tst_CliHeader::longValue_data()
+{
+    QTest::addColumn<QByteArray>("unit");
+    // words, blanks between words (dropped), a UTF-8 character cut between
+    // two words, plain text, blanks inside a Q word, a word of another charset
+    QTest::newRow("mixed") << QByteArray("=?UTF-8?Q?caf=C3?= =?UTF-8?Q?=A9?= au  lait =?UTF-8?Q?a b?= x ");
+    QTest::newRow("two charsets")
+        << QByteArray("=?ISO-8859-1?Q?caf=E9?= plain =?UTF-8?B?w6k=?= text and more text ");
+    QTest::newRow("plain") << QByteArray("just plain words ");
+}
+
+void tst_CliHeader::longValue()
+{
+    QFETCH(QByteArray, unit);
+    const QByteArray value = unit.repeated(3 * 1024 * 1024 / unit.size()) + "=?UTF-8?Q?end?=";
+    for (bool showCharset : {false, true}) {
+        QByteArray used;
+        const QByteArray whole = Tarsin::decodeRFC2047String(value, &used).toUtf8();
+        QStringList args = words("header decode");
+        if (showCharset)
+            args << QStringLiteral("--show-charset");
+        const Run run = runTool(args, value + '\n');
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        const QByteArray expected = (showCharset ? (used.isEmpty() ? QByteArray("-") : used) + '\t'
+                                                 : QByteArray())
+            + whole + '\n';
+        QCOMPARE(run.out.size(), expected.size());
+        QVERIFY(run.out == expected);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_CliHeader)

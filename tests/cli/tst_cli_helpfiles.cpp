@@ -50,6 +50,7 @@ private Q_SLOTS:
     void manPageIsValidRoff();
     void completion_data();
     void completion();
+    void completionNamesAccepted();
 };
 
 void tst_CliHelpFiles::manPageCoversHelp()
@@ -111,6 +112,48 @@ void tst_CliHelpFiles::completion_data()
     QTest::newRow("action options") << "tarsin header encode --" << QStringList{"--charset"} << "--default-only";
     QTest::newRow("help of a command") << "tarsin help " << QStringList{"encode", "address"} << "help";
     QTest::newRow("help of an action") << "tarsin help entities " << QStringList{"resolve"} << "encode";
+    QTest::newRow("second file") << "tarsin detect x /us" << QStringList{"/usr"} << "base64";
+    QTest::newRow("file after -o") << "tarsin detect -o /us" << QStringList{"/usr"} << "base64";
+    // Only names that --charset accepts: preferred MIME names, no blanks.
+    QTest::newRow("charset names") << "tarsin header encode --charset win"
+                                   << QStringList{"windows-1250", "windows-1252"} << "cp-1250";
+    QTest::newRow("charset names, ISO") << "tarsin header encode --charset ISO-8859-1"
+                                        << QStringList{"ISO-8859-1", "ISO-8859-15"} << "ISO\\ 8859-1";
+}
+
+// Every charset name the completion offers is one that the tool takes; the
+// completion is registered without "-o filenames", which would quote the
+// quoted kind names a second time ("Central\\\ European").
+void tst_CliHelpFiles::completionNamesAccepted()
+{
+    const QString bash = QStandardPaths::findExecutable(QStringLiteral("bash"));
+    if (bash.isEmpty())
+        QSKIP("bash is not installed");
+    QProcess process;
+    process.start(bash, {QStringLiteral("-c"),
+                         QStringLiteral("source '%1'; complete -p tarsin")
+                             .arg(QStringLiteral(TARSIN_BASH_COMPLETION))});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.readAllStandardError(), QByteArray());
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(!lines.isEmpty());
+    QCOMPARE(lines.constFirst(), QStringLiteral("complete -F _tarsin tarsin"));
+
+    // The names, from the script's own table.
+    QFile script(QStringLiteral(TARSIN_BASH_COMPLETION));
+    QVERIFY(script.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(script.readAll());
+    const qsizetype at = text.indexOf(QStringLiteral("local charsets='"));
+    QVERIFY(at >= 0);
+    const qsizetype start = at + 16;
+    const QStringList names = text.mid(start, text.indexOf(u'\'', start) - start).split(u'\n');
+    QVERIFY(names.contains(QStringLiteral("windows-1252")));
+    for (const QString &name : names) {
+        const ToolRun run = runTool({QStringLiteral("header"), QStringLiteral("encode"),
+                                     QStringLiteral("--one-word"), QStringLiteral("--charset"),
+                                     name, QStringLiteral("x")});
+        QVERIFY2(run.exitCode == 0, qPrintable(name + QStringLiteral(": ") + QString::fromUtf8(run.err)));
+    }
 }
 
 void tst_CliHelpFiles::completion()

@@ -4,6 +4,7 @@
 // COMMAND" and --version.
 
 #include "clitool.h"
+#include "../randombytes.h"
 
 #include <tarsin/version.h>
 
@@ -42,6 +43,9 @@ private Q_SLOTS:
     void outputKeptOnFailure_data();
     void outputKeptOnFailure();
     void outputToDevice();
+    void outputToPipeAfterFailure();
+    void outputDash();
+    void libraryMessages();
     void exitStatus_data();
     void exitStatus();
     void helpCommand_data();
@@ -110,6 +114,44 @@ void tst_CliTool::output_data()
     QTest::newRow("header decode") << words("header decode") << QByteArray("=?UTF-8?Q?caf=C3=A9?=\n");
     QTest::newRow("header encode") << words("header encode café") << QByteArray();
     QTest::newRow("detect --decode") << words("detect --decode") << QByteArray("caf\xc3\xa9");
+    // Every command that writes a result takes -o.
+    QTest::newRow("detect") << words("detect") << QByteArray("caf\xc3\xa9");
+    QTest::newRow("codecs") << words("codecs") << QByteArray();
+    QTest::newRow("charsets") << words("charsets") << QByteArray();
+    QTest::newRow("entities") << words("entities resolve &amp;") << QByteArray();
+    QTest::newRow("address validate") << words("address validate a@b.c") << QByteArray();
+    QTest::newRow("address extract") << words("address extract a@b.c") << QByteArray();
+    QTest::newRow("address compare") << words("address compare a@b.c a@b.c") << QByteArray();
+    QTest::newRow("params decode") << words("params decode text/plain") << QByteArray();
+    QTest::newRow("params encode") << words("params encode text/plain") << QByteArray();
+}
+
+// What the library logs reaches standard error as the tool's own lines do,
+// each starting with "tarsin: ".
+void tst_CliTool::libraryMessages()
+{
+    const Run run = runTool({QStringLiteral("header"), QStringLiteral("decode"),
+                             QStringLiteral("=?utf-8?z?abc?=")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("=?utf-8?z?abc?=\n"));
+    QVERIFY(!run.err.isEmpty());
+    for (const QByteArray &line : run.err.trimmed().split('\n'))
+        QVERIFY2(line.startsWith("tarsin: "), line.constData());
+}
+
+// "-o -" is standard output, as "-" is standard input: no file named "-".
+void tst_CliTool::outputDash()
+{
+    const QString cwdDash = QDir::current().filePath(QStringLiteral("-"));
+    QVERIFY(!QFile::exists(cwdDash));
+    for (const char *option : {"-o", "--output"}) {
+        const Run run = runTool({QStringLiteral("encode"), QStringLiteral("base64"),
+                                 QLatin1String(option), QStringLiteral("-")}, "abc");
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.out, QByteArray("YWJj\n"));
+        QVERIFY(!QFile::exists(cwdDash));
+    }
 }
 
 // -o FILE and --output FILE hold what standard output would, and nothing
@@ -134,12 +176,25 @@ void tst_CliTool::output()
 void tst_CliTool::outputKeptOnFailure_data()
 {
     QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("missing input") << words("encode base64 /nonexistent/input") << 1;
-    QTest::newRow("missing input, detect --decode") << words("detect --decode /nonexistent/input") << 1;
-    QTest::newRow("unknown codec") << words("decode base65") << 2;
-    QTest::newRow("unknown charset") << words("header encode --charset x-none abc") << 2;
-    QTest::newRow("two input files") << words("base45-decode a b") << 2;
+    const QByteArray abc("abc");
+    QTest::newRow("missing input") << words("encode base64 /nonexistent/input") << abc << 1;
+    QTest::newRow("missing input, detect --decode") << words("detect --decode /nonexistent/input") << abc << 1;
+    QTest::newRow("unknown codec") << words("decode base65") << abc << 2;
+    QTest::newRow("unknown charset") << words("header encode --charset x-none abc") << abc << 2;
+    QTest::newRow("two input files") << words("base45-decode a b") << abc << 2;
+    // Failures found in the data
+    QTest::newRow("yEnc input without a post") << words("decode x-yencode") << abc << 1;
+    QTest::newRow("yEnc post truncated")
+        << words("decode x-yencode") << QByteArray("=ybegin line=128 size=3 name=a\nabc\n") << 1;
+    QTest::newRow("detect --decode of binary data") << words("detect --decode")
+                                                    << TarsinTest::randomBytes(4096) << 1;
+    QTest::newRow("detect --decode, lossy") << words("detect --decode --kind Unicode")
+                                            << QByteArray("caf\xe9 noir") << 1;
+    QTest::newRow("decode --strict, damaged") << words("decode base64 --strict") << QByteArray("Zm9v!") << 1;
+    QTest::newRow("address extract, one fails")
+        << words("address extract a@b.c") + QStringList{QStringLiteral("Joe <j@x.org")} << abc << 1;
 }
 
 // A command that fails leaves FILE as it was: no half-written file, and an
@@ -147,11 +202,12 @@ void tst_CliTool::outputKeptOnFailure_data()
 void tst_CliTool::outputKeptOnFailure()
 {
     QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
     QFETCH(int, exitCode);
     const QTemporaryDir outDir;
     QVERIFY(outDir.isValid());
     const QString fresh = outDir.filePath(QStringLiteral("fresh.out"));
-    Run run = runTool(args + QStringList{QStringLiteral("-o"), fresh}, "abc");
+    Run run = runTool(args + QStringList{QStringLiteral("-o"), fresh}, input);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY(run.err.startsWith("tarsin: "));
     QVERIFY(!QFile::exists(fresh));
@@ -161,9 +217,10 @@ void tst_CliTool::outputKeptOnFailure()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("old contents\n");
     file.close();
-    run = runTool(args + QStringList{QStringLiteral("--output"), existing}, "abc");
+    run = runTool(args + QStringList{QStringLiteral("--output"), existing}, input);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(readFile(existing), QByteArray("old contents\n"));
+    QCOMPARE(run.out, QByteArray());
     // No temporary file left beside it.
     QCOMPARE(QDir(outDir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("existing.out")});
@@ -182,6 +239,22 @@ void tst_CliTool::outputToDevice()
                   QStringLiteral("/dev/full"), textFile});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, QByteArray("tarsin: write error: /dev/full: No space left on device\n"));
+}
+
+// A pipe named by -o cannot be put back: a failure known before the output
+// leaves it empty, one known on the way leaves only what came before.
+void tst_CliTool::outputToPipeAfterFailure()
+{
+    if (!QFile::exists(QStringLiteral("/dev/stdout")))
+        QSKIP("no /dev/stdout");
+    Run run = runTool(words("detect --decode -o /dev/stdout"), TarsinTest::randomBytes(4096));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err, QByteArray("tarsin: -: binary data, not text in an encoding: nothing decoded\n"));
+    // Of several inputs, the results after the failing one stay out too.
+    run = runTool(words("address extract a@b.c <x d@e.f -o /dev/stdout"));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray("a@b.c: a@b.c\n"));
 }
 
 void tst_CliTool::exitStatus_data()

@@ -44,17 +44,26 @@ void CliTranslationsTest::translatedOutput_data()
             << sample + QStringLiteral(": KOI8-R");
     }
 
-    // The tool's own texts: answers, verdicts, help and errors (the first
-    // line of standard output, or else of standard error).
+    // Answers that scripts compare stay as they are in every language:
+    // encoding names, "binary", "empty", the prober's states, "same",
+    // "different", "valid".
     QTest::newRow("German answer") << "de_DE.UTF-8"
         << QStringList{QStringLiteral("address"), QStringLiteral("compare"), QStringLiteral("a@b.c"), QStringLiteral("a@b.c")}
-        << "gleich";
+        << "same";
     QTest::newRow("French answer") << "fr_FR.UTF-8"
         << QStringList{QStringLiteral("address"), QStringLiteral("simple"), QStringLiteral("joe@example.com")}
-        << "valable";
+        << "valid";
     QTest::newRow("German verdict") << "de_DE.UTF-8"
         << QStringList{QStringLiteral("detect"), QStringLiteral("--verbose"), sample}
-        << sample + QStringLiteral(": KOI8-R (Konfidenz 0.99, Gefunden)");
+        << sample + QStringLiteral(": KOI8-R (confidence 0.99, Found)");
+    QTest::newRow("German verdict, empty") << "de_DE.UTF-8"
+        << QStringList{QStringLiteral("detect"), QStringLiteral("/dev/null")}
+        << QStringLiteral("/dev/null: empty");
+    QTest::newRow("French verdict, binary") << "fr_FR.UTF-8"
+        << QStringList{QStringLiteral("detect"), QStringLiteral("--verbose"), QStringLiteral(TARSIN_TOOL)}
+        << QStringLiteral(TARSIN_TOOL ": binary");
+    // Sentences are translated: the tool's help and errors (the first line
+    // of standard output, or else of standard error).
     QTest::newRow("French help") << "fr_FR.UTF-8" << QStringList{QStringLiteral("help"), QStringLiteral("header")}
         << "Mots encodés RFC 2047 dans les valeurs d’en-tête de courrier et de news.";
     QTest::newRow("German error") << "de_DE.UTF-8" << QStringList{QStringLiteral("header")}
@@ -66,8 +75,11 @@ void CliTranslationsTest::translatedOutput_data()
     QTest::newRow("French yEnc error") << "fr_FR.UTF-8" << QStringList{QStringLiteral("encode"), QStringLiteral("x-yencode")}
         << "tarsin: x-yencode attend --name NAME pour l’entrée standard (voir 'tarsin encode --help')";
     QTest::newRow("German folding option error") << "de_DE.UTF-8"
-        << QStringList{QStringLiteral("header"), QStringLiteral("encode"), QStringLiteral("--crlf"), QStringLiteral("x")}
-        << "tarsin: --crlf gilt nur mit --fold (siehe 'tarsin header encode --help')";
+        << QStringList{QStringLiteral("header"), QStringLiteral("encode"), QStringLiteral("--one-word"), QStringLiteral("--crlf"), QStringLiteral("x")}
+        << "tarsin: --crlf gilt nicht mit --one-word (siehe 'tarsin header encode --help')";
+    QTest::newRow("German binary refusal") << "de_DE.UTF-8"
+        << QStringList{QStringLiteral("detect"), QStringLiteral("--decode"), QStringLiteral(TARSIN_TOOL)}
+        << QStringLiteral("tarsin: " TARSIN_TOOL ": binäre Daten, kein Text in einer Kodierung: nichts dekodiert");
 }
 
 void CliTranslationsTest::translatedOutput()

@@ -65,6 +65,9 @@ void tst_HeaderChars::classes_data()
                                     << alpha + digit + "!#$&+-.^_`{|}~";
     // RFC 2047 section 5 (3)
     QTest::newRow("phrase-safe") << Predicate(isPhraseSafe<char32_t>) << alpha + digit + "!*+-/";
+    // RFC 2978 section 2.3
+    QTest::newRow("mime-charset-chars") << Predicate(isMimeCharsetChar<char32_t>)
+                                        << alpha + digit + "!#$%&'+-^_`{}~";
     // RFC 2045 section 6.7 (2)
     QTest::newRow("quoted-printable literal")
         << Predicate(isQpLiteral<char32_t>) << range(33, 60) + range(62, 126);

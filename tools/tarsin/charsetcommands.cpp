@@ -5,6 +5,7 @@
 //   tarsin entities from [--prefix] [--code] [ENTITY...]
 //   tarsin entities to [TEXT...]
 //   tarsin charsets [--descriptive] [--by-script]
+//   tarsin charsets --mime
 //
 // Without TEXT or ENTITY arguments each line of standard input is one.
 
@@ -31,6 +32,7 @@ int resolveAction(const QStringList &args)
     parser.addPositionalArgument(QStringLiteral("TEXT"),
                                  Tool::tr("Texts to resolve; default: lines of standard input."),
                                  QStringLiteral("[TEXT...]"));
+    addOutputOption(parser);
     int exitCode = ExitOk;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
@@ -60,6 +62,7 @@ int fromAction(const QStringList &args)
                                   Tool::tr("Write the code point (\"U+00E9\") instead of the character."));
     parser.addOption(prefix);
     parser.addOption(code);
+    addOutputOption(parser);
     int exitCode = ExitOk;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
@@ -93,6 +96,7 @@ int toAction(const QStringList &args)
     parser.addPositionalArgument(QStringLiteral("TEXT"),
                                  Tool::tr("Texts to convert; default: lines of standard input."),
                                  QStringLiteral("[TEXT...]"));
+    addOutputOption(parser);
     int exitCode = ExitOk;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
@@ -142,8 +146,14 @@ int runCharsets(const QStringList &args)
         QStringLiteral("by-script"),
         Tool::tr("Group by script in catalogue order: the script on a line, then its "
                  "encodings indented by two spaces."));
+    const QCommandLineOption mime(
+        QStringLiteral("mime"),
+        Tool::tr("Write the MIME names that --charset accepts instead: the preferred MIME "
+                 "name (IANA) of each encoding that Qt converts, sorted."));
     parser.addOption(descriptive);
     parser.addOption(byScript);
+    parser.addOption(mime);
+    addOutputOption(parser);
     int exitCode = ExitOk;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
@@ -154,7 +164,19 @@ int runCharsets(const QStringList &args)
 
     const VelCharsets *charsets = VelCharsets::charsets();
     QStringList lines;
-    if (parser.isSet(byScript)) {
+    if (parser.isSet(mime)) {
+        if (parser.isSet(descriptive) || parser.isSet(byScript))
+            return usageError(Tool::tr("--mime lists names only") + seeHelp(args.at(0)));
+        // A menu name is written with a blank where MIME has a hyphen:
+        // "ISO 8859-1" is ISO-8859-1, "cp 1252" windows-1252.
+        for (QString name : charsets->availableEncodingNames()) {
+            const QByteArray accepted = acceptedMimeCharset(name.replace(u' ', u'-'));
+            if (!accepted.isEmpty())
+                lines.append(QString::fromLatin1(accepted));
+        }
+        lines.sort(Qt::CaseSensitive);
+        lines.removeDuplicates();
+    } else if (parser.isSet(byScript)) {
         for (const QStringList &group : charsets->encodingsByScript()) {
             lines.append(group.constFirst());
             for (qsizetype i = 1; i < group.size(); ++i) {

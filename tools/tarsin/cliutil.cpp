@@ -1,7 +1,10 @@
 #include "cliutil.h"
 
+#include <tarsin/headerwords.h>
+
 #include <QtCore/QFileInfo>
 #include <QtCore/QSaveFile>
+#include <QtCore/QStringEncoder>
 
 #include <cerrno>
 #include <cstdio>
@@ -109,8 +112,9 @@ void addOutputOption(QCommandLineParser &parser)
 {
     parser.addOption(QCommandLineOption(
         QStringList{QStringLiteral("o"), outputOptionName},
-        Tool::tr("Write the output to FILE instead of standard output. FILE is replaced only "
-                 "when the command succeeds."),
+        Tool::tr("Write the output to FILE instead of standard output (\"-\"). FILE is "
+                 "replaced only when the command succeeds; a device or pipe gets nothing "
+                 "more once a failure is known."),
         QStringLiteral("FILE")));
 }
 
@@ -135,9 +139,10 @@ bool parseArguments(QCommandLineParser &parser, const QStringList &args, int *ex
         return false;
     }
     // optionNames() lists the options as given, "o" or "output"; both names
-    // belong to addOutputOption().
+    // belong to addOutputOption(). "-o -" is standard output, as for input.
     const QStringList given = parser.optionNames();
     if ((given.contains(outputOptionName) || given.contains(QLatin1String("o")))
+        && parser.value(outputOptionName) != QLatin1String("-")
         && !openOutput(parser.value(outputOptionName))) {
         *exitCode = ExitFailure;
         return false;
@@ -236,8 +241,10 @@ bool readInput(const QString &fileName, QByteArray *contents)
         const qint64 n = readChunk(*file, fileName, buffer, sizeof buffer);
         if (n < 0)
             return false;
-        if (n == 0)
+        if (n == 0) {
+            contents->squeeze();
             return true;
+        }
         contents->append(buffer, n);
     }
 }
@@ -259,10 +266,90 @@ QStringList argumentsOrInputLines(const QStringList &positional)
     return lines;
 }
 
+QByteArray acceptedMimeCharset(const QString &name, bool *notMime)
+{
+    const QByteArray preferred = Tarsin::preferredMimeCharsetName(name.toUtf8());
+    if (notMime)
+        *notMime = preferred.isEmpty();
+    if (preferred.isEmpty() || !QStringEncoder(preferred.constData()).isValid())
+        return QByteArray();
+    return preferred;
+}
+
+HeaderValueReader::HeaderValueReader()
+    : m_input(openInput(QString()))
+{
+    m_failed = !m_input;
+    m_ended = !m_input;
+}
+
+bool HeaderValueReader::fill()
+{
+    if (m_position < m_buffer.size())
+        return true;
+    if (m_ended)
+        return false;
+    m_buffer.resize(64 * 1024);
+    const qint64 n = readChunk(*m_input, QString(), m_buffer.data(), m_buffer.size());
+    m_buffer.resize(qMax<qint64>(n, 0));
+    m_position = 0;
+    if (n <= 0) {
+        m_ended = true;
+        m_failed = n < 0;
+        return false;
+    }
+    return true;
+}
+
+bool HeaderValueReader::next(QByteArray *value)
+{
+    value->clear();
+    if (!fill())
+        return false;
+    for (;;) {
+        // The rest of a line.
+        for (;;) {
+            const char *start = m_buffer.constData() + m_position;
+            const qsizetype available = m_buffer.size() - m_position;
+            const char *lf = static_cast<const char *>(std::memchr(start, '\n', size_t(available)));
+            const qsizetype take = lf ? lf - start : available;
+            value->append(start, take);
+            m_position += lf ? take + 1 : take;
+            if (lf)
+                break;
+            if (!fill()) {
+                if (m_failed)
+                    return false;
+                if (value->endsWith('\r'))
+                    value->chop(1);
+                value->squeeze();
+                return true;
+            }
+        }
+        if (value->endsWith('\r'))
+            value->chop(1);
+        // A line that begins with a blank continues this value.
+        if (!fill()) {
+            if (m_failed)
+                return false;
+            break;
+        }
+        const char first = m_buffer.at(m_position);
+        if (first != ' ' && first != '\t')
+            break;
+    }
+    value->squeeze();
+    return true;
+}
+
 bool writeOutput(const char *data, qsizetype size)
 {
     Output &out = output();
     if (out.writeFailed)
+        return false;
+    // After a failure the --output file will not be kept; a device or pipe,
+    // which cannot be put back, gets nothing more.
+    if (out.file && out.failed)
         return false;
     if (size <= 0)
         return true;
@@ -284,6 +371,33 @@ bool writeLine(const QString &text)
 {
     const QByteArray bytes = text.toUtf8() + '\n';
     return writeOutput(bytes);
+}
+
+bool writeLongLine(QStringView text)
+{
+    // Stateful: a surrogate pair cut between two slices stays one character.
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    constexpr qsizetype slice = 64 * 1024;
+    for (qsizetype at = 0; at < text.size(); at += slice) {
+        if (!writeOutput(utf8(text.mid(at, slice))))
+            return false;
+    }
+    return writeOutput("\n", 1);
+}
+
+bool ResultLines::write(const QString &input, const QString &result) const
+{
+    QString line = m_prefixed ? input + QStringLiteral(": ") + result : result;
+    for (QChar &c : line) {
+        if (c == u'\n' || c == u'\r')
+            c = u' ';
+    }
+    return writeLine(line);
+}
+
+int inputFailure(const QString &input, const QString &message)
+{
+    return failure(input + QStringLiteral(": ") + message);
 }
 
 int finishOutput(int status)

@@ -7,7 +7,9 @@
 // failure when main() flushes standard output at the end (finishOutput()).
 // With --output FILE the bytes go to a temporary file beside FILE that
 // replaces FILE only when the command succeeds, so an error never leaves a
-// half-written FILE behind.
+// half-written FILE behind; a device or pipe named by --output is written in
+// place and gets nothing more once a failure is reported. "--output -" is
+// standard output.
 #ifndef TARSIN_CLI_CLIUTIL_H
 #define TARSIN_CLI_CLIUTIL_H
 
@@ -21,6 +23,7 @@
 #include <QtCore/QStringList>
 
 #include <memory>
+#include <utility>
 
 namespace TarsinCli {
 
@@ -87,6 +90,41 @@ bool readInput(const QString &fileName, QByteArray *contents);
 // removed, a final empty line dropped).
 QStringList argumentsOrInputLines(const QStringList &positional);
 
+// The charset name that encoded words carry for name: its preferred MIME
+// name (preferredMimeCharsetName()) when that is a MIME charset name that Qt
+// converts to; otherwise empty, and *notMime tells why: true when name is no
+// MIME charset name at all (blanks, specials), false when Qt knows no such
+// charset.
+QByteArray acceptedMimeCharset(const QString &name, bool *notMime = nullptr);
+
+// Reads standard input one header value at a time, in memory bounded by the
+// longest value: the lines, without their line ends (LF or CR LF), where a
+// line that begins with a space or tab continues the value before it (a
+// folded header, RFC 5322 section 2.2.3: the line break is removed, the
+// blank stays). A final empty line is dropped. The bytes are not decoded:
+// header bytes need not be UTF-8.
+class HeaderValueReader
+{
+public:
+    HeaderValueReader();
+    // The next value into *value, its capacity trimmed to its size. false at
+    // the end of the input, or after a failure message (failed() is then
+    // true).
+    bool next(QByteArray *value);
+    bool failed() const { return m_failed; }
+
+private:
+    // Makes m_buffer hold a byte at m_position, reading more if needed;
+    // false at the end or after a failure.
+    bool fill();
+
+    std::unique_ptr<QFile> m_input;
+    QByteArray m_buffer;
+    qsizetype m_position = 0;
+    bool m_failed = false;
+    bool m_ended = false;
+};
+
 // Writes bytes to the output: standard output (buffered by stdio) or the
 // --output file. Returns false when the output failed, now or before; the
 // first failure prints "write error: REASON".
@@ -94,6 +132,29 @@ bool writeOutput(const char *data, qsizetype size);
 inline bool writeOutput(const QByteArray &bytes) { return writeOutput(bytes.constData(), bytes.size()); }
 // Writes text as UTF-8 followed by a line end.
 bool writeLine(const QString &text);
+// The same for long text: converted in slices, so that no UTF-8 copy of the
+// whole text is made.
+bool writeLongLine(QStringView text);
+
+// The results of a command with several inputs, one line each. With more
+// than one input every line starts with the input and ": ", as file(1) and
+// grep(1) name theirs, so that a script can tell which input a line answers.
+// Line breaks inside a result become blanks: a line is one result.
+class ResultLines
+{
+public:
+    explicit ResultLines(qsizetype inputCount) : m_prefixed(inputCount > 1) {}
+    bool prefixed() const { return m_prefixed; }
+    // false after a write error, as writeLine().
+    bool write(const QString &input, const QString &result) const;
+
+private:
+    bool m_prefixed;
+};
+
+// A failure on one input of several: "tarsin: INPUT: message" through
+// failure(). The command goes on with the next input; the exit status is 1.
+int inputFailure(const QString &input, const QString &message);
 
 // Called by main() once the command returned status: flushes standard
 // output, then keeps the --output file if the command succeeded (status is
@@ -101,6 +162,30 @@ bool writeLine(const QString &text);
 // Returns the exit status of the process: status, or ExitFailure after a
 // write error.
 int finishOutput(int status);
+
+// Calls handle(value) for each positional argument as UTF-8, or else for
+// each value of standard input as HeaderValueReader gives it (raw bytes, one
+// at a time). handle returns false after a write error. Returns the exit
+// status: ExitFailure after a write error or a failed read.
+template<typename Handle>
+int forEachValue(const QStringList &positional, Handle handle)
+{
+    if (!positional.isEmpty()) {
+        for (const QString &text : positional) {
+            if (!handle(text.toUtf8()))
+                return ExitFailure;
+        }
+        return ExitOk;
+    }
+    HeaderValueReader reader;
+    QByteArray value;
+    while (reader.next(&value)) {
+        // Moved: a handler that takes the value by value can free it early.
+        if (!handle(std::move(value)))
+            return ExitFailure;
+    }
+    return reader.failed() ? ExitFailure : ExitOk;
+}
 
 } // namespace TarsinCli
 

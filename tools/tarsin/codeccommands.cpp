@@ -12,10 +12,12 @@
 
 #include "cliutil.h"
 #include "command.h"
+#include "damagescan.h"
 
 #include <tarsin/codecs.h>
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QLoggingCategory>
 
 #include <memory>
 
@@ -87,16 +89,52 @@ int forEachChunk(const QString &fileName, Consume consume)
 }
 
 // Feeds the input chunk by chunk through streamer (a ChunkEncoder or
-// ChunkDecoder) and writes what comes out, then what finish() gives.
+// ChunkDecoder) and writes what comes out, then what finish() gives. Empty
+// input gives no lone line end (the final one of base64): base64(1) writes
+// nothing for it.
 template<typename Streamer>
 int stream(Streamer &streamer, const QString &fileName)
 {
-    const int status = forEachChunk(fileName, [&streamer](const char *data, qint64 size) {
+    bool empty = true;
+    const int status = forEachChunk(fileName, [&](const char *data, qint64 size) {
+        empty = false;
         return writeOutput(streamer.feed(QByteArrayView(data, size)));
     });
     if (status != ExitOk)
         return status;
-    return writeOutput(streamer.finish()) ? ExitOk : ExitFailure;
+    const QByteArray rest = streamer.finish();
+    if (empty && (rest == "\n" || rest == "\r\n"))
+        return ExitOk;
+    return writeOutput(rest) ? ExitOk : ExitFailure;
+}
+
+// Decodes the input as stream() does while scan looks for damage in it. With
+// strict, the first damage ends the command before the output of its chunk
+// is written; otherwise the warnings follow the output.
+int streamChecked(Tarsin::ChunkDecoder &decoder, DamageScan &scan, const QString &fileName,
+                  bool strict)
+{
+    const QString name = inputName(fileName);
+    bool damaged = false;
+    const int status = forEachChunk(fileName, [&](const char *data, qint64 size) {
+        const QByteArrayView chunk(data, size);
+        scan.feed(chunk);
+        if (strict && scan.firstOffset() >= 0) {
+            damaged = true;
+            return false;
+        }
+        return writeOutput(decoder.feed(chunk));
+    });
+    if (damaged)
+        return reportDamage(scan, name, true);
+    if (status != ExitOk)
+        return status;
+    scan.finish();
+    if (strict && scan.firstOffset() >= 0)
+        return reportDamage(scan, name, true);
+    if (!writeOutput(decoder.finish()))
+        return ExitFailure;
+    return reportDamage(scan, name, strict);
 }
 
 bool isYenc(const Tarsin::Codec *codec)
@@ -166,18 +204,19 @@ int encodeYenc(const QString &fileName, const QString &name, Tarsin::Codec::Newl
     return status;
 }
 
-// Reports what does not match in a decoded yEnc post; true when all does.
-// The data stays written (and an --output file kept): what a damaged post
-// holds may still be of use.
+// Reports what does not match in a decoded yEnc post as a failure; true when
+// all does. On standard output the data is written all the same (what a
+// damaged post holds may still be of use); an --output file is left as it
+// was.
 bool checkYenc(const Tarsin::YencInfo &info, const QString &fileName)
 {
     const QString where = inputName(fileName);
     if (!info.foundBegin) {
-        printError(Tool::tr("%1: no yEnc post (no =ybegin line)").arg(where));
+        failure(Tool::tr("%1: no yEnc post (no =ybegin line)").arg(where));
         return false;
     }
     if (!info.foundEnd) {
-        printError(Tool::tr("%1: the yEnc post is truncated: no =yend line after %2 bytes")
+        failure(Tool::tr("%1: the yEnc post is truncated: no =yend line after %2 bytes")
                        .arg(where)
                        .arg(info.decodedSize));
         return false;
@@ -188,7 +227,7 @@ bool checkYenc(const Tarsin::YencInfo &info, const QString &fileName)
         qint64 announced = info.endSize;
         if (announced == info.decodedSize)
             announced = info.part == 0 ? info.size : info.partEnd - info.partBegin + 1;
-        printError(Tool::tr("%1: size mismatch: the post gives %2 bytes, %3 were decoded")
+        failure(Tool::tr("%1: size mismatch: the post gives %2 bytes, %3 were decoded")
                        .arg(where)
                        .arg(announced)
                        .arg(info.decodedSize));
@@ -198,7 +237,7 @@ bool checkYenc(const Tarsin::YencInfo &info, const QString &fileName)
         const quint32 given = info.partCrc32 && *info.partCrc32 != info.decodedCrc32
             ? *info.partCrc32
             : info.crc32.value_or(0);
-        printError(Tool::tr("%1: CRC-32 mismatch: the post gives %2, the data has %3")
+        failure(Tool::tr("%1: CRC-32 mismatch: the post gives %2, the data has %3")
                        .arg(where)
                        .arg(given, 8, 16, QLatin1Char('0'))
                        .arg(info.decodedCrc32, 8, 16, QLatin1Char('0')));
@@ -265,16 +304,18 @@ int runDecode(const QStringList &args)
     parser.setApplicationDescription(Tool::tr(
         "Decodes FILE (or standard input) with CODEC and writes the result to standard output.\n"
         "CODEC is a codec name in any letter case: %1.\n"
-        "Malformed input is passed through or skipped as the codec describes; decoding never "
-        "fails.").arg(knownCodecs())
+        "Malformed input is passed through or skipped as the codec describes, with one warning\n"
+        "line per kind of damage on standard error; --strict makes damage a failure.").arg(knownCodecs())
         + u'\n'
-        + Tool::tr("Only x-yencode checks the size and CRC-32 the post gives, and exits with\n"
-                   "status 1 when the post is missing, truncated or damaged (the data is written\n"
-                   "all the same)."));
+        + Tool::tr("x-yencode checks the size and CRC-32 the post gives, and exits with status 1\n"
+                   "when the post is missing, truncated or damaged (on standard output the data\n"
+                   "is written all the same)."));
     parser.addPositionalArgument(QStringLiteral("CODEC"), Tool::tr("The codec name."));
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  Tool::tr("The input file; standard input if absent or -."),
                                  QStringLiteral("[FILE]"));
+    const QCommandLineOption strict = strictOption();
+    parser.addOption(strict);
     addOutputOption(parser);
     int exitCode;
     if (!parseArguments(parser, args, &exitCode))
@@ -294,7 +335,10 @@ int runDecode(const QStringList &args)
         return checkYenc(decoder.info(), fileName) ? ExitOk : ExitNegative;
     }
     Tarsin::ChunkDecoder decoder(codec, Tarsin::Codec::NewlineLF);
-    return stream(decoder, fileName);
+    const std::unique_ptr<DamageScan> scan = DamageScan::forCodec(codec->name());
+    if (!scan)
+        return stream(decoder, fileName);
+    return streamChecked(decoder, *scan, fileName, parser.isSet(strict));
 }
 
 int runBase45Decode(const QStringList &args)
@@ -302,11 +346,13 @@ int runBase45Decode(const QStringList &args)
     QCommandLineParser parser;
     parser.setApplicationDescription(Tool::tr(
         "Decodes base45 text (RFC 9285) from FILE (or standard input) to standard output.\n"
-        "One line end at the end of the input is ignored. Invalid characters count as 0 "
-        "and are reported on standard error."));
+        "One line end at the end of the input is ignored. Invalid characters count as 0; "
+        "one warning line per kind of damage goes to standard error."));
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  Tool::tr("The input file; standard input if absent or -."),
                                  QStringLiteral("[FILE]"));
+    const QCommandLineOption strict = strictOption();
+    parser.addOption(strict);
     addOutputOption(parser);
     int exitCode;
     if (!parseArguments(parser, args, &exitCode))
@@ -317,6 +363,23 @@ int runBase45Decode(const QStringList &args)
     const std::unique_ptr<QFile> input = openInput(fileName);
     if (!input)
         return ExitFailure;
+
+    // The damage is reported by the scan, in the tool's words; the library's
+    // own warnings would repeat it.
+    QLoggingCategory::setFilterRules(QStringLiteral("lumo.codecs.warning=false"));
+    const std::unique_ptr<DamageScan> scan = DamageScan::forCodec("base45");
+    const bool strictly = parser.isSet(strict);
+    const QString name = inputName(fileName);
+    // Hands a piece of input to the scan and then to the decoder; false
+    // after a failure message.
+    const auto decode = [&](QByteArrayView piece) {
+        scan->feed(piece);
+        if (strictly && scan->firstOffset() >= 0) {
+            reportDamage(*scan, name, true);
+            return false;
+        }
+        return writeOutput(Tarsin::base45Decode(piece));
+    };
 
     // Groups of three characters decode independently, so whole groups are
     // decoded as they arrive; the rest waits for more input. The last two
@@ -331,13 +394,19 @@ int runBase45Decode(const QStringList &args)
             break;
         pending.append(buffer.get(), n);
         const qsizetype ready = qMax<qsizetype>(0, pending.size() - 2) / 3 * 3;
-        if (!writeOutput(Tarsin::base45Decode(QByteArrayView(pending).first(ready))))
+        if (!decode(QByteArrayView(pending).first(ready)))
             return ExitFailure;
         pending.remove(0, ready);
     }
     if (pending.endsWith('\n'))
         pending.chop(pending.endsWith("\r\n") ? 2 : 1);
-    return writeOutput(Tarsin::base45Decode(pending)) ? ExitOk : ExitFailure;
+    scan->feed(pending);
+    scan->finish();
+    if (strictly && scan->firstOffset() >= 0)
+        return reportDamage(*scan, name, true);
+    if (!writeOutput(Tarsin::base45Decode(pending)))
+        return ExitFailure;
+    return reportDamage(*scan, name, false);
 }
 
 int runCodecs(const QStringList &args)
@@ -345,6 +414,7 @@ int runCodecs(const QStringList &args)
     QCommandLineParser parser;
     parser.setApplicationDescription(
         Tool::tr("Lists the names of the codecs that encode and decode accept."));
+    addOutputOption(parser);
     int exitCode;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;

@@ -7,13 +7,16 @@
 // Each file (standard input when none is given, or for "-") is fed in chunks
 // until the prober is no longer Searching or the file ends. One line per file
 // gives the verdict, as file(1) does: "notes.txt: KOI8-R", "empty" for an
-// empty file, "binary" for data that is plainly not text; --verbose adds the
-// prober's confidence and state, "notes.txt: KOI8-R (confidence 0.93, Found)".
+// empty file, "binary" for data that is plainly not text or that no encoding
+// the detector knows reads; --verbose adds the prober's confidence and state,
+// "notes.txt: KOI8-R (confidence 0.93, Found)". The verdict line is for
+// scripts: its words are the same in every language.
 //
 // --decode prints the text converted to UTF-8 from the detected encoding
 // instead, in constant memory: a regular file is read twice, once to detect
 // and once to convert; other input (standard input, a pipe) is copied to a
-// temporary file while it is probed, and converted from there.
+// temporary file while it is probed, and converted from there. Binary input
+// is refused before anything is written.
 
 #include "cliutil.h"
 #include "command.h"
@@ -34,17 +37,18 @@ namespace {
 constexpr qsizetype defaultChunkSize = 4096;
 constexpr qsizetype convertChunkSize = 64 * 1024;
 
+// The enumerator's name: part of the verdict, never translated.
 QString stateName(VelEncodingProber::ProberState state)
 {
     switch (state) {
     case VelEncodingProber::Found:
-        return Tool::tr("Found");
+        return QStringLiteral("Found");
     case VelEncodingProber::Rejected:
-        return Tool::tr("Rejected");
+        return QStringLiteral("Rejected");
     case VelEncodingProber::Searching:
         break;
     }
-    return Tool::tr("Searching");
+    return QStringLiteral("Searching");
 }
 
 // A prober kind with the name that is accepted whatever the language.
@@ -94,7 +98,9 @@ QString displayName(const QString &fileName)
 // of the C0 controls other than BEL, BS, TAB, LF, VT, FF, CR, SO, SI (ISO
 // 2022 shifts) and ESC; such bytes are still text when the data reads as
 // UTF-16 or UTF-32 without a NUL or control code unit, in either byte order.
-// Like file(1) it judges by the start of the data (screenSize bytes).
+// Like file(1) it judges by the start of the data (screenSize bytes). It
+// also tells whether that start is valid UTF-8, so that the detector's
+// answer "UTF-8" for bytes that are not is not taken for a verdict.
 class TextScreen
 {
 public:
@@ -102,6 +108,11 @@ public:
 
     bool wantsMore() const { return m_size < screenSize; }
     bool isEmpty() const { return m_size == 0; }
+    // atEnd as for isBinary(): a character broken off at the end counts.
+    bool isValidUtf8(bool atEnd) const
+    {
+        return m_utf8Valid && (!atEnd || m_utf8Pending == 0);
+    }
 
     void feed(QByteArrayView chunk)
     {
@@ -109,6 +120,7 @@ public:
         for (qsizetype i = 0; i < n; ++i) {
             const uchar c = uchar(chunk[i]);
             m_controlSeen |= isControl(c);
+            checkUtf8(c);
             const int p2 = int(m_size & 1), p4 = int(m_size & 3);
             m_unit[Utf16LE] |= quint32(c) << (8 * p2);
             m_unit[Utf16BE] = (m_unit[Utf16BE] << 8) | c;
@@ -148,6 +160,46 @@ private:
         return c < 0x20 && !(textControls & (1u << c));
     }
 
+    // RFC 3629 section 4: the lead byte gives the count of continuation
+    // bytes and narrows the range of the first one (no overlong forms, no
+    // surrogates, nothing above U+10FFFF).
+    void checkUtf8(uchar c)
+    {
+        if (!m_utf8Valid)
+            return;
+        if (m_utf8Pending > 0) {
+            if (c < m_utf8Low || c > m_utf8High) {
+                m_utf8Valid = false;
+                return;
+            }
+            m_utf8Low = 0x80;
+            m_utf8High = 0xbf;
+            --m_utf8Pending;
+            return;
+        }
+        if (c < 0x80)
+            return;
+        m_utf8Low = 0x80;
+        m_utf8High = 0xbf;
+        if (c >= 0xc2 && c <= 0xdf) {
+            m_utf8Pending = 1;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            m_utf8Pending = 2;
+            if (c == 0xe0)
+                m_utf8Low = 0xa0;
+            else if (c == 0xed)
+                m_utf8High = 0x9f;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            m_utf8Pending = 3;
+            if (c == 0xf0)
+                m_utf8Low = 0x90;
+            else if (c == 0xf4)
+                m_utf8High = 0x8f;
+        } else {
+            m_utf8Valid = false;
+        }
+    }
+
     void checkUnit(Reading reading, quint32 max)
     {
         const quint32 unit = m_unit[reading];
@@ -158,9 +210,27 @@ private:
 
     qint64 m_size = 0;
     bool m_controlSeen = false;
+    bool m_utf8Valid = true;
+    int m_utf8Pending = 0; // continuation bytes still expected
+    uchar m_utf8Low = 0x80, m_utf8High = 0xbf; // range of the next one
     quint32 m_unit[4] = {};
     bool m_plausible[4] = {true, true, true, true};
 };
+
+// True when the input is binary: plainly not text, or bytes that the
+// detector could only answer with its default, "UTF-8", although they are
+// not UTF-8 (random data leaves it searching at that answer). A prober that
+// rejected its kind's encodings says so in its state; its answer stands.
+bool isBinary(const TextScreen &screen, bool ended, const VelEncodingProber &prober)
+{
+    if (screen.isBinary(ended))
+        return true;
+    if (prober.state() == VelEncodingProber::Rejected)
+        return false;
+    const QByteArray encoding = prober.encoding();
+    return encoding.isEmpty()
+        || (encoding.compare("UTF-8", Qt::CaseInsensitive) == 0 && !screen.isValidUtf8(ended));
+}
 
 // What one pass over an input learnt.
 struct Probe {
@@ -228,11 +298,17 @@ int convertInput(QFile &input, const QString &fileName, const QByteArray &encodi
             return ExitFailure;
     }
     if (decoder.hasError()) {
-        printError(Tool::tr("%1: bytes that are not valid %2 were replaced by U+FFFD")
-                       .arg(displayName(fileName), QString::fromLatin1(encoding)));
-        return ExitNegative;
+        return failure(Tool::tr("%1: bytes that are not valid %2 were replaced by U+FFFD")
+                           .arg(displayName(fileName), QString::fromLatin1(encoding)));
     }
     return ExitOk;
+}
+
+// The refusal of --decode for binary input, before anything is written.
+int refuseBinary(const QString &fileName)
+{
+    return failure(Tool::tr("%1: binary data, not text in an encoding: nothing decoded")
+                       .arg(displayName(fileName)));
 }
 
 int decodeFile(const QString &fileName, qsizetype chunkSize, VelEncodingProber &prober)
@@ -241,9 +317,13 @@ int decodeFile(const QString &fileName, qsizetype chunkSize, VelEncodingProber &
     if (!input)
         return ExitFailure;
     const bool named = !fileName.isEmpty() && fileName != QLatin1String("-");
+    TextScreen screen;
     if (named && QFileInfo(fileName).isFile()) {
-        if (!probeInput(*input, fileName, chunkSize, prober, nullptr, nullptr).ok)
+        const Probe probe = probeInput(*input, fileName, chunkSize, prober, &screen, nullptr);
+        if (!probe.ok)
             return ExitFailure;
+        if (!screen.isEmpty() && isBinary(screen, probe.ended, prober))
+            return refuseBinary(fileName);
         if (!input->seek(0))
             return failure(Tool::tr("cannot read %1: %2").arg(fileName, input->errorString()));
         return convertInput(*input, fileName, prober.encoding());
@@ -253,8 +333,11 @@ int decodeFile(const QString &fileName, qsizetype chunkSize, VelEncodingProber &
     if (!spool.open())
         return failure(Tool::tr("cannot make a temporary copy of %1: %2")
                            .arg(inputName(fileName), spool.errorString()));
-    if (!probeInput(*input, fileName, chunkSize, prober, nullptr, &spool).ok)
+    const Probe probe = probeInput(*input, fileName, chunkSize, prober, &screen, &spool);
+    if (!probe.ok)
         return ExitFailure;
+    if (!screen.isEmpty() && isBinary(screen, probe.ended, prober))
+        return refuseBinary(fileName);
     if (!spool.flush() || !spool.seek(0))
         return failure(Tool::tr("cannot write a temporary copy of %1: %2")
                            .arg(inputName(fileName), spool.errorString()));
@@ -272,13 +355,14 @@ QString detectFile(const QString &fileName, qsizetype chunkSize, VelEncodingProb
     const Probe probe = probeInput(*input, fileName, chunkSize, prober, &screen, nullptr);
     if (!probe.ok)
         return QString();
+    // The verdicts are words that scripts compare: never translated.
     QString verdict;
     if (screen.isEmpty() && probe.ended)
-        verdict = Tool::tr("empty");
-    else if (screen.isBinary(probe.ended))
-        verdict = Tool::tr("binary");
+        verdict = QStringLiteral("empty");
+    else if (isBinary(screen, probe.ended, prober))
+        verdict = QStringLiteral("binary");
     else if (verbose)
-        verdict = Tool::tr("%1 (confidence %2, %3)")
+        verdict = QStringLiteral("%1 (confidence %2, %3)")
                       .arg(QString::fromLatin1(prober.encoding()),
                            QString::number(double(prober.confidence()), 'f', 2),
                            stateName(prober.state()));
@@ -293,11 +377,13 @@ int runDetect(const QStringList &args)
     parser.setApplicationDescription(Tool::tr(
         "Guesses the encoding of each FILE (standard input if none) and prints\n"
         "\"FILE: ENCODING\", \"FILE: empty\" or \"FILE: binary\" (data that is plainly\n"
-        "not text). With --verbose the encoding is followed by the confidence and the\n"
-        "prober's state: Found, Rejected or Searching (the input ended before the\n"
-        "prober was sure).\n"
+        "not text, or that no encoding the detector knows reads). With --verbose the\n"
+        "encoding is followed by the confidence and the prober's state: Found, Rejected\n"
+        "or Searching (the input ended before the prober was sure). These words are the\n"
+        "same in every language.\n"
         "With --decode, prints the text of one FILE converted to UTF-8 instead\n"
-        "(exit status 1 if some bytes did not fit the detected encoding)."));
+        "(exit status 1, and nothing written, for binary input; exit status 1 if some\n"
+        "bytes did not fit the detected encoding)."));
     const QCommandLineOption kindOption(
         QStringLiteral("kind"),
         Tool::tr("Prober kind NAME, as --list-kinds prints it, in any letter case "

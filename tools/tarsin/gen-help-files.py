@@ -210,11 +210,16 @@ def completion(commands, codecs, kinds, charsets):
                         values[path + " " + name] = kind
             options[path] = names
             kinds_of_arguments = []
+            usage = entry.usage()
             for argument, _ in entry.arguments():
                 bare = argument.strip("[].")
+                # The Arguments section names an argument ("FILE"); the usage
+                # line gives its syntax ("[FILE...]"), repetition included.
+                repeated = (argument.endswith("...]") or argument.endswith("...")
+                            or re.search(r"(?<![A-Z])" + re.escape(bare) + r"\.\.\.", usage))
                 kinds_of_arguments.append(
                     ("codec" if bare == "CODEC" else "file" if bare == "FILE" else "none")
-                    + ("..." if argument.endswith("...]") or argument.endswith("...") else ""))
+                    + ("..." if repeated else ""))
             arguments[path] = kinds_of_arguments
 
     def table(name, mapping):
@@ -242,13 +247,21 @@ _tarsin()
 %(values)s
 %(arguments)s
 
-    # Offers the lines of $1 that start with the word being completed.
+    # Offers the lines of $1 that start with the word being completed, each
+    # quoted for the shell ("Central\\ European"). The word as typed may be
+    # quoted already: it is compared without its backslashes and quotes.
     _tarsin_offer() {
-        local IFS=$'\\n' word
+        local IFS=$'\\n' word typed=${cur//\\\\/}
+        typed=${typed#[\\"\\']}
         COMPREPLY=()
         for word in $1; do
-            [[ $word == "$cur"* ]] && COMPREPLY+=("$(printf '%%q' "$word")")
+            [[ $word == "$typed"* ]] && COMPREPLY+=("$(printf '%%q' "$word")")
         done
+    }
+    # File names, quoted by readline itself.
+    _tarsin_files() {
+        compopt -o filenames 2>/dev/null
+        COMPREPLY=($(compgen -f -- "$cur"))
     }
 
     # The command path so far ("header decode"), and the positional
@@ -273,7 +286,7 @@ _tarsin()
         case ${values["$path $prev"]} in
             kind) _tarsin_offer "$kinds" ;;
             charset) _tarsin_offer "$charsets" ;;
-            file) COMPREPLY=($(compgen -f -- "$cur")) ;;
+            file) _tarsin_files ;;
             *) COMPREPLY=() ;;
         esac
         return
@@ -305,11 +318,11 @@ _tarsin()
     fi
     case ${kind%%...} in
         codec) _tarsin_offer "$codecs" ;;
-        file) COMPREPLY=($(compgen -f -- "$cur")) ;;
+        file) _tarsin_files ;;
         *) COMPREPLY=() ;;
     esac
 }
-complete -o filenames -F _tarsin tarsin
+complete -F _tarsin tarsin
 """ % {
         "commands": shell_words([" ".join(c.words[0] for c in commands)]),
         "codecs": shell_words(["\n".join(codecs)]),
@@ -339,8 +352,8 @@ def main():
 
     codecs = run(tool, "codecs").split()
     kinds = [line.split("\t")[0] for line in run(tool, "detect", "--list-kinds").splitlines()]
-    # Menu names as MIME names: "ISO 8859-1" is written "ISO-8859-1" in a header.
-    charsets = [name.replace(" ", "-") for name in run(tool, "charsets").splitlines()]
+    # The MIME names that --charset accepts, as the tool writes them.
+    charsets = run(tool, "charsets", "--mime").splitlines()
 
     with open(args.man, "w", encoding="utf-8") as out:
         out.write(man_page(commands, overview_command, version))

@@ -1,16 +1,18 @@
 // tarsin header: RFC 2047 encoded words in header values.
 //
 //   tarsin header decode [--default-charset NAME] [--default-only] [--show-charset] [TEXT...]
-//   tarsin header encode [--charset NAME] TEXT...
-//   tarsin header encode --fold [--name NAME] [--charset NAME] [--crlf] [--addresses] TEXT...
+//   tarsin header encode [--name NAME] [--charset NAME] [--crlf] [--addresses] [TEXT...]
+//   tarsin header encode --one-word [--charset NAME] [TEXT...]
 //
-// decode prints each TEXT, or each value of standard input (folded lines
-// joined), decoded to UTF-8;
-// with --show-charset the line starts with the used charset ("-" for none)
-// and a tab. encode prints each TEXT as header bytes with at most one encoded
-// word; with --fold, as a whole header value that conformant readers take:
-// only the words that need it encoded, encoded words of at most 75
-// characters, lines folded at 78.
+// Both read each TEXT, or else each value of standard input (folded lines
+// joined), one value at a time, so that memory follows the longest value,
+// not the input. decode prints each value decoded to UTF-8; with
+// --show-charset the line starts with the used charset ("-" for none) and a
+// tab. encode prints each value as a whole header value that conformant
+// readers take: only the words that need it encoded, encoded words of at
+// most 75 characters, lines folded at 78 (RFC 2047 sections 2 and 5); with
+// --one-word, as header bytes with at most one encoded word of any length.
+// The charset of encoded words is written by its preferred MIME name.
 
 #include "cliutil.h"
 #include "command.h"
@@ -18,6 +20,8 @@
 #include <tarsin/codecs.h>
 
 #include <QtCore/QStringConverter>
+
+#include <utility>
 
 namespace TarsinCli {
 
@@ -30,27 +34,62 @@ QString foldedLinesNote()
                     "value before it (a folded header).");
 }
 
-// Standard input as raw lines: header bytes need not be UTF-8, so they are
-// not decoded on the way in. Folded values are unfolded first: a line that
-// begins with a space or tab continues the value before it.
-bool inputLines(QList<QByteArray> *lines)
+// Where a long header value may be cut so that decoding the pieces one by
+// one gives the text that decoding it whole does: after pieceSize bytes or
+// more, after a run of blanks between two tokens that hold no "=?" or "?="
+// (so no encoded word, whose text may hold blanks, is near and no blanks
+// between two words are cut apart). Only for values that are valid UTF-8:
+// the decoder reads the plain text of a value that is not with the system
+// charset, as a whole. Returns the end of the next piece from start.
+qsizetype nextValueCut(QByteArrayView value, qsizetype start)
 {
-    QByteArray all;
-    if (!readInput(QString(), &all))
-        return false;
-    *lines = Tarsin::unfoldHeaderValue(all).split('\n');
-    if (!lines->isEmpty() && lines->constLast().isEmpty())
-        lines->removeLast();
-    for (QByteArray &line : *lines) {
-        if (line.endsWith('\r'))
-            line.chop(1);
+    constexpr qsizetype pieceSize = 1024 * 1024;
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    const auto plainToken = [&](qsizetype from, qsizetype to) {
+        const QByteArrayView token = value.sliced(from, to - from);
+        return !token.contains("=?") && !token.contains("?=");
+    };
+    qsizetype tokenStart = start;
+    for (qsizetype i = start; i < value.size(); ++i) {
+        if (!isBlank(value[i]))
+            continue;
+        qsizetype blanksEnd = i;
+        while (blanksEnd < value.size() && isBlank(value[blanksEnd]))
+            ++blanksEnd;
+        qsizetype nextEnd = blanksEnd;
+        while (nextEnd < value.size() && !isBlank(value[nextEnd]))
+            ++nextEnd;
+        if (blanksEnd - start >= pieceSize && blanksEnd < value.size()
+            && plainToken(tokenStart, i) && plainToken(blanksEnd, nextEnd))
+            return blanksEnd;
+        tokenStart = blanksEnd;
+        i = blanksEnd - 1;
     }
-    return true;
+    return value.size();
 }
 
 bool knownCharset(const QString &name)
 {
     return QStringDecoder(name.toLatin1().constData()).isValid();
+}
+
+// The charset of --charset as encoded words name it, its preferred MIME
+// name; empty after a usage error. A name with characters that RFC 2978
+// does not allow in a charset name ("cp 1252") would give encoded words
+// that no reader parses, and one that Qt cannot convert to would fall back
+// to UTF-8 behind the user's back.
+QByteArray mimeCharset(const QString &name)
+{
+    bool notMime = false;
+    const QByteArray charset = acceptedMimeCharset(name, &notMime);
+    if (charset.isEmpty() && notMime) {
+        usageError(Tool::tr("'%1' is not a MIME charset name: use letters, digits and "
+                            "!#$%&'+-^_`{}~, such as ISO-8859-1 or windows-1252")
+                       .arg(name));
+    } else if (charset.isEmpty()) {
+        usageError(Tool::tr("unknown charset '%1'").arg(name));
+    }
+    return charset;
 }
 
 int runDecode(const QStringList &args)
@@ -85,94 +124,111 @@ int runDecode(const QStringList &args)
     const Tarsin::CharsetOption option =
         parser.isSet(defaultOnly) ? Tarsin::DefaultCharsetOnly : Tarsin::WordCharsetFirst;
 
-    QList<QByteArray> values;
-    const QStringList positional = parser.positionalArguments();
-    if (positional.isEmpty()) {
-        if (!inputLines(&values))
-            return ExitFailure;
-    } else {
-        for (const QString &text : positional)
-            values.append(text.toUtf8());
-    }
-
-    for (const QByteArray &value : std::as_const(values)) {
+    // The one place that turns header bytes into text.
+    const auto decode = [&](QByteArrayView bytes, QByteArray *used) {
+        return Tarsin::decodeRFC2047String(bytes, used, charset, option);
+    };
+    const bool withCharset = parser.isSet(showCharset);
+    return forEachValue(parser.positionalArguments(), [&](QByteArray value) {
         QByteArray used;
-        const QString text = Tarsin::decodeRFC2047String(value, &used, charset, option);
-        QString line;
-        if (parser.isSet(showCharset))
-            line = (used.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(used))
-                   + QLatin1Char('\t');
-        line += text;
-        if (!writeLine(line))
-            return ExitFailure;
-    }
-    return ExitOk;
+        if (value.size() <= 1024 * 1024 || !value.isValidUtf8()) {
+            QString text = decode(value, &used);
+            // A long value is held once as bytes and once as text at most.
+            value = QByteArray();
+            if (withCharset) {
+                text.prepend((used.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(used))
+                             + QLatin1Char('\t'));
+            }
+            return writeLongLine(text);
+        }
+        // Piece by piece. The charset of the words comes first on the line,
+        // so with --show-charset the text waits, as UTF-8, until all is read.
+        QByteArray held;
+        for (qsizetype start = 0; start < value.size();) {
+            const qsizetype end = nextValueCut(value, start);
+            QByteArray pieceCharset;
+            const QByteArray text =
+                decode(QByteArrayView(value).sliced(start, end - start), &pieceCharset).toUtf8();
+            // As for one call: the charset the words used, "UTF-8" when they differ.
+            if (used.isEmpty())
+                used = pieceCharset;
+            else if (!pieceCharset.isEmpty() && pieceCharset != used)
+                used = QByteArrayLiteral("UTF-8");
+            if (withCharset)
+                held += text;
+            else if (!writeOutput(text))
+                return false;
+            start = end;
+        }
+        value = QByteArray();
+        if (withCharset)
+            held.prepend((used.isEmpty() ? QByteArray("-") : used) + '\t');
+        return writeOutput(held + '\n');
+    });
 }
 
 int runEncode(const QStringList &args)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(Tool::tr(
-        "Encodes each TEXT for a mail or news header: the stretch holding non-ASCII\n"
-        "characters becomes one RFC 2047 encoded word (\"Q\" for ISO 8859 charsets, else \"B\").\n"
-        "Text the charset cannot represent is encoded in UTF-8.\n\n"
-        "With --fold, each TEXT becomes a whole header value as RFC 2047 sections 2 and 5\n"
-        "ask: only the words that need it are encoded, neighbouring ones together, in\n"
-        "encoded words of at most 75 characters (\"B\" or \"Q\", whichever is shorter),\n"
-        "and the lines are folded so that none is longer than 78 characters, the header\n"
-        "name and \": \" counted on the first. The value is printed without the name."));
+        "Encodes each TEXT, or each line of standard input, as a whole header value as\n"
+        "RFC 2047 sections 2 and 5 ask: only the words that need it are encoded,\n"
+        "neighbouring ones together, in encoded words of at most 75 characters (\"B\" or\n"
+        "\"Q\", whichever is shorter), and the lines are folded so that none is longer\n"
+        "than 78 characters, the header name and \": \" counted on the first. The value\n"
+        "is printed without the name.\n\n"
+        "With --one-word, the stretch holding non-ASCII characters becomes one RFC 2047\n"
+        "encoded word of any length (\"Q\" for ISO 8859 charsets, else \"B\"), unfolded.\n"
+        "Text the charset cannot represent is encoded in UTF-8. The charset is written\n"
+        "by its preferred MIME name (cp1252 as windows-1252).") + u'\n' + foldedLinesNote());
     const QCommandLineOption charsetOption(QStringLiteral("charset"),
-                                           Tool::tr("Charset of the word (default UTF-8)."),
+                                           Tool::tr("Charset of the encoded words (default UTF-8)."),
                                            QStringLiteral("NAME"), QStringLiteral("UTF-8"));
+    const QCommandLineOption oneWord(QStringLiteral("one-word"),
+                                     Tool::tr("Write one encoded word, of any length, unfolded."));
     const QCommandLineOption fold(QStringLiteral("fold"),
-                                  Tool::tr("Encode and fold a whole header value."));
+                                  Tool::tr("Encode and fold a whole header value (the default)."));
     const QCommandLineOption headerName(
         QStringLiteral("name"),
-        Tool::tr("With --fold: the header the value is for, counted on the first line."),
+        Tool::tr("The header the value is for, counted on the first line."),
         QStringLiteral("NAME"));
     const QCommandLineOption crlf(QStringLiteral("crlf"),
-                                  Tool::tr("With --fold: fold with CR LF instead of LF."));
+                                  Tool::tr("Fold with CR LF instead of LF."));
     const QCommandLineOption addresses(
         QStringLiteral("addresses"),
-        Tool::tr("With --fold: TEXT is an address list; encode display names only."));
-    parser.addOptions({charsetOption, fold, headerName, crlf, addresses});
+        Tool::tr("TEXT is an address list; encode display names only."));
+    parser.addOptions({charsetOption, oneWord, fold, headerName, crlf, addresses});
     addOutputOption(parser);
-    parser.addPositionalArgument(QStringLiteral("TEXT"), Tool::tr("Header texts."),
-                                 QStringLiteral("TEXT..."));
+    parser.addPositionalArgument(QStringLiteral("TEXT"),
+                                 Tool::tr("Header texts (default: lines of standard input)."),
+                                 QStringLiteral("[TEXT...]"));
     int exitCode;
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
 
-    const QString charsetName = parser.value(charsetOption);
-    if (!knownCharset(charsetName))
-        return usageError(Tool::tr("unknown charset '%1'").arg(charsetName));
-    const QStringList positional = parser.positionalArguments();
-    if (positional.isEmpty())
-        return usageError(Tool::tr("no TEXT given") + seeHelp(args.value(0)));
-    const QByteArray charset = charsetName.toLatin1();
-    if (!parser.isSet(fold)) {
-        for (const QCommandLineOption &option : {headerName, crlf, addresses}) {
+    const QByteArray charset = mimeCharset(parser.value(charsetOption));
+    if (charset.isEmpty())
+        return ExitUsage;
+    if (parser.isSet(oneWord)) {
+        for (const QCommandLineOption &option : {fold, headerName, crlf, addresses}) {
             if (parser.isSet(option))
-                return usageError(Tool::tr("--%1 is only for --fold").arg(option.names().constFirst())
+                return usageError(Tool::tr("--%1 is not for --one-word").arg(option.names().constFirst())
                                   + seeHelp(args.value(0)));
         }
-        for (const QString &text : positional) {
-            if (!writeOutput(Tarsin::encodeRFC2047String(text, charset) + '\n'))
-                return ExitFailure;
-        }
-        return ExitOk;
+        return forEachValue(parser.positionalArguments(), [&](const QByteArray &text) {
+            return writeOutput(Tarsin::encodeRFC2047String(QString::fromUtf8(text), charset) + '\n');
+        });
     }
 
     const QByteArray name = parser.value(headerName).toUtf8();
     const auto newline = parser.isSet(crlf) ? Tarsin::Codec::NewlineCRLF : Tarsin::Codec::NewlineLF;
-    for (const QString &text : positional) {
+    return forEachValue(parser.positionalArguments(), [&](const QByteArray &bytes) {
+        const QString text = QString::fromUtf8(bytes);
         const QByteArray value = parser.isSet(addresses)
             ? Tarsin::encodeRFC2047AddressHeader(text, name, charset, newline)
             : Tarsin::encodeRFC2047Header(text, name, charset, newline);
-        if (!writeOutput(value + (parser.isSet(crlf) ? "\r\n" : "\n")))
-            return ExitFailure;
-    }
-    return ExitOk;
+        return writeOutput(value + (parser.isSet(crlf) ? "\r\n" : "\n"));
+    });
 }
 
 int runHeader(const QStringList &args)
@@ -180,7 +236,7 @@ int runHeader(const QStringList &args)
     return runActions(args, Tool::tr("RFC 2047 encoded words in mail and news header values."),
                       {
                           {"decode", QT_TRANSLATE_NOOP("tarsin", "decode the encoded words of header values"), runDecode},
-                          {"encode", QT_TRANSLATE_NOOP("tarsin", "encode header text into an encoded word"), runEncode},
+                          {"encode", QT_TRANSLATE_NOOP("tarsin", "encode header text as a folded header value"), runEncode},
                       });
 }
 

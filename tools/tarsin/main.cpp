@@ -17,6 +17,8 @@
 #include <QtCore/QLocale>
 #include <QtCore/QTranslator>
 
+#include <cstdlib>
+
 using namespace TarsinCli;
 
 namespace {
@@ -46,7 +48,9 @@ QString usage(const QList<Command> &commands)
     text += u'\n'
             + Tool::tr("Input comes from the named file, or from standard input when there is none "
                        "or it is \"-\".\nOutput goes to standard output, or with --output FILE to "
-                       "FILE.\n")
+                       "FILE (\"-\" is standard output), which is replaced only on success.\n"
+                       "With several inputs, each answer line starts with its input and \": \".\n"
+                       "Diagnostics go to standard error, one line each, starting with \"tarsin: \".\n")
             + u'\n' + Tool::tr("Exit status:") + u'\n'
             + Tool::tr("  0  success\n"
                        "  1  the answer is \"no\" (an invalid address, addresses that differ), or a\n"
@@ -109,10 +113,21 @@ int run(const QStringList &args)
     return unknownCommand(first);
 }
 
+// What the library logs (a word that names no codec, say) goes to standard
+// error as every other diagnostic of the tool does: one line that starts
+// with "tarsin: ".
+void logMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    printError(message);
+    if (type == QtFatalMsg)
+        std::abort();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    qInstallMessageHandler(logMessage);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarsin"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARSIN_VERSION_STRING));

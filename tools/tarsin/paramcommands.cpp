@@ -13,6 +13,8 @@
 
 #include <tarsin/mimeparameters.h>
 
+#include <algorithm>
+
 namespace TarsinCli {
 
 namespace {
@@ -58,6 +60,11 @@ QString describe(const Tarsin::MimeParameterProblem &problem)
 // Control characters would break the line-per-parameter output.
 QString printable(const QString &text)
 {
+    const bool clean = std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 0x20 || c.unicode() == 0x7F;
+    });
+    if (clean)
+        return text; // shared, not copied: values may be long
     QString out;
     for (QChar c : text) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
@@ -97,12 +104,14 @@ int runDecode(const QStringList &args)
 
     QList<Tarsin::MimeParameterProblem> problems;
     const Tarsin::MimeHeaderValue parsed = Tarsin::parseMimeHeaderValue(value, &problems);
+    value = QByteArray();
     for (const Tarsin::MimeParameterProblem &problem : std::as_const(problems))
         printError(describe(problem));
     if (!writeLine(parsed.type))
         return ExitFailure;
     for (const Tarsin::MimeParameter &parameter : parsed.parameters) {
-        if (!writeLine(printable(parameter.name) + QLatin1Char('=') + printable(parameter.value)))
+        if (!writeOutput(printable(parameter.name).toUtf8() + '=')
+            || !writeLongLine(printable(parameter.value)))
             return ExitFailure;
     }
     return ExitOk;
