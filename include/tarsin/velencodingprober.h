@@ -107,9 +107,10 @@ public:
     /// control byte that text does not use (00-06, 10-1A or 1C-1F; bell,
     /// backspace, tab, line breaks, form feed, SO, SI and ESC are text), and
     /// they are neither UTF-16 or UTF-32 with a byte-order mark nor UTF-16
-    /// without one. encoding() still names the best reading (never "UTF-8"
-    /// for bytes that are not valid UTF-8) and confidence() says how little
-    /// that is worth.
+    /// without one. For the Universal kind also when the bytes beyond ASCII
+    /// are no UTF-8 and read as no language (random data). encoding() still
+    /// names the best reading (never "UTF-8" for bytes that are not valid
+    /// UTF-8) and confidence() says how little that is worth.
     bool isBinary() const;
 
     /// The kind whose translated display name or English display name is

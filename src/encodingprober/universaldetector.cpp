@@ -45,7 +45,9 @@ namespace velencodingprober {
 namespace {
 constexpr unsigned char Esc = 0x1B;
 constexpr unsigned char NoBreakSpace = 0xA0;
-constexpr float MinimumConfidence = 0.2f; // before any data, and for ASCII without a decision
+// Before any data and for ASCII without a decision; high bytes that no
+// prober reads better than this read as nothing (readsAsNothing()).
+constexpr float MinimumConfidence = 0.2f;
 constexpr const char *Utf8 = "UTF-8";
 constexpr const char *Windows1252 = "windows-1252"; // A0 as the no-break space
 // Confidence calibration (measured on held-out text): an answer is given
@@ -56,6 +58,14 @@ constexpr const char *Windows1252 = "windows-1252"; // A0 as the no-break space
 constexpr quint32 MinSureHighBytes = 16;
 constexpr quint32 MinSureUtf8HighBytes = 4;
 constexpr float UnsureConfidence = 0.85f;
+
+// readsAsNothing(): the bytes of the high-byte stage looked at for blanks,
+// and at most how many bytes text in an alphabet has per blank.
+constexpr quint32 SpacingWindow = 64 * 1024;
+constexpr quint32 MaxBytesPerBlank = 40;
+// ... unless a single-byte reading is more confident than the Latin-1
+// prober ever is (Thai, for one, has few blanks).
+constexpr float MaxUnspacedConfidence = 0.5f;
 
 quint32 countHighBytes(const char *data, unsigned int length)
 {
@@ -89,6 +99,8 @@ void dxUniversalDetector::reset()
     mInputKind = AsciiOnly;
     mValidUtf8 = false;
     mHighByteCount = 0;
+    mStageBytes = 0;
+    mStageSpaces = 0;
     mNoBreakSpace = false;
     mUtf8State = Start;
     mUtf16.reset();
@@ -171,6 +183,14 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
             mValidUtf8 = followUtf8(&mUtf8State, data, length);
         if (mHighByteCount < MinSureHighBytes)
             mHighByteCount += countHighBytes(data, length);
+        if (mStageBytes < SpacingWindow) {
+            const unsigned int n = qMin<quint32>(length, SpacingWindow - mStageBytes);
+            for (unsigned int i = 0; i < n; ++i) {
+                const char c = data[i];
+                mStageSpaces += c == ' ' || c == '\n' || c == '\r' || c == '\t';
+            }
+            mStageBytes += n;
+        }
         // A prober that is sure decides, but only once the text has stopped
         // being valid UTF-8: the statistics of GB18030, Big5 or a Cyrillic
         // model can be sure of UTF-8 text (Hebrew letters D7 A0..AA are
@@ -368,6 +388,19 @@ const char *dxUniversalDetector::charSetName()
     if (index >= 0)
         return mCharSetProbers[index]->charSetName();
     return Windows1252;
+}
+
+bool dxUniversalDetector::readsAsNothing()
+{
+    if (mDetectedCharset || mInputKind != HighBytes || mValidUtf8)
+        return false;
+    float best = 0.0f;
+    const int index = bestHighByteProber(&best);
+    // Text in an alphabet has a blank or line break every few words; random
+    // bytes one in 224. The multi-byte readings (Chinese, Japanese) do
+    // without them, and so does Thai, which its model reads confidently.
+    const bool unspaced = quint64(mStageSpaces) * MaxBytesPerBlank < mStageBytes;
+    return best <= MinimumConfidence || (index != 0 && unspaced && best <= MaxUnspacedConfidence);
 }
 
 float dxUniversalDetector::confidence()

@@ -48,6 +48,11 @@ public:
     float confidence() override;
 
     InputKind inputKind() const { return mInputKind; }
+    // True when the high bytes are no UTF-8 and no prober reads them as
+    // more than MinimumConfidence believes, or only a single-byte reading
+    // that is not sure reads them although the bytes have next to no blanks
+    // or line breaks: random data, for one.
+    bool readsAsNothing();
 
     // Follows UTF8Model from *state over length bytes, as a CodingStateMachine
     // would byte by byte; false once it reaches Error.
@@ -78,6 +83,10 @@ private:
     // High bytes seen in the high-byte stage, counted up to the number that
     // makes an answer sure (see confidence()).
     quint32 mHighByteCount = 0;
+    // Bytes of the high-byte stage and the blanks and line breaks among
+    // them, over its first SpacingWindow bytes (see readsAsNothing()).
+    quint32 mStageBytes = 0;
+    quint32 mStageSpaces = 0;
     // A no-break space A0 came before the high-byte stage: not UTF-8.
     bool mNoBreakSpace = false;
     // UTF-16 without a byte-order mark, from the first bytes of the stream.

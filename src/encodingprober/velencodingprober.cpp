@@ -28,6 +28,7 @@
 #include "encodingprober/probers/mbcsgroupprober_p.h"
 #include "encodingprober/probers/sbcsgroupprober_p.h"
 #include "encodingprober/probers/unicodegroupprober_p.h"
+#include "encodingprober/probers/utf16screen_p.h"
 #include "encodingprober/universaldetector_p.h"
 
 #include <QtCore/QCoreApplication>
@@ -205,12 +206,44 @@ public:
     QByteArray block;
     // A control byte that text does not use has been fed.
     bool binaryControl = false;
+    // Whether the bytes can be UTF-16 or UTF-32 (which hold NULs and other
+    // controls) without a mark, from the start of the stream.
+    Utf16Screen utf16;
+    quint32 utf32Unit[2] = {}; // little and big endian, as far as read
+    bool utf32Plausible[2] = {true, true};
+    qint64 streamBytes = 0;
+    void screenUnicode(QByteArrayView data);
 };
+
+void VelEncodingProber::Private::screenUnicode(QByteArrayView data)
+{
+    utf16.feed(data.data(), unsigned(qMin<qsizetype>(data.size(), Utf16Screen::MaximumBytes)));
+    // streamBytes counts the bytes before this chunk.
+    for (qsizetype i = 0; i < data.size() && (utf32Plausible[0] || utf32Plausible[1]); ++i) {
+        const quint32 c = uchar(data[i]);
+        const int at = int((streamBytes + i) & 3);
+        utf32Unit[0] |= c << (8 * at);
+        utf32Unit[1] = (utf32Unit[1] << 8) | c;
+        if (at == 3) {
+            for (int order = 0; order < 2; ++order) {
+                const quint32 unit = utf32Unit[order];
+                if (unit > 0x10FFFF || (unit >= 0xD800 && unit <= 0xDFFF)
+                    || (unit < 0x20 && isBinaryControl(uchar(unit))))
+                    utf32Plausible[order] = false;
+                utf32Unit[order] = 0;
+            }
+        }
+    }
+}
 
 void VelEncodingProber::Private::startStream()
 {
     state = Searching;
     binaryControl = false;
+    utf16.reset();
+    utf32Unit[0] = utf32Unit[1] = 0;
+    utf32Plausible[0] = utf32Plausible[1] = true;
+    streamBytes = 0;
     markEncoding = nullptr;
     headLength = 0;
     markChecked = false;
@@ -300,6 +333,9 @@ VelEncodingProber::ProberState VelEncodingProber::feed(QByteArrayView data)
 
     if (!d->binaryControl)
         d->binaryControl = holdsBinaryControl(data);
+    if (d->utf16.verdict() == Utf16Screen::Undecided || d->utf32Plausible[0] || d->utf32Plausible[1])
+        d->screenUnicode(data);
+    d->streamBytes += data.size();
 
     const char *p = data.data();
     qsizetype left = data.size();
@@ -351,11 +387,21 @@ float VelEncodingProber::confidence() const
 
 bool VelEncodingProber::isBinary() const
 {
-    if (!d->binaryControl)
+    d->flush();
+    if (d->markEncoding)
         return false;
-    const QByteArray name = encoding();
-    return !name.startsWith("UTF-16") && !name.startsWith("UTF-32")
-        && !name.startsWith("X-ISO-10646-UCS-4");
+    if (!d->binaryControl) {
+        // Random data without control bytes: high bytes that read as nothing.
+        auto *universal = dynamic_cast<dxUniversalDetector *>(d->prober.get());
+        return universal && universal->readsAsNothing();
+    }
+    // NULs and controls are binary unless the bytes may be UTF-16 or UTF-32
+    // code units (a broken last unit counts against them).
+    const bool utf16 = d->streamBytes % 2 == 0
+        && (d->utf16.verdict() == Utf16Screen::LittleEndian
+            || d->utf16.verdict() == Utf16Screen::BigEndian || d->utf16.mayBeText());
+    const bool utf32 = d->streamBytes % 4 == 0 && (d->utf32Plausible[0] || d->utf32Plausible[1]);
+    return !utf16 && !utf32;
 }
 
 VelEncodingProber::ProberType VelEncodingProber::proberTypeForName(const QString &name)

@@ -430,10 +430,24 @@ void tst_VelEncodingProber::binaryData_data()
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<bool>("binary");
     std::mt19937 random(2301);
+    QByteArray noControls; // the bytes 20-FF
+    for (int b = 0x20; b < 0x100; ++b)
+        noControls.append(char(b));
     for (int size : {64, 256, 1024, 4096, 16384}) {
-        for (int n = 0; n < 4; ++n)
+        for (int n = 0; n < 4; ++n) {
             QTest::addRow("random %d B #%d", size, n) << TarsinTest::randomBytes(random, size) << true;
+            QTest::addRow("random, no controls, %d B #%d", size, n)
+                << TarsinTest::randomBytes(random, size, noControls) << true;
+        }
     }
+    const QString short16 = QStringLiteral("Gr\u00fc\u00dfe, \u041f\u0440\u0438\u0432\u0435\u0442\n");
+    QTest::newRow("short UTF-16LE without a mark")
+        << QByteArray(reinterpret_cast<const char *>(short16.utf16()), short16.size() * 2) << false;
+    QByteArray utf32;
+    for (char32_t c : short16.toUcs4())
+        utf32 += QByteArray(1, char(c >> 24)) + char(c >> 16) + char(c >> 8) + char(c);
+    QTest::newRow("UTF-32BE without a mark") << utf32 << false;
+    QTest::newRow("UTF-32BE broken off") << utf32.chopped(1) << true;
     const QByteArray german = fixture("universal-de.windows-1252");
     QTest::newRow("a NUL in text") << german.left(500) + QByteArray(1, '\0') + german.mid(500, 500)
                                    << true;

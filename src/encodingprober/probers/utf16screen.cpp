@@ -129,9 +129,20 @@ void Utf16Screen::addUnit(Reading &r, quint8 high, quint8 low)
     }
 }
 
+bool Utf16Screen::Reading::plausible() const
+{
+    return bad == 0 && rare * MaxRareShare <= units && privateUse * MaxPrivateShare <= units;
+}
+
+bool Utf16Screen::Reading::mayBeText() const
+{
+    return plausible()
+        && (small * MinSmallShare > units || highLow * MinHighLowShare >= units - nul);
+}
+
 bool Utf16Screen::Reading::qualifies() const
 {
-    if (bad != 0 || rare * MaxRareShare > units || privateUse * MaxPrivateShare > units)
+    if (!plausible())
         return false;
     if (small * MinSmallShare > units)
         return true; // an alphabet, or ASCII, in UTF-16
