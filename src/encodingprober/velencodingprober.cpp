@@ -254,8 +254,17 @@ void VelEncodingProber::Private::feedProber(const char *p, qsizetype left)
 {
     // The probers take unsigned int lengths; blocks are far shorter.
     static_assert(BlockSize <= qsizetype(std::numeric_limits<unsigned int>::max()));
-    if (left > 0)
-        prober->handleData(p, static_cast<unsigned int>(left));
+    if (left <= 0)
+        return;
+    // The screens for isBinary() see the blocks too, so that their verdicts
+    // do not depend on the chunking either.
+    const QByteArrayView data(p, left);
+    if (!binaryControl)
+        binaryControl = holdsBinaryControl(data);
+    if (utf16.verdict() == Utf16Screen::Undecided || utf32Plausible[0] || utf32Plausible[1])
+        screenUnicode(data);
+    streamBytes += left;
+    prober->handleData(p, static_cast<unsigned int>(left));
 }
 
 void VelEncodingProber::Private::takeProberState()
@@ -331,11 +340,6 @@ VelEncodingProber::ProberState VelEncodingProber::feed(QByteArrayView data)
         }
     }
 
-    if (!d->binaryControl)
-        d->binaryControl = holdsBinaryControl(data);
-    if (d->utf16.verdict() == Utf16Screen::Undecided || d->utf32Plausible[0] || d->utf32Plausible[1])
-        d->screenUnicode(data);
-    d->streamBytes += data.size();
 
     const char *p = data.data();
     qsizetype left = data.size();
