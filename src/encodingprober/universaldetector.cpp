@@ -38,6 +38,8 @@
 #include "encodingprober/probers/mbcsgroupprober_p.h"
 #include "encodingprober/probers/sbcsgroupprober_p.h"
 
+#include <QtCore/qalgorithms.h>
+
 #include <cstring>
 
 namespace velencodingprober {
@@ -61,16 +63,41 @@ constexpr float UnsureConfidence = 0.85f;
 
 // readsAsNothing(): the bytes of the high-byte stage looked at for blanks,
 // and at most how many bytes text in an alphabet has per blank.
-constexpr quint32 SpacingWindow = 64 * 1024;
-constexpr quint32 MaxBytesPerBlank = 40;
+constexpr quint32 SpacingWindow = 4096;
+constexpr quint32 MaxBytesPerBlank = 40; // blanks and line feeds
 // ... unless a single-byte reading is more confident than the Latin-1
 // prober ever is (Thai, for one, has few blanks).
 constexpr float MaxUnspacedConfidence = 0.5f;
 
+// The blanks and line feeds in data, eight bytes at a time.
+quint32 countBlanks(const char *data, unsigned int length)
+{
+    constexpr quint64 low7 = 0x7F7F7F7F7F7F7F7Full;
+    // 80 in each byte of word that is 00, exactly.
+    const auto zeroBytes = [](quint64 word) { return ~(((word & low7) + low7) | word | low7); };
+    quint32 n = 0;
+    unsigned int i = 0;
+    for (; i + 8 <= length; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, sizeof word);
+        n += quint32(qPopulationCount(zeroBytes(word ^ 0x2020202020202020ull)
+                                      | zeroBytes(word ^ 0x0A0A0A0A0A0A0A0Aull)));
+    }
+    for (; i < length; ++i)
+        n += data[i] == ' ' || data[i] == '\n';
+    return n;
+}
+
 quint32 countHighBytes(const char *data, unsigned int length)
 {
     quint32 n = 0;
-    for (unsigned int i = 0; i < length; ++i)
+    unsigned int i = 0;
+    for (; i + 8 <= length; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, sizeof word);
+        n += quint32(qPopulationCount(word & Tarsin::highBits));
+    }
+    for (; i < length; ++i)
         n += quint8(data[i]) >= 0x80;
     return n;
 }
@@ -185,10 +212,7 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
             mHighByteCount += countHighBytes(data, length);
         if (mStageBytes < SpacingWindow) {
             const unsigned int n = qMin<quint32>(length, SpacingWindow - mStageBytes);
-            for (unsigned int i = 0; i < n; ++i) {
-                const char c = data[i];
-                mStageSpaces += c == ' ' || c == '\n' || c == '\r' || c == '\t';
-            }
+            mStageSpaces += countBlanks(data, n);
             mStageBytes += n;
         }
         // A prober that is sure decides, but only once the text has stopped
@@ -396,8 +420,8 @@ bool dxUniversalDetector::readsAsNothing()
         return false;
     float best = 0.0f;
     const int index = bestHighByteProber(&best);
-    // Text in an alphabet has a blank or line break every few words; random
-    // bytes one in 224. The multi-byte readings (Chinese, Japanese) do
+    // Text in an alphabet has a blank or line feed every few words; random
+    // bytes one in 112. The multi-byte readings (Chinese, Japanese) do
     // without them, and so does Thai, which its model reads confidently.
     const bool unspaced = quint64(mStageSpaces) * MaxBytesPerBlank < mStageBytes;
     return best <= MinimumConfidence || (index != 0 && unspaced && best <= MaxUnspacedConfidence);

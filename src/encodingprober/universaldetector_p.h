@@ -48,6 +48,8 @@ public:
     float confidence() override;
 
     InputKind inputKind() const { return mInputKind; }
+    // The screen for UTF-16 without a mark, over the first bytes fed.
+    const Utf16Screen &utf16Screen() const { return mUtf16; }
     // True when the high bytes are no UTF-8 and no prober reads them as
     // more than MinimumConfidence believes, or only a single-byte reading
     // that is not sure reads them although the bytes have next to no blanks

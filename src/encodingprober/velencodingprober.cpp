@@ -212,12 +212,24 @@ public:
     quint32 utf32Unit[2] = {}; // little and big endian, as far as read
     bool utf32Plausible[2] = {true, true};
     qint64 streamBytes = 0;
+    // The internal prober when it is the universal detector, else null.
+    dxUniversalDetector *universal = nullptr;
     void screenUnicode(QByteArrayView data);
+    const Utf16Screen &utf16Screen() const;
 };
+
+const Utf16Screen &VelEncodingProber::Private::utf16Screen() const
+{
+    // The universal detector screens the same blocks itself.
+    if (universal)
+        return universal->utf16Screen();
+    return utf16;
+}
 
 void VelEncodingProber::Private::screenUnicode(QByteArrayView data)
 {
-    utf16.feed(data.data(), unsigned(qMin<qsizetype>(data.size(), Utf16Screen::MaximumBytes)));
+    if (!universal)
+        utf16.feed(data.data(), unsigned(qMin<qsizetype>(data.size(), Utf16Screen::MaximumBytes)));
     // streamBytes counts the bytes before this chunk.
     for (qsizetype i = 0; i < data.size() && (utf32Plausible[0] || utf32Plausible[1]); ++i) {
         const quint32 c = uchar(data[i]);
@@ -261,7 +273,8 @@ void VelEncodingProber::Private::feedProber(const char *p, qsizetype left)
     const QByteArrayView data(p, left);
     if (!binaryControl)
         binaryControl = holdsBinaryControl(data);
-    if (utf16.verdict() == Utf16Screen::Undecided || utf32Plausible[0] || utf32Plausible[1])
+    if ((!universal && utf16.verdict() == Utf16Screen::Undecided) || utf32Plausible[0]
+        || utf32Plausible[1])
         screenUnicode(data);
     streamBytes += left;
     prober->handleData(p, static_cast<unsigned int>(left));
@@ -303,6 +316,7 @@ void VelEncodingProber::setProberType(ProberType type)
 {
     d->proberType = type;
     d->prober.reset(createProber(type));
+    d->universal = dynamic_cast<dxUniversalDetector *>(d->prober.get());
     d->startStream();
 }
 
@@ -396,14 +410,14 @@ bool VelEncodingProber::isBinary() const
         return false;
     if (!d->binaryControl) {
         // Random data without control bytes: high bytes that read as nothing.
-        auto *universal = dynamic_cast<dxUniversalDetector *>(d->prober.get());
-        return universal && universal->readsAsNothing();
+        return d->universal && d->universal->readsAsNothing();
     }
     // NULs and controls are binary unless the bytes may be UTF-16 or UTF-32
     // code units (a broken last unit counts against them).
+    const Utf16Screen &screen = d->utf16Screen();
     const bool utf16 = d->streamBytes % 2 == 0
-        && (d->utf16.verdict() == Utf16Screen::LittleEndian
-            || d->utf16.verdict() == Utf16Screen::BigEndian || d->utf16.mayBeText());
+        && (screen.verdict() == Utf16Screen::LittleEndian
+            || screen.verdict() == Utf16Screen::BigEndian || screen.mayBeText());
     const bool utf32 = d->streamBytes % 4 == 0 && (d->utf32Plausible[0] || d->utf32Plausible[1]);
     return !utf16 && !utf32;
 }
