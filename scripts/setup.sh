@@ -51,5 +51,14 @@ cmake --build --preset default
 tool=build/default/tools/tarsin/tarsin
 "$tool" encode base64 README.md > build/default/README.md.b64
 "$tool" decode base64 build/default/README.md.b64 | cmp - README.md
-echo "tarsin: README.md -> base64 ($(wc -l < build/default/README.md.b64) lines) -> README.md: identical"
-head -n 3 build/default/README.md.b64
+echo "tarsin: README.md -> base64 -> README.md: identical"
+
+# The main job: a whole mail read into its parts and its text (a multipart
+# mail with an encoded subject, an RFC 2231 attachment name and a text part
+# in ISO 8859-1, quoted-printable).
+echo
+echo "\$ tarsin message tree docs/samples/sample.eml"
+"$tool" message tree docs/samples/sample.eml
+echo
+echo "\$ tarsin message text docs/samples/sample.eml"
+"$tool" message text docs/samples/sample.eml

@@ -21,6 +21,8 @@ namespace {
 
 std::atomic<std::size_t> live{0};
 std::atomic<std::size_t> peak{0};
+std::atomic<std::size_t> blocks{0};
+std::atomic<bool> counting{true};
 
 } // namespace
 
@@ -35,8 +37,11 @@ bool isActive() { return true; }
 std::size_t liveBytes() { return live.load(); }
 std::size_t peakBytes() { return peak.load(); }
 void resetPeak() { peak.store(live.load()); }
+std::size_t allocations() { return blocks.load(); }
+void setCounting(bool on) { counting.store(on); }
 
-Scope::Scope() : mStart(liveBytes()) { resetPeak(); }
+Scope::Scope() : mStart(liveBytes()), mStartAllocations(CountingAllocator::allocations()) { resetPeak(); }
+std::size_t Scope::allocations() const { return CountingAllocator::allocations() - mStartAllocations; }
 std::size_t Scope::peak() const { return peakBytes() > mStart ? peakBytes() - mStart : 0; }
 std::size_t Scope::kept() const { return liveBytes() > mStart ? liveBytes() - mStart : 0; }
 
@@ -56,7 +61,8 @@ namespace {
 
 void *counted(void *p)
 {
-    if (p) {
+    if (p && counting.load(std::memory_order_relaxed)) {
+        blocks.fetch_add(1, std::memory_order_relaxed);
         const std::size_t now = live.fetch_add(malloc_usable_size(p)) + malloc_usable_size(p);
         std::size_t seen = peak.load();
         while (now > seen && !peak.compare_exchange_weak(seen, now)) {
@@ -67,7 +73,7 @@ void *counted(void *p)
 
 void uncount(void *p)
 {
-    if (p)
+    if (p && counting.load(std::memory_order_relaxed))
         live.fetch_sub(malloc_usable_size(p));
 }
 
@@ -91,12 +97,15 @@ void *realloc(void *p, size_t size)
     void *const q = __libc_realloc(p, size);
     if (!q)
         return q; // p is untouched
+    const bool on = counting.load(std::memory_order_relaxed);
     if (q == p) {
-        live.fetch_sub(before);
+        if (on)
+            live.fetch_sub(before);
         return counted(q);
     }
     counted(q);
-    live.fetch_sub(before);
+    if (on)
+        live.fetch_sub(before);
     return q;
 }
 void *memalign(size_t alignment, size_t size) { return counted(__libc_memalign(alignment, size)); }

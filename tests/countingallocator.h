@@ -19,6 +19,12 @@ std::size_t liveBytes();
 std::size_t peakBytes();
 // Sets the peak to the bytes live now.
 void resetPeak();
+// Blocks allocated so far (a realloc() counts as one).
+std::size_t allocations();
+// Whether allocations are counted: on from the start. A benchmark that runs
+// on many threads turns it off but for its memory measurements, so that its
+// threads do not share the counters' cache line for every malloc().
+void setCounting(bool on);
 
 // The extra bytes a call needed: the peak during it less the bytes live
 // before it, and what it left live (its result), so that peak() - kept()
@@ -29,8 +35,10 @@ public:
     Scope();
     std::size_t peak() const; // peak above the start
     std::size_t kept() const; // live now above the start
+    std::size_t allocations() const; // blocks allocated since the start
 private:
     std::size_t mStart;
+    std::size_t mStartAllocations;
 };
 
 } // namespace CountingAllocator

@@ -346,10 +346,6 @@ Sie scheint keine tatsächliche E-Mail-Adresse zu enthalten, also etwas der Form
         <translation>Domains in ACE-Form (xn--) umwandeln und kodierte Wörter unverändert lassen, statt beides zu dekodieren.</translation>
     </message>
     <message>
-        <source>Writes each address list in canonical form: &quot;name &lt;address&gt;&quot; joined with &quot;, &quot;, encoded words in names and comments decoded, domains in Unicode.</source>
-        <translation>Schreibt jede Adressliste in kanonischer Form: „Name &lt;Adresse&gt;“, verbunden mit „, “, kodierte Wörter in Namen und Kommentaren dekodiert, Domains in Unicode.</translation>
-    </message>
-    <message>
         <source>Builds a mailto URL for each mailbox.</source>
         <translation>Erzeugt für jedes Postfach eine mailto-URL.</translation>
     </message>
@@ -580,14 +576,6 @@ und den Rückgabewert 1.</translation>
         <translation>Codec-Name fehlt: erwartet wird CODEC [FILE]</translation>
     </message>
     <message>
-        <source>Encodes FILE (or standard input) with CODEC and writes the result to standard output.
-CODEC is a codec name in any letter case: %1. x-uuencode can only decode.
-base64 writes lines of 76 characters and a final line end.</source>
-        <translation>Kodiert FILE (oder die Standardeingabe) mit CODEC und schreibt das Ergebnis in die Standardausgabe.
-CODEC ist ein Codec-Name in beliebiger Groß-/Kleinschreibung: %1. x-uuencode kann nur dekodieren.
-base64 schreibt Zeilen von 76 Zeichen und ein abschließendes Zeilenende.</translation>
-    </message>
-    <message>
         <source>The codec name.</source>
         <translation>Der Codec-Name.</translation>
     </message>
@@ -790,22 +778,8 @@ den die Wörter benutzten („-“ für keinen), und einem Tabulator.</translati
         <translation>%1: CRC-32 stimmt nicht: der Beitrag nennt %2, die Daten haben %3</translation>
     </message>
     <message>
-        <source>x-yencode writes one yEnc post with lines of 128 characters, named by --name
-or else by FILE.</source>
-        <translation>x-yencode schreibt einen yEnc-Beitrag mit Zeilen von 128 Zeichen, benannt nach --name
-oder sonst nach FILE.</translation>
-    </message>
-    <message>
-        <source>x-yencode: the file name the post gives.</source>
-        <translation>x-yencode: der Dateiname, den der Beitrag nennt.</translation>
-    </message>
-    <message>
         <source>x-yencode needs --name NAME for standard input</source>
         <translation>x-yencode braucht --name NAME für die Standardeingabe</translation>
-    </message>
-    <message>
-        <source>--name is only for x-yencode</source>
-        <translation>--name gilt nur für x-yencode</translation>
     </message>
     <message>
         <source>no type at the start</source>
@@ -1097,10 +1071,6 @@ mit seinem bevorzugten MIME-Namen geschrieben (cp1252 als windows-1252).</transl
         <translation>Die Kopfzeile, zu der der Wert gehört, auf der ersten Zeile mitgezählt.</translation>
     </message>
     <message>
-        <source>TEXT is an address list; encode display names only.</source>
-        <translation>TEXT ist eine Adressliste; nur Anzeigenamen kodieren.</translation>
-    </message>
-    <message>
         <source>Header texts (default: lines of standard input).</source>
         <translation>Kopfzeilentexte (Vorgabe: Zeilen der Standardeingabe).</translation>
     </message>
@@ -1123,6 +1093,223 @@ Die Ausgabe geht in die Standardausgabe oder, mit --output FILE, nach FILE („-
 Bei mehreren Eingaben beginnt jede Antwortzeile mit ihrer Eingabe und „: “.
 Meldungen gehen in die Standardfehlerausgabe, je eine Zeile, beginnend mit „tarsin: “.
 </translation>
+    </message>
+    <message>
+        <source>Writes each address list in canonical form: &quot;name &lt;address&gt;&quot; joined with &quot;, &quot;, groups as &quot;name: members;&quot;, encoded words in names and comments decoded, domains in Unicode.</source>
+        <translation>Schreibt jede Adressliste in kanonischer Form: „Name &lt;Adresse&gt;“, verbunden mit „, “, Gruppen als „Name: Mitglieder;“, kodierte Wörter in Namen und Kommentaren dekodiert, Domains in Unicode.</translation>
+    </message>
+    <message>
+        <source>TEXT is an address list; encode display names and comments, never addresses (domains in ACE form).</source>
+        <translation>TEXT ist eine Adressliste; Anzeigenamen und Kommentare kodieren, nie Adressen (Domains in ACE-Form).</translation>
+    </message>
+    <message>
+        <source>%1 changed while it was read</source>
+        <translation>%1 hat sich beim Lesen geändert</translation>
+    </message>
+    <message>
+        <source>part %1 (bytes %2)</source>
+        <translation>Teil %1 (Bytes %2)</translation>
+    </message>
+    <message>
+        <source>the post (bytes %1)</source>
+        <translation>der Beitrag (Bytes %1)</translation>
+    </message>
+    <message>
+        <source>%1: %2 is damaged: its size or CRC-32 does not match</source>
+        <translation>%1: %2 ist beschädigt: Größe oder CRC-32 stimmt nicht</translation>
+    </message>
+    <message>
+        <source>%1: %2 is truncated: no =yend line</source>
+        <translation>%1: %2 ist abgeschnitten: keine =yend-Zeile</translation>
+    </message>
+    <message>
+        <source>%1: %2 differs from an earlier copy, which is kept</source>
+        <translation>%1: %2 weicht von einer früheren Kopie ab, die behalten wird</translation>
+    </message>
+    <message>
+        <source>%1: %2 overlaps another part</source>
+        <translation>%1: %2 überlappt einen anderen Teil</translation>
+    </message>
+    <message>
+        <source>%1: %2 belongs to another file: %3</source>
+        <translation>%1: %2 gehört zu einer anderen Datei: %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 does not fit in the file</source>
+        <translation>%1: %2 passt nicht in die Datei</translation>
+    </message>
+    <message>
+        <source>%1: CRC-32 mismatch: the posts give %2, the joined parts have %3</source>
+        <translation>%1: CRC-32 stimmt nicht: die Beiträge nennen %2, die zusammengesetzten Teile haben %3</translation>
+    </message>
+    <message>
+        <source>%1: no good part to write</source>
+        <translation>%1: kein heiler Teil zum Schreiben</translation>
+    </message>
+    <message>
+        <source>%1: incomplete: missing bytes %2</source>
+        <translation>%1: unvollständig: es fehlen die Bytes %2</translation>
+    </message>
+    <message>
+        <source>Encodes FILE (or standard input) with CODEC and writes the result to standard output.
+CODEC is a codec name in any letter case: %1.
+base64 writes lines of 76 characters and a final line end.</source>
+        <translation>Kodiert FILE (oder die Standardeingabe) mit CODEC und schreibt das Ergebnis in die Standardausgabe.
+CODEC ist ein Codec-Name in beliebiger Groß-/Kleinschreibung: %1.
+base64 schreibt Zeilen von 76 Zeichen und ein abschließendes Zeilenende.</translation>
+    </message>
+    <message>
+        <source>x-yencode writes one yEnc post with lines of 128 characters, named by --name
+or else by FILE; with --part-size, the posts of a file in several parts.</source>
+        <translation>x-yencode schreibt einen yEnc-Beitrag mit Zeilen von 128 Zeichen, benannt nach --name
+oder sonst nach FILE; mit --part-size die Beiträge einer Datei in mehreren Teilen.</translation>
+    </message>
+    <message>
+        <source>x-uuencode writes &quot;begin MODE NAME&quot;, lines of 45 bytes and &quot;end&quot;, with the
+mode of --mode (644) and the name of --name, else of FILE, else &quot;-&quot;.</source>
+        <translation>x-uuencode schreibt „begin MODE NAME“, Zeilen von 45 Bytes und „end“, mit dem
+Modus von --mode (644) und dem Namen von --name, sonst von FILE, sonst „-“.</translation>
+    </message>
+    <message>
+        <source>x-yencode, x-uuencode: the file name the output gives.</source>
+        <translation>x-yencode, x-uuencode: der Dateiname, den die Ausgabe nennt.</translation>
+    </message>
+    <message>
+        <source>x-uuencode: the permission bits, in octal (644).</source>
+        <translation>x-uuencode: die Zugriffsrechte, oktal (644).</translation>
+    </message>
+    <message>
+        <source>x-yencode: write one post for each BYTES bytes of the input.</source>
+        <translation>x-yencode: einen Beitrag je BYTES Bytes der Eingabe schreiben.</translation>
+    </message>
+    <message>
+        <source>x-yencode with --part-size: write each post to a numbered file in DIR.</source>
+        <translation>x-yencode mit --part-size: jeden Beitrag in eine nummerierte Datei in DIR schreiben.</translation>
+    </message>
+    <message>
+        <source>--%1 is only for x-yencode</source>
+        <translation>--%1 gilt nur für x-yencode</translation>
+    </message>
+    <message>
+        <source>--mode is only for x-uuencode</source>
+        <translation>--mode gilt nur für x-uuencode</translation>
+    </message>
+    <message>
+        <source>--mode takes octal permission bits such as 644, not &apos;%1&apos;</source>
+        <translation>--mode erwartet oktale Zugriffsrechte wie 644, nicht &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--output-dir needs --part-size</source>
+        <translation>--output-dir braucht --part-size</translation>
+    </message>
+    <message>
+        <source>--output-dir and --output exclude each other</source>
+        <translation>--output-dir und --output schließen einander aus</translation>
+    </message>
+    <message>
+        <source>--part-size takes a number of bytes above 0, not &apos;%1&apos;</source>
+        <translation>--part-size erwartet eine Zahl von Bytes über 0, nicht &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>%1 is not a directory</source>
+        <translation>%1 ist kein Verzeichnis</translation>
+    </message>
+    <message>
+        <source>--name is only for x-yencode and x-uuencode</source>
+        <translation>--name gilt nur für x-yencode und x-uuencode</translation>
+    </message>
+    <message>
+        <source>x-yencode with -o FILE joins the parts of one file from the posts in any
+number of inputs, in any order, each part written at its place; status 1 names
+the missing bytes (begin-end, from 1) and the damaged parts.</source>
+        <translation>x-yencode mit -o FILE setzt die Teile einer Datei aus den Beiträgen beliebig
+vieler Eingaben in beliebiger Reihenfolge zusammen, jeden Teil an seiner Stelle; Status 1 nennt
+die fehlenden Bytes (Anfang-Ende, ab 1) und die beschädigten Teile.</translation>
+    </message>
+    <message>
+        <source>The input file; standard input if absent or -. x-yencode with -o takes several.</source>
+        <translation>Die Eingabedatei; ohne Angabe oder bei - die Standardeingabe. x-yencode mit -o nimmt mehrere.</translation>
+    </message>
+    <message>
+        <source>joining the parts of several posts needs -o FILE, a regular file</source>
+        <translation>das Zusammensetzen der Teile mehrerer Beiträge braucht -o FILE, eine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>skipped %1 bytes of empty lines before the first message</source>
+        <translation>%1 Bytes Leerzeilen vor der ersten Nachricht übersprungen</translation>
+    </message>
+    <message>
+        <source>Prints one line of JSON per message of the archives PATH, in archive order: an
+mbox file, a Maildir (cur/ then new/, each in file-name order), a folder of .eml
+files (in name order) or a single message; &quot;-&quot; reads an mbox from standard
+input. An mbox splits at lines &quot;From &quot; at the start or after an empty line;
+Content-Length is ignored. Broken archives are read, and what was repaired is
+listed in the message&apos;s problems. Each line is an object with the keys:
+source (the file), offset (byte offset of the message&apos;s &quot;From &quot; line, 0 for a
+file) and size (its bytes in the file), flags (Maildir flags, only for Maildir
+messages), messageId, inReplyTo and references (message identifiers without
+angle brackets), date (ISO 8601 with the sender&apos;s offset, -00:00 when unknown,
+or null) and dateRaw (the Date field when it does not parse, else null), from,
+sender, replyTo, to, cc and bcc (arrays of objects with name and address),
+subject (decoded, or null), parts (an array of objects, one per entity in the
+order of a depth-first walk, with path, type, declaredCharset, charset (the one
+the text was read in), transferEncoding, size (decoded bytes), disposition and
+fileName, null when absent) and problems (an array of objects with kind, path
+(null for the archive&apos;s), offset and detail). The output is UTF-8 whatever the
+mail holds: control characters are escaped and bytes that are not UTF-8 become
+U+FFFD.</source>
+        <translation>Gibt für jede Nachricht der Archive PATH eine Zeile JSON aus, in Archivreihenfolge:
+eine mbox-Datei, ein Maildir (cur/, dann new/, jeweils nach Dateinamen), ein Ordner
+mit .eml-Dateien (nach Namen) oder eine einzelne Nachricht; „-“ liest eine mbox aus
+der Standardeingabe. Eine mbox wird an Zeilen „From “ am Anfang oder nach einer
+Leerzeile geteilt; Content-Length wird nicht beachtet. Beschädigte Archive werden
+gelesen, und was repariert wurde, steht in den Problemen der Nachricht. Jede Zeile
+ist ein Objekt mit den Schlüsseln: source (die Datei), offset (Byte-Position der
+„From “-Zeile der Nachricht, 0 für eine Datei) und size (ihre Bytes in der Datei),
+flags (Maildir-Flags, nur bei Maildir-Nachrichten), messageId, inReplyTo und
+references (Nachrichtenkennungen ohne spitze Klammern), date (ISO 8601 mit dem
+Zeitversatz des Absenders, -00:00 wenn unbekannt, oder null) und dateRaw (das
+Date-Feld, wenn es nicht lesbar ist, sonst null), from, sender, replyTo, to, cc
+und bcc (Arrays von Objekten mit name und address), subject (dekodiert, oder
+null), parts (ein Array von Objekten, eines je Teil in der Reihenfolge einer
+Tiefensuche, mit path, type, declaredCharset, charset (der, in dem der Text gelesen
+wurde), transferEncoding, size (dekodierte Bytes), disposition und fileName, null
+wenn nicht vorhanden) und problems (ein Array von Objekten mit kind, path (null für
+die des Archivs), offset und detail). Die Ausgabe ist UTF-8, was immer die Mail
+enthält: Steuerzeichen werden maskiert, Bytes, die kein UTF-8 sind, werden zu
+U+FFFD.</translation>
+    </message>
+    <message>
+        <source>Index on N threads while one more reads (default: one per core).</source>
+        <translation>Auf N Threads indizieren, während ein weiterer liest (Vorgabe: einer je Kern).</translation>
+    </message>
+    <message>
+        <source>Read every PATH as auto (the default: a folder with cur/ or new/ is a Maildir, another folder holds .eml files, a file that starts with &quot;From &quot; or is named *.mbox is an mbox, any other file one message), mbox (mboxo: &quot;&gt;From &quot; is read &quot;From &quot;), mboxrd (one &quot;&gt;&quot; taken off &quot;&gt;&gt;From &quot; as well), maildir, eml or file.</source>
+        <translation>Jeden PATH lesen als auto (Vorgabe: ein Ordner mit cur/ oder new/ ist ein Maildir, ein anderer Ordner enthält .eml-Dateien, eine Datei, die mit „From “ beginnt oder *.mbox heißt, ist eine mbox, jede andere Datei eine Nachricht), mbox (mboxo: „&gt;From “ wird als „From “ gelesen), mboxrd (auch von „&gt;&gt;From “ wird ein „&gt;“ entfernt), maildir, eml oder file.</translation>
+    </message>
+    <message>
+        <source>The archives.</source>
+        <translation>Die Archive.</translation>
+    </message>
+    <message>
+        <source>no PATH given</source>
+        <translation>kein PATH angegeben</translation>
+    </message>
+    <message>
+        <source>--jobs takes a number from 1 to 1024, got &apos;%1&apos;</source>
+        <translation>--jobs nimmt eine Zahl von 1 bis 1024, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>unknown format &apos;%1&apos;; use auto, mbox, mboxrd, maildir, eml or file</source>
+        <translation>unbekanntes Format „%1“; möglich sind auto, mbox, mboxrd, maildir, eml oder file</translation>
+    </message>
+    <message>
+        <source>%1: warning: %2</source>
+        <translation>%1: Warnung: %2</translation>
+    </message>
+    <message>
+        <source>print one JSON line per message of mail archives</source>
+        <translation>eine JSON-Zeile je Nachricht von Mail-Archiven ausgeben</translation>
     </message>
 </context>
 </TS>

@@ -346,10 +346,6 @@ Elle ne semble pas contenir de véritable adresse électronique, c&apos;est-à-d
         <translation>Convertir les domaines en ACE (xn--) et laisser les mots encodés tels quels, au lieu de décoder les deux.</translation>
     </message>
     <message>
-        <source>Writes each address list in canonical form: &quot;name &lt;address&gt;&quot; joined with &quot;, &quot;, encoded words in names and comments decoded, domains in Unicode.</source>
-        <translation>Écrit chaque liste d’adresses sous forme canonique : « nom &lt;adresse&gt; » joints par « , », mots encodés des noms et commentaires décodés, domaines en Unicode.</translation>
-    </message>
-    <message>
         <source>Builds a mailto URL for each mailbox.</source>
         <translation>Construit une URL mailto pour chaque boîte aux lettres.</translation>
     </message>
@@ -580,14 +576,6 @@ de retour 1.</translation>
         <translation>nom de codec manquant : CODEC [FILE] attendu</translation>
     </message>
     <message>
-        <source>Encodes FILE (or standard input) with CODEC and writes the result to standard output.
-CODEC is a codec name in any letter case: %1. x-uuencode can only decode.
-base64 writes lines of 76 characters and a final line end.</source>
-        <translation>Encode FILE (ou l’entrée standard) avec CODEC et écrit le résultat sur la sortie standard.
-CODEC est un nom de codec, en majuscules ou minuscules : %1. x-uuencode ne sait que décoder.
-base64 écrit des lignes de 76 caractères et une fin de ligne finale.</translation>
-    </message>
-    <message>
         <source>The codec name.</source>
         <translation>Le nom du codec.</translation>
     </message>
@@ -790,22 +778,8 @@ caractères utilisé par les mots (« - » pour aucun) et une tabulation.</trans
         <translation>%1 : CRC-32 discordant : l’article annonce %2, les données ont %3</translation>
     </message>
     <message>
-        <source>x-yencode writes one yEnc post with lines of 128 characters, named by --name
-or else by FILE.</source>
-        <translation>x-yencode écrit un article yEnc en lignes de 128 caractères, nommé d’après --name
-ou à défaut d’après FILE.</translation>
-    </message>
-    <message>
-        <source>x-yencode: the file name the post gives.</source>
-        <translation>x-yencode : le nom de fichier qu’annonce l’article.</translation>
-    </message>
-    <message>
         <source>x-yencode needs --name NAME for standard input</source>
         <translation>x-yencode attend --name NAME pour l’entrée standard</translation>
-    </message>
-    <message>
-        <source>--name is only for x-yencode</source>
-        <translation>--name ne vaut que pour x-yencode</translation>
     </message>
     <message>
         <source>no type at the start</source>
@@ -1097,10 +1071,6 @@ est écrit sous son nom MIME préféré (cp1252 devient windows-1252).</translat
         <translation>L’en-tête auquel la valeur est destinée, compté sur la première ligne.</translation>
     </message>
     <message>
-        <source>TEXT is an address list; encode display names only.</source>
-        <translation>TEXT est une liste d’adresses ; n’encoder que les noms affichés.</translation>
-    </message>
-    <message>
         <source>Header texts (default: lines of standard input).</source>
         <translation>Textes d’en-tête (par défaut : lignes de l’entrée standard).</translation>
     </message>
@@ -1123,6 +1093,223 @@ La sortie va sur la sortie standard, ou avec --output FILE dans FILE (« - » es
 Avec plusieurs entrées, chaque ligne de réponse commence par son entrée et « : ».
 Les diagnostics vont sur la sortie d’erreur, une ligne chacun, commençant par « tarsin: ».
 </translation>
+    </message>
+    <message>
+        <source>Writes each address list in canonical form: &quot;name &lt;address&gt;&quot; joined with &quot;, &quot;, groups as &quot;name: members;&quot;, encoded words in names and comments decoded, domains in Unicode.</source>
+        <translation>Écrit chaque liste d’adresses sous forme canonique : « nom &lt;adresse&gt; » joints par « , », groupes sous la forme « nom: membres; », mots encodés des noms et commentaires décodés, domaines en Unicode.</translation>
+    </message>
+    <message>
+        <source>TEXT is an address list; encode display names and comments, never addresses (domains in ACE form).</source>
+        <translation>TEXT est une liste d’adresses ; encoder les noms affichés et les commentaires, jamais les adresses (domaines en forme ACE).</translation>
+    </message>
+    <message>
+        <source>%1 changed while it was read</source>
+        <translation>%1 a changé pendant sa lecture</translation>
+    </message>
+    <message>
+        <source>part %1 (bytes %2)</source>
+        <translation>la partie %1 (octets %2)</translation>
+    </message>
+    <message>
+        <source>the post (bytes %1)</source>
+        <translation>l’article (octets %1)</translation>
+    </message>
+    <message>
+        <source>%1: %2 is damaged: its size or CRC-32 does not match</source>
+        <translation>%1 : %2 est endommagée : sa taille ou son CRC-32 ne correspond pas</translation>
+    </message>
+    <message>
+        <source>%1: %2 is truncated: no =yend line</source>
+        <translation>%1 : %2 est tronquée : pas de ligne =yend</translation>
+    </message>
+    <message>
+        <source>%1: %2 differs from an earlier copy, which is kept</source>
+        <translation>%1 : %2 diffère d’une copie antérieure, qui est gardée</translation>
+    </message>
+    <message>
+        <source>%1: %2 overlaps another part</source>
+        <translation>%1 : %2 chevauche une autre partie</translation>
+    </message>
+    <message>
+        <source>%1: %2 belongs to another file: %3</source>
+        <translation>%1 : %2 appartient à un autre fichier : %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 does not fit in the file</source>
+        <translation>%1 : %2 ne tient pas dans le fichier</translation>
+    </message>
+    <message>
+        <source>%1: CRC-32 mismatch: the posts give %2, the joined parts have %3</source>
+        <translation>%1 : CRC-32 discordant : les articles annoncent %2, les parties réunies ont %3</translation>
+    </message>
+    <message>
+        <source>%1: no good part to write</source>
+        <translation>%1 : aucune partie intacte à écrire</translation>
+    </message>
+    <message>
+        <source>%1: incomplete: missing bytes %2</source>
+        <translation>%1 : incomplet : il manque les octets %2</translation>
+    </message>
+    <message>
+        <source>Encodes FILE (or standard input) with CODEC and writes the result to standard output.
+CODEC is a codec name in any letter case: %1.
+base64 writes lines of 76 characters and a final line end.</source>
+        <translation>Encode FILE (ou l’entrée standard) avec CODEC et écrit le résultat sur la sortie standard.
+CODEC est un nom de codec, en majuscules ou minuscules : %1.
+base64 écrit des lignes de 76 caractères et une fin de ligne finale.</translation>
+    </message>
+    <message>
+        <source>x-yencode writes one yEnc post with lines of 128 characters, named by --name
+or else by FILE; with --part-size, the posts of a file in several parts.</source>
+        <translation>x-yencode écrit un article yEnc en lignes de 128 caractères, nommé d’après --name
+ou à défaut d’après FILE ; avec --part-size, les articles d’un fichier en plusieurs parties.</translation>
+    </message>
+    <message>
+        <source>x-uuencode writes &quot;begin MODE NAME&quot;, lines of 45 bytes and &quot;end&quot;, with the
+mode of --mode (644) and the name of --name, else of FILE, else &quot;-&quot;.</source>
+        <translation>x-uuencode écrit « begin MODE NAME », des lignes de 45 octets et « end », avec le
+mode de --mode (644) et le nom de --name, à défaut celui de FILE, à défaut « - ».</translation>
+    </message>
+    <message>
+        <source>x-yencode, x-uuencode: the file name the output gives.</source>
+        <translation>x-yencode, x-uuencode : le nom de fichier qu’annonce la sortie.</translation>
+    </message>
+    <message>
+        <source>x-uuencode: the permission bits, in octal (644).</source>
+        <translation>x-uuencode : les droits d’accès, en octal (644).</translation>
+    </message>
+    <message>
+        <source>x-yencode: write one post for each BYTES bytes of the input.</source>
+        <translation>x-yencode : écrire un article pour chaque tranche de BYTES octets de l’entrée.</translation>
+    </message>
+    <message>
+        <source>x-yencode with --part-size: write each post to a numbered file in DIR.</source>
+        <translation>x-yencode avec --part-size : écrire chaque article dans un fichier numéroté de DIR.</translation>
+    </message>
+    <message>
+        <source>--%1 is only for x-yencode</source>
+        <translation>--%1 ne vaut que pour x-yencode</translation>
+    </message>
+    <message>
+        <source>--mode is only for x-uuencode</source>
+        <translation>--mode ne vaut que pour x-uuencode</translation>
+    </message>
+    <message>
+        <source>--mode takes octal permission bits such as 644, not &apos;%1&apos;</source>
+        <translation>--mode attend des droits d’accès en octal comme 644, pas &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--output-dir needs --part-size</source>
+        <translation>--output-dir demande --part-size</translation>
+    </message>
+    <message>
+        <source>--output-dir and --output exclude each other</source>
+        <translation>--output-dir et --output s’excluent</translation>
+    </message>
+    <message>
+        <source>--part-size takes a number of bytes above 0, not &apos;%1&apos;</source>
+        <translation>--part-size attend un nombre d’octets supérieur à 0, pas &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>%1 is not a directory</source>
+        <translation>%1 n’est pas un répertoire</translation>
+    </message>
+    <message>
+        <source>--name is only for x-yencode and x-uuencode</source>
+        <translation>--name ne vaut que pour x-yencode et x-uuencode</translation>
+    </message>
+    <message>
+        <source>x-yencode with -o FILE joins the parts of one file from the posts in any
+number of inputs, in any order, each part written at its place; status 1 names
+the missing bytes (begin-end, from 1) and the damaged parts.</source>
+        <translation>x-yencode avec -o FILE réunit les parties d’un fichier à partir des articles d’un
+nombre quelconque d’entrées, dans n’importe quel ordre, chaque partie à sa place ; le statut 1
+nomme les octets manquants (début-fin, à partir de 1) et les parties endommagées.</translation>
+    </message>
+    <message>
+        <source>The input file; standard input if absent or -. x-yencode with -o takes several.</source>
+        <translation>Le fichier d’entrée ; l’entrée standard s’il est absent ou vaut -. x-yencode avec -o en prend plusieurs.</translation>
+    </message>
+    <message>
+        <source>joining the parts of several posts needs -o FILE, a regular file</source>
+        <translation>réunir les parties de plusieurs articles demande -o FILE, un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>skipped %1 bytes of empty lines before the first message</source>
+        <translation>%1 octets de lignes vides ignorés avant le premier message</translation>
+    </message>
+    <message>
+        <source>Prints one line of JSON per message of the archives PATH, in archive order: an
+mbox file, a Maildir (cur/ then new/, each in file-name order), a folder of .eml
+files (in name order) or a single message; &quot;-&quot; reads an mbox from standard
+input. An mbox splits at lines &quot;From &quot; at the start or after an empty line;
+Content-Length is ignored. Broken archives are read, and what was repaired is
+listed in the message&apos;s problems. Each line is an object with the keys:
+source (the file), offset (byte offset of the message&apos;s &quot;From &quot; line, 0 for a
+file) and size (its bytes in the file), flags (Maildir flags, only for Maildir
+messages), messageId, inReplyTo and references (message identifiers without
+angle brackets), date (ISO 8601 with the sender&apos;s offset, -00:00 when unknown,
+or null) and dateRaw (the Date field when it does not parse, else null), from,
+sender, replyTo, to, cc and bcc (arrays of objects with name and address),
+subject (decoded, or null), parts (an array of objects, one per entity in the
+order of a depth-first walk, with path, type, declaredCharset, charset (the one
+the text was read in), transferEncoding, size (decoded bytes), disposition and
+fileName, null when absent) and problems (an array of objects with kind, path
+(null for the archive&apos;s), offset and detail). The output is UTF-8 whatever the
+mail holds: control characters are escaped and bytes that are not UTF-8 become
+U+FFFD.</source>
+        <translation>Écrit une ligne JSON par message des archives PATH, dans l&apos;ordre de l&apos;archive :
+un fichier mbox, un Maildir (cur/ puis new/, chacun dans l&apos;ordre des noms de
+fichier), un dossier de fichiers .eml (dans l&apos;ordre des noms) ou un message seul ;
+« - » lit une mbox sur l&apos;entrée standard. Une mbox est coupée aux lignes « From » au
+début ou après une ligne vide ; Content-Length est ignoré. Les archives abîmées
+sont lues, et ce qui a été réparé figure dans les problèmes du message. Chaque
+ligne est un objet aux clés : source (le fichier), offset (position en octets de
+la ligne « From » du message, 0 pour un fichier) et size (ses octets dans le
+fichier), flags (drapeaux Maildir, pour les messages Maildir seulement), messageId,
+inReplyTo et references (identifiants de message sans chevrons), date (ISO 8601
+avec le décalage de l&apos;expéditeur, -00:00 s&apos;il est inconnu, ou null) et dateRaw (le
+champ Date s&apos;il ne se lit pas, sinon null), from, sender, replyTo, to, cc et bcc
+(tableaux d&apos;objets avec name et address), subject (décodé, ou null), parts (un
+tableau d&apos;objets, un par entité dans l&apos;ordre d&apos;un parcours en profondeur, avec
+path, type, declaredCharset, charset (celui dans lequel le texte a été lu),
+transferEncoding, size (octets décodés), disposition et fileName, null si absents)
+et problems (un tableau d&apos;objets avec kind, path (null pour ceux de l&apos;archive),
+offset et detail). La sortie est en UTF-8 quoi que contienne le courrier : les
+caractères de contrôle sont échappés et les octets qui ne sont pas de l&apos;UTF-8
+deviennent U+FFFD.</translation>
+    </message>
+    <message>
+        <source>Index on N threads while one more reads (default: one per core).</source>
+        <translation>Indexer sur N fils pendant qu’un autre lit (par défaut : un par cœur).</translation>
+    </message>
+    <message>
+        <source>Read every PATH as auto (the default: a folder with cur/ or new/ is a Maildir, another folder holds .eml files, a file that starts with &quot;From &quot; or is named *.mbox is an mbox, any other file one message), mbox (mboxo: &quot;&gt;From &quot; is read &quot;From &quot;), mboxrd (one &quot;&gt;&quot; taken off &quot;&gt;&gt;From &quot; as well), maildir, eml or file.</source>
+        <translation>Lire chaque PATH comme auto (par défaut : un dossier avec cur/ ou new/ est un Maildir, un autre dossier contient des fichiers .eml, un fichier qui commence par « From » ou se nomme *.mbox est une mbox, tout autre fichier un message), mbox (mboxo : « &gt;From » se lit « From »), mboxrd (un « &gt; » retiré aussi de « &gt;&gt;From »), maildir, eml ou file.</translation>
+    </message>
+    <message>
+        <source>The archives.</source>
+        <translation>Les archives.</translation>
+    </message>
+    <message>
+        <source>no PATH given</source>
+        <translation>aucun PATH indiqué</translation>
+    </message>
+    <message>
+        <source>--jobs takes a number from 1 to 1024, got &apos;%1&apos;</source>
+        <translation>--jobs prend un nombre de 1 à 1024, pas « %1 »</translation>
+    </message>
+    <message>
+        <source>unknown format &apos;%1&apos;; use auto, mbox, mboxrd, maildir, eml or file</source>
+        <translation>format « %1 » inconnu ; utilisez auto, mbox, mboxrd, maildir, eml ou file</translation>
+    </message>
+    <message>
+        <source>%1: warning: %2</source>
+        <translation>%1 : avertissement : %2</translation>
+    </message>
+    <message>
+        <source>print one JSON line per message of mail archives</source>
+        <translation>écrire une ligne JSON par message d’archives de courrier</translation>
     </message>
 </context>
 </TS>

@@ -19,6 +19,9 @@
 // time, which tells threads that slow each other down from threads that
 // other programs keep off their cores. A QCoreApplication exists, as in an
 // application, so the translated texts go through Qt's translator lookup.
+// A last table gives the peak heap use of one call of each as a multiple of
+// its input (malloc() is counted only then, while the workers rest; see
+// tests/countingallocator.h).
 // On a shared machine repeat the runs; the tables then use the medians:
 //   bench_scaling --benchmark_repetitions=3 --benchmark_min_time=0.2
 
@@ -31,6 +34,7 @@
 #include "../../tests/randombytes.h"
 #include "../benchreport.h"
 #include "../encodedwords.h"
+#include "../../tests/countingallocator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,6 +68,7 @@ using TarsinBench::qWord;
 // One pass of a call over one thread's data.
 struct Pass {
     qint64 bytes = 0;          // input bytes a pass reads
+    qint64 largest = 0;        // bytes of its largest input (UTF-16 counts two a unit)
     std::function<void()> run; // the calls of one pass
 };
 
@@ -88,6 +93,8 @@ Pass overItems(List list, F f)
 {
     Pass pass;
     pass.bytes = totalSize(list);
+    for (const auto &item : list)
+        pass.largest = std::max<qint64>(pass.largest, qint64(item.size() * sizeof(*item.data())));
     pass.run = [list = std::move(list), f] {
         for (const auto &item : list)
             f(item);
@@ -289,6 +296,7 @@ Pass proberPass(VelEncodingProber::ProberType type, const char *file, qsizetype 
     Pass pass;
     const QByteArray text = proberSample(file, size);
     pass.bytes = text.size();
+    pass.largest = text.size();
     pass.run = [text, type] {
         VelEncodingProber prober(type);
         for (qsizetype at = 0; at < text.size() && prober.state() == VelEncodingProber::Searching;
@@ -778,11 +786,45 @@ void printScaling(const char *title, const std::map<std::string, double> &rates,
     std::fflush(stdout);
 }
 
+// Peak heap use of one call as a multiple of its input (the largest input of
+// the call's pass; the peak of a pass is that of its largest call, as each
+// result is freed before the next call). Counted with the workers at rest,
+// after one pass that fills the caches a thread keeps (converters, charset
+// names).
+void printMemory(const std::map<std::string, double> &rates, const std::vector<Call> &all)
+{
+    if (!CountingAllocator::isActive()) {
+        std::printf("\nPeak heap: not counted under a sanitizer\n");
+        return;
+    }
+    std::printf("\nPeak heap of one call (result included) over its input\n");
+    std::printf("%-50s %10s %12s %10s\n", "call", "1T MB/s", "input bytes", "peak/input");
+    for (const Call &call : all) {
+        const auto one = rates.find(runName(call.name, 1));
+        if (one == rates.end())
+            continue;
+        Pass pass = call.make();
+        pass.run();
+        long long peak = 0;
+        CountingAllocator::setCounting(true);
+        {
+            CountingAllocator::Scope scope;
+            pass.run();
+            peak = (long long)scope.peak();
+        }
+        CountingAllocator::setCounting(false);
+        std::printf("%-50s %10.1f %12lld %10.2f\n", call.name.c_str(), one->second,
+                    (long long)pass.largest, double(peak) / double(std::max<qint64>(pass.largest, 1)));
+    }
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    CountingAllocator::setCounting(false); // but for the memory table
     const std::vector<Call> all = calls();
     for (const Call &call : all) {
         for (const int n : threadCounts()) {
@@ -804,6 +846,9 @@ int main(int argc, char **argv)
     // by the host may count as CPU time.
     printScaling("Per-thread speed relative to one thread, per second of CPU time",
                  reporter.counter("cpu_MBps"), false, all);
+    // Memory beside the times, so that a call that starts to hold more shows
+    // here and not only in a sweep.
+    printMemory(reporter.mbPerSecond(), all);
     benchmark::Shutdown();
     return 0;
 }

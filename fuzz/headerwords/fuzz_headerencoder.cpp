@@ -89,12 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             TARSIN_FUZZ_CHECK(!trimmed.contains(' ') && !trimmed.contains('\t'));
         }
     }
-    // Qt's converters read U+FEFF as a byte-order mark. Adjacent words in
-    // one charset are joined as bytes by the decoder, and ICU reads the
-    // ISO-2022-JP words joined ("ESC ( B" then "ESC $ B") as an error, though
-    // each word stands alone as RFC 1468 asks (tst_headerencoder checks them
-    // one by one).
-    if (!text.contains(QChar(0xFEFF)) && charset != "ISO-2022-JP") {
+    // Adjacent words in one charset are joined as bytes by the decoder, and
+    // ICU reads the ISO-2022-JP words joined ("ESC ( B" then "ESC $ B") as
+    // an error, though each word stands alone as RFC 1468 asks
+    // (tst_headerencoder checks them one by one). A U+FEFF that starts the
+    // text becomes an encoded word, whose U+FEFF the decoder keeps. In
+    // other charsets than UTF-8 Qt's converters may write U+FEFF as a
+    // byte-order mark of their own.
+    if (charset != "ISO-2022-JP" && (charset == "UTF-8" || !text.contains(QChar(0xFEFF)))) {
         QByteArray unfolded = value;
         unfolded.replace("\n", "");
         TARSIN_FUZZ_CHECK(Tarsin::decodeRFC2047String(QString::fromLatin1(unfolded)) == text);

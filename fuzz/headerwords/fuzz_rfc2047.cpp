@@ -43,12 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         TARSIN_FUZZ_CHECK(uchar(c) < 128);
 
     // Round trip for valid UTF-8 text that holds no "=" (which could open an
-    // encoded word in the plain text around the word), does not end in
-    // whitespace (dropped after the last word by design) and has no U+FEFF
-    // (Qt's converters take it for a byte-order mark at the start of a word).
+    // encoded word in the plain text around the word) and does not end in
+    // whitespace (dropped after the last word by design). A U+FEFF that
+    // starts a word is kept; one that starts the bytes is a byte-order mark
+    // and was never text (fromUtf8() drops it, and the test below fails).
     const bool validUtf8 = source.toUtf8() == bytes;
     if (validUtf8 && !bytes.contains('=') && (bytes.isEmpty() || !isHeaderWhitespace(bytes.back()))
-        && !source.contains(QChar(0xFEFF))
         && (label == "UTF-8" || label == "ISO-8859-1"))
         TARSIN_FUZZ_CHECK(Tarsin::decodeRFC2047String(encoded, nullptr) == source);
     return 0;

@@ -8,6 +8,7 @@
 #include <tarsin/tarsin_export.h>
 
 #include <QtCore/QByteArray>
+#include <QtCore/QByteArrayList>
 #include <QtCore/QByteArrayView>
 #include <QtCore/QString>
 #include <QtCore/QStringView>
@@ -30,6 +31,21 @@ TARSIN_EXPORT QString decodeRFC2047String(QByteArrayView src, QByteArray *usedCh
                                           CharsetOption option = WordCharsetFirst);
 /// Convenience form: default charset UTF-8, the used charset discarded.
 TARSIN_EXPORT QString decodeRFC2047String(QStringView src);
+
+/// Reads header bytes that may hold raw 8-bit text outside RFC 2047 encoded
+/// words: UTF-8 as RFC 6532 allows, or a legacy charset from an old mailer.
+/// Returns the bytes with that text converted to UTF-8 and the encoded words
+/// kept byte for byte, ready for the byte form of decodeRFC2047String().
+/// ASCII and valid UTF-8 are kept as they are. Other text is read in the
+/// first charset of charsets that Qt knows and that converts it without
+/// error (the first one Qt knows when none does); when charsets is empty,
+/// the encoding detector decides over that text, and windows-1252 is taken
+/// when its answer does not convert it. If usedCharset is not null it
+/// receives the charset the text outside the words was read in: empty when
+/// it is ASCII, "UTF-8", or the fallback's name as given or detected.
+TARSIN_EXPORT QByteArray decodeRawHeaderBytes(QByteArrayView bytes,
+                                              const QByteArrayList &charsets = {},
+                                              QByteArray *usedCharset = nullptr);
 
 /// Unfolds a header value that was folded over several lines (RFC 5322
 /// section 2.2.3): every line break (CR LF or a lone LF) that is followed by

@@ -49,6 +49,14 @@ struct MimeParameterProblem {
     qsizetype offset = 0; ///< byte offset in the value where it was found
 };
 
+} // namespace Tarsin
+
+// Both move in memory as their members do: a list of them grows in place.
+Q_DECLARE_TYPEINFO(Tarsin::MimeParameter, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Tarsin::MimeParameterProblem, Q_RELOCATABLE_TYPE);
+
+namespace Tarsin {
+
 /// A Content-Type or Content-Disposition value: its type and its parameters.
 struct TARSIN_EXPORT MimeHeaderValue {
     QString type;                    ///< "text/plain", "attachment"; lower-case when parsed
@@ -73,8 +81,10 @@ struct TARSIN_EXPORT MimeHeaderValue {
 /// unquoted value that runs on with characters a token may not hold
 /// ("my file(1).txt") is taken up to the next ";". A parameter given both
 /// plainly and in the RFC 2231 form (as a fallback for old readers) gives
-/// the RFC 2231 value. Never fails; problems, when asked for, are appended
-/// to *problems.
+/// the RFC 2231 value. A value given as "" is an empty string, not a null
+/// one. Never fails; problems, when asked for, are appended to *problems, at
+/// most 16 of each kind, in the order of their offsets. Time and memory
+/// grow linearly with the value, whatever it holds.
 TARSIN_EXPORT MimeHeaderValue parseMimeHeaderValue(QByteArrayView value,
                                                    QList<MimeParameterProblem> *problems = nullptr);
 

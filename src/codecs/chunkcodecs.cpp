@@ -5,10 +5,12 @@
 // room for output that earlier chunks left pending, and lets the streaming
 // object write straight into it. Should a codec still need more, the array
 // grows and the call goes on where it stopped; the result is cut to the bytes
-// written.
+// written and keeps no room beyond them.
 
 #include <tarsin/chunkcodecs.h>
 
+#include "codecs/uucodec_p.h"
+#include "codecs/yenccodec_p.h"
 #include "common/saturating_p.h"
 
 #include <memory>
@@ -38,7 +40,14 @@ bool runInto(QByteArray &out, qsizetype initialRoom, const char *s, const char *
             d = out.data() + written;
         }
     }
+    // Give back the room the bound kept and the output did not take (for
+    // quoted-printable text most of four times the chunk); shrinking a block
+    // in place copies nothing.
     out.truncate(d - out.constData());
+    if (out.isEmpty())
+        out = QByteArray();
+    else if (out.capacity() - out.size() > pendingRoom)
+        out.squeeze();
     return s != send;
 }
 
@@ -83,12 +92,31 @@ struct ChunkState {
     bool ended = false; // a decoder saw the end of its data with input left
 };
 
+// The decoders that consume everything after the end of their data (the
+// "end" line of uuencode, "=yend" of yEnc) say so themselves.
+bool decoderAtEnd(const Decoder *decoder)
+{
+    if (const auto *uu = dynamic_cast<const UUDecoder *>(decoder))
+        return uu->atEnd();
+    if (const auto *yenc = dynamic_cast<const YencDecoder *>(decoder))
+        return yenc->atEnd();
+    return false;
+}
+
 } // namespace
 
 class ChunkEncoderPrivate : public ChunkState<Encoder>
 {
 public:
     using ChunkState::ChunkState;
+
+    qsizetype bound(qsizetype size) const
+    {
+        return yencFields ? YencEncoder::maxEncodedSizeFor(size, *yencFields, newline)
+                          : codec->maxEncodedSizeFor(size, newline);
+    }
+
+    std::optional<YencFields> yencFields; // a yEnc post with fields of the caller's
 };
 
 class ChunkDecoderPrivate : public ChunkState<Decoder>
@@ -102,6 +130,13 @@ ChunkEncoder::ChunkEncoder(const Codec *codec, Codec::NewlineType newline)
 {
 }
 
+ChunkEncoder::ChunkEncoder(const YencFields &fields, Codec::NewlineType newline)
+    : d(new ChunkEncoderPrivate(Codec::codecForName("x-yencode"), newline,
+                                new YencEncoder(fields, newline)))
+{
+    d->yencFields = fields;
+}
+
 ChunkEncoder::~ChunkEncoder() = default;
 
 bool ChunkEncoder::isValid() const
@@ -113,7 +148,7 @@ QByteArray ChunkEncoder::feed(QByteArrayView chunk)
 {
     QByteArray out;
     if (d->streamer && !d->finished && !chunk.isEmpty())
-        d->feed(chunk, d->codec->maxEncodedSizeFor(chunk.size(), d->newline), out, &Encoder::encode);
+        d->feed(chunk, d->bound(chunk.size()), out, &Encoder::encode);
     return out;
 }
 
@@ -141,13 +176,21 @@ QByteArray ChunkDecoder::feed(QByteArrayView chunk)
     // the decoder has seen the end (base64 padding, uuencode's "end").
     if (d->streamer && !d->finished && !d->ended && !chunk.isEmpty())
         d->ended = d->feed(chunk, d->codec->maxDecodedSizeFor(chunk.size(), d->newline), out,
-                           &Decoder::decode);
+                           &Decoder::decode)
+            || decoderAtEnd(d->streamer.get());
     return out;
 }
 
 bool ChunkDecoder::atEnd() const
 {
     return d->ended;
+}
+
+std::optional<YencInfo> ChunkDecoder::yencInfo() const
+{
+    if (const auto *yenc = dynamic_cast<const YencDecoder *>(d->streamer.get()))
+        return yenc->info();
+    return std::nullopt;
 }
 
 QByteArray ChunkDecoder::finish()

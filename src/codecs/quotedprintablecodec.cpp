@@ -583,8 +583,12 @@ void QuotedPrintableDecoder::flushBrokenEscape(char *&dcursor)
 bool QuotedPrintableDecoder::decode(const char *&scursor, const char *const send,
                                     char *&dcursor, const char *const dend)
 {
-    if (newline() == Codec::NewlineCRLF)
+    // Once per decoder, however it is fed: a caller feeding 16-byte chunks
+    // would otherwise log a line per chunk.
+    if (newline() == Codec::NewlineCRLF && !mCrlfWarned) {
+        mCrlfWarned = true;
         qWarning() << "CRLF output for decoders isn't yet supported!";
+    }
 
     if (scursor == send)
         return true;

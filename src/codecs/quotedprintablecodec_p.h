@@ -145,6 +145,7 @@ private:
     uchar mDigitValue = 0;          // the first digit's value, in the high nibble
     char mDigit = 0;                // the first digit as it was written; 0 for none
     bool mFastPath = true;
+    bool mCrlfWarned = false; // the CR LF warning, given once per decoder
     QuotedPrintableKernel mKernel = bestQuotedPrintableKernel();
 };
 

@@ -3,6 +3,7 @@
 #ifndef TARSIN_COMMON_ASCII_P_H
 #define TARSIN_COMMON_ASCII_P_H
 
+#include <QtCore/QByteArrayView>
 #include <QtCore/QtGlobal>
 
 namespace Tarsin {
@@ -29,6 +30,16 @@ constexpr bool isAsciiDigit(uchar c)
 constexpr bool isAsciiAlphanumeric(uchar c)
 {
     return isAsciiLetter(c) || isAsciiDigit(c);
+}
+
+// Whether any byte of bytes is outside ASCII.
+constexpr bool containsHighByte(QByteArrayView bytes)
+{
+    for (char c : bytes) {
+        if (isHighByte(uchar(c)))
+            return true;
+    }
+    return false;
 }
 
 } // namespace Tarsin

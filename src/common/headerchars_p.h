@@ -16,6 +16,7 @@
 #ifndef TARSIN_COMMON_HEADERCHARS_P_H
 #define TARSIN_COMMON_HEADERCHARS_P_H
 
+#include "common/ascii_p.h"
 #include "common/hexdigits_p.h"
 
 #include <QtCore/QByteArray>
@@ -40,9 +41,8 @@ enum : quint16 {
     QpLiteral = 0x0100,     // RFC 2045 6.7 (2): 33 to 60 and 62 to 126
     HexDigit = 0x0200,      // 0-9 A-F a-f
     AsciiSpace = 0x0400,    // SP HT LF VT FF CR: what QByteArray::trimmed() removes
-    Alphanumeric = 0x0800,  // ALPHA DIGIT
-    Printable = 0x1000,     // SP and VCHAR (32 to 126)
-    MimeCharsetChar = 0x2000, // RFC 2978 mime-charset-chars: ALPHA DIGIT ! # $ % & ' + - ^ _ ` { } ~
+    Printable = 0x0800,     // SP and VCHAR (32 to 126)
+    MimeCharsetChar = 0x1000, // RFC 2978 mime-charset-chars: ALPHA DIGIT ! # $ % & ' + - ^ _ ` { } ~
 };
 
 constexpr std::array<quint16, 256> makeTable()
@@ -53,9 +53,8 @@ constexpr std::array<quint16, 256> makeTable()
             t[uchar(*chars)] |= bit;
     };
     for (int c = 0; c < 256; ++c) {
-        const bool alnum = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (alnum)
-            t[c] |= Alphanumeric | Atext | PhraseSafe;
+        if (isAsciiAlphanumeric(uchar(c)))
+            t[c] |= Atext | PhraseSafe | MimeCharsetChar;
         if (c >= 32 && c <= 126)
             t[c] |= Printable;
         if ((c >= 33 && c <= 60) || (c >= 62 && c <= 126))
@@ -75,10 +74,6 @@ constexpr std::array<quint16, 256> makeTable()
             t[c] |= AttributeChar;
     }
     mark("!*+-/", PhraseSafe);
-    for (int c = 0; c < 256; ++c) {
-        if (t[c] & Alphanumeric)
-            t[c] |= MimeCharsetChar;
-    }
     mark("!#$%&'+-^_`{}~", MimeCharsetChar);
     mark("0123456789ABCDEFabcdef", HexDigit);
     mark(" \t\n\v\f\r", AsciiSpace);
@@ -191,6 +186,10 @@ public:
     void append(QByteArrayView whitespace, QByteArrayView bytes, qsizetype reserve = 0);
 
     const QByteArray &result() const { return mOut; }
+    // Room for size bytes of output, made at once; squeeze() gives back
+    // what the output did not take.
+    void reserve(qsizetype size) { mOut.reserve(size); }
+    void squeeze() { mOut.squeeze(); }
 
 private:
     QByteArray mOut;

@@ -1,8 +1,10 @@
 // UTF-8 validation after RFC 3629 section 4, with ASCII runs taken eight
-// bytes at a time.
+// bytes at a time, and pieces of UTF-8 text as QString.
 
 #include "common/utf8_p.h"
 #include "common/swar_p.h"
+
+#include <QtCore/QStringConverter>
 
 #include <cstring>
 
@@ -57,6 +59,14 @@ bool isWellFormedUtf8(const uchar *p, const uchar *const end)
         p += length;
     }
     return true;
+}
+
+QString utf8PieceToText(QByteArrayView bytes)
+{
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
 }
 
 } // namespace Tarsin

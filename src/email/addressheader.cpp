@@ -17,6 +17,7 @@
 #include "email/addressparser_p.h"
 
 #include "common/headerchars_p.h"
+#include "common/utf8_p.h"
 
 #include <tarsin/codecs.h>
 
@@ -91,7 +92,7 @@ QString readableAddress(QByteArrayView addrSpec)
         }
         address += *p;
     }
-    return fromIdn(QString::fromUtf8(address));
+    return fromIdn(Tarsin::utf8PieceToText(address)); // U+FEFF at its start is no byte-order mark
 }
 
 QList<Mailbox> mailboxesOfUnfolded(QStringView value)
@@ -119,6 +120,10 @@ QList<Mailbox> parseAddressHeader(QByteArrayView value)
 
 QList<Mailbox> parseAddressHeader(QStringView value)
 {
+    // A leading U+FEFF is the text form of the byte-order mark that the
+    // byte form drops; it is not the first mailbox.
+    if (value.startsWith(QChar(0xFEFF)))
+        value = value.sliced(1);
     return mailboxesOfUnfolded(Tarsin::unfoldHeaderValue(value));
 }
 

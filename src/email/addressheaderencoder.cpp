@@ -126,25 +126,15 @@ public:
     {
         QByteArray displayName, addrSpec, comment;
         (void)scan.parts(displayName, addrSpec, comment);
-        QList<QStringView> nameComments;
-        QList<QStringView> addressComments;
-        bool behindAddress = false;
-        QString text; // the UTF-16 text of the comments, nameComments and addressComments view it
-        QList<std::pair<qsizetype, qsizetype>> ranges;
-        QList<bool> inName;
+        // Comments before the '<' go behind the name, the others behind
+        // the address.
+        QStringList nameComments;
+        QStringList addressComments;
         for (const MailboxSpan &span : scan.spans()) {
-            if (span.kind == MailboxSpan::Address)
-                behindAddress = true;
             if (!span.isComment())
                 continue;
-            const qsizetype at = text.size();
-            text += QString::fromUtf8(scan.text(span));
-            ranges.append({at, text.size() - at});
-            inName.append(scan.hasAngleAddress() && span.kind == MailboxSpan::Comment && !behindAddress);
-        }
-        for (qsizetype i = 0; i < ranges.size(); ++i) {
-            const QStringView view = QStringView(text).sliced(ranges[i].first, ranges[i].second);
-            (inName[i] ? nameComments : addressComments).append(view);
+            const bool inName = scan.hasAngleAddress() && span.begin < scan.angleAddressStart();
+            (inName ? nameComments : addressComments).append(QString::fromUtf8(scan.text(span)));
         }
 
         if (scan.hasAngleAddress()) {

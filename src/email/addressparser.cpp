@@ -40,10 +40,9 @@ SplitRest forEachListEntry(QStringView text, const std::function<bool(QStringVie
     if (text.isEmpty())
         return SplitRest();
 
-    const QChar *const data = text.data();
+    const char16_t *const data = text.utf16();
     const qsizetype size = text.size();
-    bool inQuotes = false;
-    int depth = 0;
+    const char16_t *const end = data + size;
     qsizetype start = 0;
     bool addressSeen = false; // an unquoted '@', '<' or '>' in this entry
     bool inGroup = false;
@@ -66,49 +65,45 @@ SplitRest forEachListEntry(QStringView text, const std::function<bool(QStringVie
         addressSeen = false;
     };
 
+    // Quoted strings and comments are stepped over whole, as the mailbox
+    // scanner steps over them; a text that ends in one drops the entry.
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = data[i].unicode();
+        const char16_t c = data[i];
         if (!MailboxDelimiters::isListDelimiter(c))
             continue;
         switch (c) {
         case u'"':
-            // Quotes inside comments do not count.
-            if (depth == 0)
-                inQuotes = !inQuotes;
+        case u'(': {
+            const char16_t *p = data + i + 1;
+            const MailboxLexer::Stop stop = c == u'"' ? MailboxLexer::toQuoteEnd(p, end)
+                                                      : MailboxLexer::toCommentEnd(p, end);
+            if (stop != MailboxLexer::Stop::Closed)
+                return {c == u'"' ? SplitRest::InQuote : SplitRest::InComment, start};
+            i = p - data;
             break;
-        case u'(':
-            if (!inQuotes)
-                ++depth;
-            break;
+        }
         case u')':
-            if (!inQuotes) {
-                if (depth == 0) {
-                    // Unmatched: nothing after this point can be trusted.
-                    return {SplitRest::ClosingParen, start};
-                }
-                --depth;
-            }
-            break;
+            // Unmatched: nothing after this point can be trusted.
+            return {SplitRest::ClosingParen, start};
         case u'\\':
             ++i; // the escaped code unit has no effect
             break;
         case u',':
-        case u';':
-            if (!inQuotes && depth == 0) {
-                const bool endsGroup = inGroup && c == u';';
-                if (!takeEntry(i, endsGroup))
-                    return SplitRest();
-                if (endsGroup && groupEnd)
-                    groupEnd();
-                startEntry(i + 1);
-                inGroup = inGroup && !endsGroup;
-                behindGroup = endsGroup;
-            }
+        case u';': {
+            const bool endsGroup = inGroup && c == u';';
+            if (!takeEntry(i, endsGroup))
+                return SplitRest();
+            if (endsGroup && groupEnd)
+                groupEnd();
+            startEntry(i + 1);
+            inGroup = inGroup && !endsGroup;
+            behindGroup = endsGroup;
             break;
+        }
         case u':':
             // The end of a group name; a ':' behind an address or inside a
             // group is left to the address checks.
-            if (!inQuotes && depth == 0 && !inGroup && !addressSeen) {
+            if (!inGroup && !addressSeen) {
                 if (groupStart)
                     groupStart(text.sliced(start, i - start).trimmed());
                 inGroup = true;
@@ -117,18 +112,14 @@ SplitRest forEachListEntry(QStringView text, const std::function<bool(QStringVie
             }
             break;
         default: // '@', '<', '>'
-            if (!inQuotes && depth == 0)
-                addressSeen = true;
+            addressSeen = true;
             break;
         }
     }
 
-    if (!inQuotes && depth == 0) {
-        if (takeEntry(size, inGroup) && inGroup && groupEnd)
-            groupEnd(); // a group that the text ends without its ';'
-        return SplitRest();
-    }
-    return {inQuotes ? SplitRest::InQuote : SplitRest::InComment, start};
+    if (takeEntry(size, inGroup) && inGroup && groupEnd)
+        groupEnd(); // a group that the text ends without its ';'
+    return SplitRest();
 }
 
 QStringList splitAddressList(const QString &text)

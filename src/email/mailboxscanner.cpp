@@ -21,7 +21,6 @@ namespace {
 // Only the delimiters of the state at hand stop the scan; other bytes go by
 // in runs.
 constexpr quint8 nameStops = MailboxDelimiters::Name;
-constexpr quint8 commentStops = MailboxDelimiters::Comment;
 constexpr quint8 addressStops = MailboxDelimiters::Address;
 
 inline bool stopsIn(quint8 state, char c)
@@ -82,6 +81,24 @@ void MailboxScanner::startRun(MailboxSpan::Kind kind, const char *at)
     mRun = at;
 }
 
+bool MailboxScanner::skipQuotedString(State state)
+{
+    ++mP;
+    switch (MailboxLexer::toQuoteEnd(mP, mEnd)) {
+    case MailboxLexer::Stop::Closed:
+        return true; // mP on the closing quote
+    case MailboxLexer::Stop::EscapeAtEnd:
+        flush(mP + 1);
+        fail(EndsInEscape);
+        return false;
+    case MailboxLexer::Stop::EndOfText:
+        mInQuotes = true;
+        atEndOfText(state);
+        return false;
+    }
+    return false;
+}
+
 bool MailboxScanner::skipEscape()
 {
     // quoted-pair (RFC 5322 section 3.2.1): the backslash and the byte it
@@ -131,16 +148,14 @@ MailboxScanner::State MailboxScanner::nameState()
             continue;
         }
         if (c == '"') {
-            mInQuotes = !mInQuotes;
+            if (!skipQuotedString(NameState))
+                return Finished;
             continue;
         }
-        if (mInQuotes)
-            continue;
         switch (c) {
         case '(':
             flush(mP);
             startRun(MailboxSpan::Comment, mP + 1);
-            mDepth = 1;
             mAfterComment = NameState;
             ++mP;
             return CommentState;
@@ -159,6 +174,7 @@ MailboxScanner::State MailboxScanner::nameState()
             }
             startRun(MailboxSpan::Address, mP + 1);
             mAngleSeen = true;
+            mAngleStart = mP - mText.data();
             ++mP;
             return AddressState;
         case ',':
@@ -203,41 +219,38 @@ MailboxScanner::State MailboxScanner::nameState()
 
 MailboxScanner::State MailboxScanner::commentState()
 {
-    // Quotes are not tracked in comments; nested comments stay in the span.
-    for (;; ++mP) {
-        while (mP != mEnd && !stopsIn(commentStops, *mP))
-            ++mP;
-        if (mP == mEnd || *mP == '\0')
-            return atEndOfText(CommentState);
-        const char c = *mP;
-        if (c == '\\') {
-            if (!skipEscape())
-                return Finished;
-        } else if (c == '(') {
-            ++mDepth;
-        } else if (--mDepth == 0) { // ')'
-            flush(mP, true);
-            const bool inName = mAfterComment == NameState;
-            startRun(inName ? MailboxSpan::Name : MailboxSpan::Address, mP + 1);
-            ++mP;
-            if (inName && mOnlyCommentsBehindAngle) {
-                // Comments right behind the '>' belong to the mailbox.
-                bool blank = true;
-                for (qsizetype i = mSpansKept; i < mSpans.size() && blank; ++i) {
-                    const MailboxSpan &span = mSpans[i];
-                    blank = span.kind != MailboxSpan::Name
-                        || isBlank(mText.data() + span.begin, mText.data() + span.end);
-                }
-                if (blank) {
-                    mMailboxEnd = mP;
-                    mSpansKept = mSpans.size();
-                } else {
-                    mOnlyCommentsBehindAngle = false;
-                }
-            }
-            return mAfterComment;
+    // Nested comments stay in the span.
+    switch (MailboxLexer::toCommentEnd(mP, mEnd)) {
+    case MailboxLexer::Stop::EndOfText:
+        return atEndOfText(CommentState);
+    case MailboxLexer::Stop::EscapeAtEnd:
+        flush(mP + 1);
+        fail(EndsInEscape);
+        return Finished;
+    case MailboxLexer::Stop::Closed:
+        break;
+    }
+    // Closed at mP.
+    flush(mP, true);
+    const bool inName = mAfterComment == NameState;
+    startRun(inName ? MailboxSpan::Name : MailboxSpan::Address, mP + 1);
+    ++mP;
+    if (inName && mOnlyCommentsBehindAngle) {
+        // Comments right behind the '>' belong to the mailbox.
+        bool blank = true;
+        for (qsizetype i = mSpansKept; i < mSpans.size() && blank; ++i) {
+            const MailboxSpan &span = mSpans[i];
+            blank = span.kind != MailboxSpan::Name
+                || isBlank(mText.data() + span.begin, mText.data() + span.end);
+        }
+        if (blank) {
+            mMailboxEnd = mP;
+            mSpansKept = mSpans.size();
+        } else {
+            mOnlyCommentsBehindAngle = false;
         }
     }
+    return mAfterComment;
 }
 
 MailboxScanner::State MailboxScanner::addressState()
@@ -254,11 +267,10 @@ MailboxScanner::State MailboxScanner::addressState()
             continue;
         }
         if (c == '"') {
-            mInQuotes = !mInQuotes;
+            if (!skipQuotedString(AddressState))
+                return Finished;
             continue;
         }
-        if (mInQuotes)
-            continue;
         if (c == '>') {
             flush(mP);
             startRun(MailboxSpan::Name, mP + 1);
@@ -271,7 +283,6 @@ MailboxScanner::State MailboxScanner::addressState()
         // '(': a comment inside the address (CFWS of RFC 5322).
         flush(mP);
         startRun(MailboxSpan::AddressComment, mP + 1);
-        mDepth = 1;
         mAfterComment = AddressState;
         ++mP;
         return CommentState;
@@ -286,18 +297,26 @@ EmailParseResult MailboxScanner::parts(QByteArray &displayName, QByteArray &addr
     comment.clear();
     if (mResult == EmptyInput)
         return EmptyInput;
+    // The first span of a part is copied in one allocation of its size.
+    const auto add = [](QByteArray &part, const char *bytes, qsizetype size) {
+        if (part.isNull())
+            part = QByteArray(bytes, size);
+        else
+            part.append(bytes, size);
+    };
     for (const MailboxSpan &span : mSpans) {
-        const QByteArrayView bytes = text(span);
+        const char *const bytes = mText.data() + span.begin;
+        const qsizetype size = span.end - span.begin;
         switch (span.kind) {
         case MailboxSpan::Name:
-            displayName += bytes;
+            add(displayName, bytes, size);
             break;
         case MailboxSpan::Address:
-            addrSpec += bytes;
+            add(addrSpec, bytes, size);
             break;
         case MailboxSpan::Comment:
         case MailboxSpan::AddressComment:
-            comment += bytes;
+            add(comment, bytes, size);
             // Each closed comment is followed by one space, so that
             // several comments stay apart.
             if (span.closed)

@@ -13,12 +13,14 @@
 #include <QtCore/QVarLengthArray>
 
 #include <array>
+#include <type_traits>
 
 namespace VelEmailAddress {
 
-// The bytes that matter to each state of the mailbox scanner, and (List) to
-// the list splitter; all others are copied or skipped in runs. Only ASCII
-// bytes are marked, so no byte of a UTF-8 sequence is ever a delimiter.
+// The characters that matter to each state of the mailbox scanner, to the
+// list splitter (List) and inside a quoted string (Quoted); all others are
+// copied or skipped in runs. Only ASCII is marked, so no byte of a UTF-8
+// sequence is ever a delimiter.
 namespace MailboxDelimiters {
 
 enum : quint8 {
@@ -26,14 +28,15 @@ enum : quint8 {
     Comment = 0x02,
     Address = 0x04,
     List = 0x08,
+    Quoted = 0x10,
 };
 
 constexpr std::array<quint8, 256> makeTable()
 {
     std::array<quint8, 256> table{};
-    table[0] = Name | Comment | Address; // NUL ends the text
-    table[quint8('\\')] = Name | Comment | Address | List;
-    table[quint8('"')] = Name | Address | List;
+    table[0] = Name | Comment | Address | Quoted; // NUL ends the bytes of a mailbox
+    table[quint8('\\')] = Name | Comment | Address | List | Quoted;
+    table[quint8('"')] = Name | Address | List | Quoted;
     table[quint8('(')] = Name | Comment | Address | List;
     table[quint8(')')] = Comment | List;
     table[quint8('<')] = Name | List;
@@ -54,7 +57,78 @@ inline bool isListDelimiter(char16_t c)
     return c < 0x80 && (table[c] & List);
 }
 
+template <typename Char>
+inline bool isDelimiter(Char c, quint8 kinds)
+{
+    const auto u = std::make_unsigned_t<Char>(c);
+    return u < 0x80 && (table[u] & kinds);
+}
+
 } // namespace MailboxDelimiters
+
+// The two pieces of RFC 5322 that every scanner of addresses steps over
+// alike, on the bytes of a mailbox (where a NUL byte ends the text) and on
+// the UTF-16 text of a list (where it does not). A quoted-pair (section
+// 3.2.1) is stepped over whole in both.
+namespace MailboxLexer {
+
+enum class Stop {
+    Closed,      // p is on the character that closes the piece
+    EndOfText,   // p is at the end of the text (or a NUL byte): the piece is open
+    EscapeAtEnd, // p is on a backslash that ends the text
+};
+
+template <typename Char>
+inline bool endsText(const Char *p, const Char *end)
+{
+    return p == end || (std::is_same_v<Char, char> && *p == '\0');
+}
+
+template <typename Char>
+Stop toClosing(const Char *&p, const Char *end, quint8 kind, int depth)
+{
+    for (;; ++p) {
+        while (p != end && !MailboxDelimiters::isDelimiter(*p, kind))
+            ++p;
+        if (endsText(p, end))
+            return Stop::EndOfText;
+        switch (*p) {
+        case Char('\\'):
+            if (endsText(p + 1, end))
+                return Stop::EscapeAtEnd;
+            ++p;
+            break;
+        case Char('"'): // only a delimiter inside a quoted string
+            return Stop::Closed;
+        case Char('('):
+            ++depth;
+            break;
+        case Char(')'):
+            if (--depth == 0)
+                return Stop::Closed;
+            break;
+        default: // a NUL in text
+            break;
+        }
+    }
+}
+
+// A quoted-string (section 3.2.4), from p just behind its opening quote.
+template <typename Char>
+Stop toQuoteEnd(const Char *&p, const Char *end)
+{
+    return toClosing(p, end, MailboxDelimiters::Quoted, 0);
+}
+
+// A comment (section 3.2.2), from p just behind its opening parenthesis:
+// nested comments are part of it, and a quote is no quote inside it.
+template <typename Char>
+Stop toCommentEnd(const Char *&p, const Char *end)
+{
+    return toClosing(p, end, MailboxDelimiters::Comment, 1);
+}
+
+} // namespace MailboxLexer
 
 // A stretch of the scanned text, as offsets into it.
 struct MailboxSpan {
@@ -92,6 +166,8 @@ public:
     }
     // An address in angle brackets was written ("<>" included).
     bool hasAngleAddress() const { return mAngleSeen; }
+    // The offset of the '<' of the angle address; only with one.
+    qsizetype angleAddressStart() const { return mAngleStart; }
     // Where the text after the mailbox starts (with stopAtComma), or the
     // size of the text.
     qsizetype next() const { return mNext; }
@@ -115,6 +191,9 @@ private:
     // Steps over a quoted-pair at p; false (and EndsInEscape) when the
     // backslash ends the text.
     bool skipEscape();
+    // Steps over the quoted string that opens at p; false when the text
+    // ended in it (the result then says why).
+    bool skipQuotedString(State state);
     void stopAt(const char *resume);
     void fail(EmailParseResult result);
 
@@ -129,11 +208,11 @@ private:
     EmailParseResult mResult = Valid;
     qsizetype mNext;
 
-    bool mInQuotes = false;
-    int mDepth = 0;
+    bool mInQuotes = false;          // the text ended inside a quoted string
     State mAfterComment = NameState; // the state a closed comment returns to
     bool mAtSeen = false;            // an unquoted '@' outside angle brackets
     bool mAngleSeen = false;
+    qsizetype mAngleStart = 0;
     bool mInGroup = false;           // behind the ':' of a group name
 
     // Behind the '>' of a complete angle address: where a following mailbox

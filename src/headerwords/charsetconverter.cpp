@@ -11,6 +11,7 @@ namespace Tarsin {
 void CharsetDecoder::open(QByteArrayView charset, QStringConverter::Flags flags)
 {
     mCharset = charset.toByteArray(); // NUL-terminated, as the converter wants it
+    mFlags = flags;
     mDecoder.emplace(mCharset.constData(), flags);
     const char *const name = mDecoder->isValid() ? mDecoder->name() : "";
     // Qt 6.4 accepts its own pseudo-name for the system converter.
@@ -37,6 +38,13 @@ QString CharsetDecoder::convert(QByteArrayView bytes)
     // an ICU converter keeps shift states, another also a cut character;
     // back to the beginning.
     mDecoder->resetState();
+    // The bytes are a piece of a text (an encoded word, a parameter value):
+    // EF BB BF at their start is U+FEFF, a character of the piece, not a
+    // byte-order mark to drop. Rare enough for a converter of its own.
+    if (mKind == Utf8 && bytes.startsWith("\xEF\xBB\xBF")) {
+        QStringDecoder keeping(QStringConverter::Utf8, mFlags | QStringConverter::Flag::ConvertInitialBom);
+        return keeping.decode(bytes);
+    }
     return mDecoder->decode(bytes);
 }
 

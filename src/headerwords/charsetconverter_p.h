@@ -48,8 +48,9 @@ public:
     // The name Qt gives the converter. Only for a valid converter.
     const char *name() const { return mDecoder->name(); }
 
-    // The bytes converted as by a converter made for them alone. Only for a
-    // valid converter.
+    // The bytes converted as by a converter made for them alone, except that
+    // a UTF-8 converter reads EF BB BF at the start as U+FEFF (the bytes are
+    // a piece of a text). Only for a valid converter.
     QString convert(QByteArrayView bytes);
 
     // The name a word converted here reports as used: the charset as
@@ -64,6 +65,7 @@ public:
 private:
     QByteArray mCharset;
     QByteArray mTakenName;
+    QStringConverter::Flags mFlags;
     std::optional<QStringDecoder> mDecoder; // made in place: it stays where ICU saw it
     Kind mKind = Other;
     bool mEntryLooked = false;

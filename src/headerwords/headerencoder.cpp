@@ -38,6 +38,7 @@
 #include <QtCore/QList>
 #include <QtCore/QStringConverter>
 
+#include <cstring>
 #include <optional>
 
 namespace Tarsin {
@@ -58,11 +59,13 @@ inline bool needsEncoding(QChar c)
 // A word to encode: a character above, or "=?".
 bool wordNeedsEncoding(QStringView word)
 {
+    char16_t previous = 0;
     for (QChar c : word) {
-        if (needsEncoding(c))
+        if (needsEncoding(c) || (previous == u'=' && c == u'?'))
             return true;
+        previous = c.unicode();
     }
-    return word.contains(QLatin1String("=?"));
+    return false;
 }
 
 // RFC 5322 section 3.2.3 specials, which an atom cannot hold.
@@ -71,7 +74,7 @@ bool hasSpecials(QStringView text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return isSpecial(c); });
 }
 
-qsizetype qLength(const QByteArray &bytes)
+qsizetype qLength(QByteArrayView bytes)
 {
     qsizetype n = 0;
     for (const char c : bytes)
@@ -85,6 +88,16 @@ inline qsizetype bLength(qsizetype bytes)
 }
 
 // Makes encoded words in one charset.
+//
+// A stretch of text to encode is converted once; each word then takes the
+// characters that fit, its "B" and "Q" lengths counted as they are added.
+// That needs the bytes of each character, which a stateless charset gives
+// alone, the same as in the stretch: UTF-8's show in the bytes, those of
+// other charsets are asked of the converter once per distinct character
+// and checked against the stretch's bytes. A stateful charset
+// (ISO-2022-JP, HZ), whose bytes for a character depend on those before,
+// fails the check; its words are measured by converting each longer start
+// of the text again.
 class WordMaker
 {
 public:
@@ -100,11 +113,19 @@ public:
         bool unrepresentable = false;
         if (mEncoder->isValid()) {
             mLabel = charset.isEmpty() ? QByteArrayLiteral("UTF-8") : charset;
-            mEncoder->encode(wholeText, &unrepresentable);
+            mUtf8 = qstrcmp(mEncoder->name(), "UTF-8") == 0;
+            // Piece by piece: a converter's buffer for a whole long value
+            // would be several times its size.
+            for (qsizetype at = 0; !mUtf8 && !unrepresentable && at < wholeText.size();) {
+                const QStringView piece = pieceAt(wholeText, at);
+                mEncoder->encode(piece, &unrepresentable);
+                at += piece.size();
+            }
         }
         if (!mEncoder->isValid() || unrepresentable) {
             mEncoder = ownEncoder("UTF-8");
             mLabel = QByteArrayLiteral("UTF-8");
+            mUtf8 = true;
         }
         mSentinel = mEncoder->encode(QStringView(&sentinel, 1), &unrepresentable);
     }
@@ -112,10 +133,172 @@ public:
     // "=?", the label, "?B?" or "?Q?" and "?=".
     qsizetype overhead() const { return mLabel.size() + 7; }
 
+    // Starts a stretch of text to encode: the words taken next are starts of
+    // text and of what each leaves (a stretch's text may stand where an
+    // earlier one stood, so the maker never guesses from where it lies).
+    void beginStretch(QStringView text) { startRun(text); }
+
     // Takes the longest start of text, in whole characters, whose encoded
     // word is at most room characters long (at least one character, even if
     // its word is longer) and returns its length; *word receives the word.
     qsizetype take(QStringView text, qsizetype room, QByteArray *word)
+    {
+        const qsizetype byteAt = prepare(text);
+        if (mMode == Mode::Prefixes)
+            return takeByPrefixes(text, room, word);
+        if (mMode == Mode::Utf8)
+            return takeUtf8(text, byteAt, room, word);
+        // Characters one at a time, their bytes' lengths summed.
+        qsizetype taken = 0;
+        qsizetype bytes = 0;
+        qsizetype q = 0;
+        while (taken < text.size()) {
+            int units = 1;
+            const int length = characterLength(text, taken, &units);
+            const qsizetype qAdd = qLength(QByteArrayView(mRunBytes).sliced(byteAt + bytes, length));
+            if (taken > 0 && overhead() + qMin(bLength(bytes + length), q + qAdd) > room)
+                break;
+            taken += units;
+            bytes += length;
+            q += qAdd;
+        }
+        *word = makeWord(QByteArrayView(mRunBytes).sliced(byteAt, bytes), q);
+        remember(text, byteAt, taken, bytes);
+        return taken;
+    }
+
+private:
+    enum class Mode { Utf8, Stateless, Prefixes };
+
+    static bool isContinuation(uchar c) { return (c & 0xC0) == 0x80; }
+    static qsizetype qAdd(uchar c) { return isPhraseSafe(c) || c == ' ' ? 1 : 3; }
+
+    // take() in UTF-8, whose character boundaries the bytes show. Both
+    // lengths grow with the bytes taken, so the longest start that fits is
+    // the longer of the longest in "B" (its length is arithmetic) and the
+    // longest in "Q" (counted byte by byte up to the room).
+    qsizetype takeUtf8(QStringView text, qsizetype byteAt, qsizetype room, QByteArray *word)
+    {
+        const auto *const p = reinterpret_cast<const uchar *>(mRunBytes.constData()) + byteAt;
+        const qsizetype n = mRunBytes.size() - byteAt;
+        const qsizetype payload = room - overhead();
+        qsizetype bBytes = qMin(n, payload >= 4 ? payload / 4 * 3 : 0);
+        while (bBytes > 0 && bBytes < n && isContinuation(p[bBytes]))
+            --bBytes;
+        qsizetype q = 0;
+        qsizetype qBytes = 0;
+        while (qBytes < n && q + qAdd(p[qBytes]) <= payload)
+            q += qAdd(p[qBytes++]);
+        while (qBytes > 0 && qBytes < n && isContinuation(p[qBytes]))
+            q -= qAdd(p[--qBytes]);
+        qsizetype bytes = qMax(bBytes, qBytes);
+        bool useB = bytes > qBytes;
+        if (bytes == 0) {
+            // One character, however long its word.
+            bytes = 1;
+            while (bytes < n && isContinuation(p[bytes]))
+                ++bytes;
+            q = 0;
+            for (qsizetype i = 0; i < bytes; ++i)
+                q += qAdd(p[i]);
+            qBytes = bytes;
+            useB = false;
+        }
+        if (!useB)
+            useB = bLength(bytes) < q;
+        *word = makeWord(QByteArrayView(p, bytes), useB ? bLength(bytes) + 1 : q);
+        // Units: one per character, two for one of four bytes (a pair).
+        qsizetype units = 0;
+        for (qsizetype i = 0; i < bytes; ++i)
+            units += !isContinuation(p[i]) + (p[i] >= 0xF0);
+        remember(text, byteAt, units, bytes);
+        return units;
+    }
+
+    void remember(QStringView text, qsizetype byteAt, qsizetype units, qsizetype bytes)
+    {
+        const qsizetype unit = text.data() - mRun.data();
+        mKnown[0] = {unit, byteAt};
+        mKnown[1] = {unit + units, byteAt + bytes};
+    }
+
+    // The offset in the stretch's bytes at which text starts. A text that is
+    // not the rest of the current stretch from where a word taken started or
+    // ended starts a new stretch (a safety net: appendEncoded() begins each).
+    qsizetype prepare(QStringView text)
+    {
+        if (mRunValid && text.data() >= mRun.data()
+            && text.data() + text.size() == mRun.data() + mRun.size()) {
+            const qsizetype unit = text.data() - mRun.data();
+            for (const Known &known : mKnown) {
+                if (known.unit == unit)
+                    return known.byte;
+            }
+        }
+        startRun(text);
+        return 0;
+    }
+
+    void startRun(QStringView text)
+    {
+        mRunValid = true;
+        mRun = text;
+        mKnown[0] = mKnown[1] = {0, 0};
+        if (mUtf8) {
+            mRunBytes = text.toUtf8();
+            mMode = Mode::Utf8;
+            return;
+        }
+        // Converted piece by piece, each checked: in a stateless charset the
+        // pieces' bytes joined are the stretch's.
+        mRunBytes.clear();
+        mMode = Mode::Stateless;
+        for (qsizetype at = 0; at < text.size();) {
+            const QStringView piece = pieceAt(text, at);
+            const QByteArray bytes = encode(piece);
+            qsizetype sum = 0;
+            int units = 1;
+            for (qsizetype i = 0; i < piece.size(); i += units)
+                sum += characterLength(piece, i, &units);
+            if (sum != bytes.size()) {
+                mMode = Mode::Prefixes;
+                mRunBytes = QByteArray();
+                return;
+            }
+            mRunBytes += bytes;
+            at += piece.size();
+        }
+    }
+
+    // The piece of text from at that is converted in one go: at most 16 Ki
+    // units, whole characters.
+    static QStringView pieceAt(QStringView text, qsizetype at)
+    {
+        qsizetype size = qMin<qsizetype>(16 << 10, text.size() - at);
+        if (at + size < text.size() && text[at + size - 1].isHighSurrogate())
+            --size;
+        return text.sliced(at, size);
+    }
+
+    // The length of the character at text[i] alone in the charset, from a
+    // small cache by code point.
+    int characterLength(QStringView text, qsizetype i, int *units)
+    {
+        char32_t c = text[i].unicode();
+        *units = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(char16_t(c), text[i + 1].unicode());
+            *units = 2;
+        }
+        CachedLength &cached = mLengths[c % std::size(mLengths)];
+        if (cached.character != c || cached.length < 0) {
+            cached.character = c;
+            cached.length = int(encode(text.sliced(i, *units)).size());
+        }
+        return cached.length;
+    }
+
+    qsizetype takeByPrefixes(QStringView text, qsizetype room, QByteArray *word)
     {
         qsizetype taken = 0;
         QByteArray takenBytes;
@@ -130,10 +313,10 @@ public:
             takenBytes = std::move(bytes);
         }
         *word = makeWord(takenBytes);
+        remember(text, 0, taken, 0); // the next word goes on in this stretch
         return taken;
     }
 
-private:
     // The bytes of text alone, in the charset's initial state at both ends.
     // A stateful charset (ISO-2022-JP, HZ) switches back to ASCII only in
     // front of an ASCII character, and Qt's encoders write nothing when the
@@ -142,33 +325,72 @@ private:
     QByteArray encode(QStringView text)
     {
         bool unrepresentable = false;
-        QByteArray bytes = mEncoder->encode(text.toString() + sentinel, &unrepresentable);
+        QString withSentinel;
+        withSentinel.reserve(text.size() + 1);
+        withSentinel.append(text);
+        withSentinel.append(sentinel);
+        QByteArray bytes = mEncoder->encode(withSentinel, &unrepresentable);
         if (bytes.endsWith(mSentinel))
             bytes.chop(mSentinel.size());
         return bytes;
     }
 
-    QByteArray makeWord(const QByteArray &bytes) const
+    // The word, written into a buffer kept from word to word (the caller
+    // lets go of each word before asking for the next).
+    // q: the bytes' "Q" length, when the caller has counted it.
+    QByteArray makeWord(QByteArrayView bytes, qsizetype q = -1)
     {
-        QByteArray word = "=?" + mLabel;
-        if (bLength(bytes.size()) < qLength(bytes)) {
-            word += "?B?";
-            word += bytes.toBase64();
+        static constexpr char base64[] =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        if (q < 0)
+            q = qLength(bytes);
+        const qsizetype b = bLength(bytes.size());
+        mWord.resize(overhead() + qMin(q, b));
+        char *d = mWord.data();
+        *d++ = '=';
+        *d++ = '?';
+        memcpy(d, mLabel.constData(), size_t(mLabel.size()));
+        d += mLabel.size();
+        *d++ = '?';
+        const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+        const auto *const end = p + bytes.size();
+        if (b < q) {
+            *d++ = 'B';
+            *d++ = '?';
+            for (; end - p >= 3; p += 3) {
+                *d++ = base64[p[0] >> 2];
+                *d++ = base64[(p[0] & 3) << 4 | p[1] >> 4];
+                *d++ = base64[(p[1] & 15) << 2 | p[2] >> 6];
+                *d++ = base64[p[2] & 63];
+            }
+            if (end - p == 1) {
+                *d++ = base64[p[0] >> 2];
+                *d++ = base64[(p[0] & 3) << 4];
+                *d++ = '=';
+                *d++ = '=';
+            } else if (end - p == 2) {
+                *d++ = base64[p[0] >> 2];
+                *d++ = base64[(p[0] & 3) << 4 | p[1] >> 4];
+                *d++ = base64[(p[1] & 15) << 2];
+                *d++ = '=';
+            }
         } else {
-            word += "?Q?";
-            for (const char c : bytes) {
-                const uchar u = uchar(c);
-                if (isPhraseSafe(u)) {
-                    word += c;
-                } else if (c == ' ') {
-                    word += '_';
+            *d++ = 'Q';
+            *d++ = '?';
+            for (; p != end; ++p) {
+                if (isPhraseSafe(*p)) {
+                    *d++ = char(*p);
+                } else if (*p == ' ') {
+                    *d++ = '_';
                 } else {
-                    appendHexEscape(word, '=', u);
+                    d = writeHexEscape(d, '=', *p);
                 }
             }
         }
-        word += "?=";
-        return word;
+        *d++ = '?';
+        *d++ = '=';
+        Q_ASSERT(d == mWord.constData() + mWord.size());
+        return mWord;
     }
 
     CharsetEncoder *ownEncoder(QByteArrayView name)
@@ -180,10 +402,29 @@ private:
 
     static constexpr QChar sentinel = QLatin1Char('x');
 
+    struct CachedLength {
+        char32_t character = 0;
+        int length = -1;
+    };
+
     CharsetEncoder *mEncoder = nullptr; // the thread's or mOwnEncoder
     std::optional<CharsetEncoder> mOwnEncoder;
     QByteArray mLabel;
     QByteArray mSentinel; // the sentinel's bytes in the charset
+    QByteArray mWord; // the word, kept from word to word
+    bool mUtf8 = false;
+    // The stretch being encoded, its bytes, and the byte offsets of the
+    // start and end of the last word taken.
+    struct Known {
+        qsizetype unit;
+        qsizetype byte;
+    };
+    Mode mMode = Mode::Utf8;
+    bool mRunValid = false;
+    QStringView mRun;
+    QByteArray mRunBytes;
+    Known mKnown[2] = {};
+    CachedLength mLengths[256];
 };
 
 using Piece = HeaderPiece;
@@ -191,6 +432,7 @@ using Piece = HeaderPiece;
 // Writes a stretch of text as encoded words, as many as it needs.
 void appendEncoded(HeaderFolder &folder, WordMaker &maker, QByteArray whitespace, QStringView text)
 {
+    maker.beginStretch(text);
     while (!text.isEmpty()) {
         const auto room = [&] {
             return qMin(maxEncodedWordLength, maxLineLength - folder.column() - whitespace.size());
@@ -206,16 +448,6 @@ void appendEncoded(HeaderFolder &folder, WordMaker &maker, QByteArray whitespace
         text = text.sliced(taken);
         whitespace = QByteArrayLiteral(" "); // dropped by readers between two encoded words
     }
-}
-
-QByteArray writePieces(const QList<Piece> &pieces, QByteArrayView headerName,
-                       const QByteArray &charset, QStringView wholeText,
-                       Codec::NewlineType newline)
-{
-    HeaderValueWriter writer(headerName, charset, wholeText, newline);
-    for (const Piece &piece : pieces)
-        writer.write(piece);
-    return writer.result();
 }
 
 // Splits text into words and the blanks in front of each; blanks at the
@@ -286,9 +518,74 @@ void appendText(QList<Piece> &pieces, QStringView text, QByteArray firstWhitespa
 QByteArray encodeRFC2047Header(QStringView text, QByteArrayView headerName,
                                const QByteArray &charset, Codec::NewlineType newline)
 {
-    QList<Piece> pieces;
-    appendText(pieces, text, QByteArray(), false);
-    return writePieces(pieces, headerName, charset, text, newline);
+    // The words as they come, without a list of pieces: a value of a
+    // million one-letter words costs its output and little more.
+    HeaderFolder folder(headerName.isEmpty() ? 0 : headerName.size() + 2,
+                        newline == Codec::NewlineCRLF);
+    WordMaker maker(charset, text);
+    // Encoded words take more than the text, plain words about as much:
+    // room for the common case at once, not grown step by step.
+    folder.reserve(2 * text.size() + 64);
+    QByteArray whitespace;
+    QByteArray bytes;
+    const auto blanksFrom = [&](qsizetype pos) {
+        while (pos < text.size() && isBlank(text[pos]))
+            ++pos;
+        return pos;
+    };
+    const auto wordFrom = [&](qsizetype pos) {
+        while (pos < text.size() && !isBlank(text[pos]))
+            ++pos;
+        return pos;
+    };
+    qsizetype pos = 0;
+    if (blanksFrom(0) == text.size() && !text.isEmpty()) {
+        // Blanks alone
+        folder.append(text.toLatin1(), QByteArrayView());
+        return folder.result();
+    }
+    while (pos < text.size()) {
+        const qsizetype start = blanksFrom(pos);
+        const qsizetype end = wordFrom(start);
+        whitespace.resize(start - pos);
+        for (qsizetype i = pos; i < start; ++i)
+            whitespace[i - pos] = char(text[i].unicode());
+        pos = end;
+        if (!wordNeedsEncoding(text.sliced(start, end - start))) {
+            // Blanks at the end go with the last plain word, so that they
+            // fold with it.
+            if (blanksFrom(end) == text.size())
+                pos = text.size();
+            const QStringView plain = text.sliced(start, pos - start);
+            bytes.resize(plain.size());
+            bool ascii = true;
+            for (qsizetype i = 0; i < plain.size() && ascii; ++i) {
+                bytes[i] = char(plain[i].unicode());
+                ascii = plain[i].unicode() < 0x80;
+            }
+            folder.append(whitespace, ascii ? QByteArrayView(bytes) : QByteArrayView(plain.toUtf8()));
+            continue;
+        }
+        // A run of words to encode, with the blanks between them, and those
+        // at the end, which would be lost behind the last encoded word.
+        qsizetype runEnd = end;
+        for (;;) {
+            const qsizetype next = blanksFrom(runEnd);
+            if (next == text.size()) {
+                runEnd = next;
+                break;
+            }
+            const qsizetype nextEnd = wordFrom(next);
+            if (!wordNeedsEncoding(text.sliced(next, nextEnd - next)))
+                break;
+            runEnd = nextEnd;
+        }
+        appendEncoded(folder, maker, whitespace, text.sliced(start, runEnd - start));
+        pos = runEnd;
+    }
+    if (folder.result().capacity() - folder.result().size() > folder.result().size() / 8 + 64)
+        folder.squeeze();
+    return folder.result();
 }
 
 // The pieces for the address-header encoder of the e-mail layer, which

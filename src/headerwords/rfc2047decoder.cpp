@@ -450,11 +450,10 @@ void HeaderValueDecoder::appendConverted(CharsetDecoder &converter, const char *
 {
     if (mPath == Rfc2047DecodePath::Fast) {
         if (converter.kind() == CharsetDecoder::Utf8) {
-            // The converter drops a byte-order mark at the start; leave that
-            // case to it.
-            const bool bom = size >= 3 && memcmp(data, "\xEF\xBB\xBF", 3) == 0;
-            if (!bom && isWellFormedUtf8(reinterpret_cast<const uchar *>(data),
-                                         reinterpret_cast<const uchar *>(data + size))) {
+            // A word's bytes are a piece of the text: EF BB BF at their
+            // start is U+FEFF, which the converter keeps too.
+            if (isWellFormedUtf8(reinterpret_cast<const uchar *>(data),
+                                 reinterpret_cast<const uchar *>(data + size))) {
                 mOut.append(data, size);
                 return;
             }
@@ -495,7 +494,11 @@ void HeaderValueDecoder::ensureRoom(qsizetype size)
 
 QString HeaderValueDecoder::finalText(QByteArrayView bytes)
 {
-    QString text = QString::fromUtf8(bytes);
+    // A byte-order mark at the start of the value is not text (the text
+    // form, converted to UTF-8 for decoding, drops a leading U+FEFF alike);
+    // U+FEFF that a word starts with is a character of the text.
+    const bool inputBom = mEnd - mBegin >= 3 && memcmp(mBegin, "\xEF\xBB\xBF", 3) == 0;
+    QString text = inputBom ? QString::fromUtf8(bytes) : utf8PieceToText(bytes);
     if (!QStringView(text).contains(QChar(replacementCharacter)))
         return text;
     // Not clean UTF-8: read the whole value in the system charset.

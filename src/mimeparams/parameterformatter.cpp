@@ -30,14 +30,6 @@ constexpr qsizetype maxLineLength = HeaderFolder::maxLineLength;
 // A parameter on a line of its own: a blank in front, ";" behind.
 constexpr qsizetype maxParameterLength = maxLineLength - 2;
 
-// A value that may stand unquoted. "*", "'" and "%" are token characters,
-// but readers that take values by RFC 2231's rules stop at them.
-bool standsUnquoted(QByteArrayView text)
-{
-    return !text.isEmpty()
-        && std::all_of(text.begin(), text.end(), [](char c) { return isAttributeChar(uchar(c)); });
-}
-
 // Characters other than those allowed written as "_".
 QByteArray sanitized(QStringView text, bool (*allowed)(uchar), bool slash = false)
 {
@@ -52,30 +44,67 @@ QByteArray sanitized(QStringView text, bool (*allowed)(uchar), bool slash = fals
 
 bool isPrintableText(QStringView text)
 {
-    return std::all_of(text.begin(), text.end(),
-                       [](QChar c) { return isPrintableAscii(c.unicode()); });
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return isPrintableAscii(c); });
 }
 
-// The percent-encoded UTF-8 of each character of text, one entry each.
-QList<QByteArray> encodedCharacters(QStringView text)
+// The quoted form of printable ASCII text: its length, and the text.
+qsizetype quotedLength(QStringView text)
 {
-    QList<QByteArray> characters;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        qsizetype length = 1;
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            length = 2;
-        QByteArray encoded;
-        for (const char c : text.sliced(i, length).toUtf8()) {
-            const uchar u = uchar(c);
-            if (isAttributeChar(u))
-                encoded += c;
-            else
-                appendHexEscape(encoded, '%', u);
-        }
-        characters.append(encoded);
-        i += length - 1;
+    qsizetype length = 2;
+    for (QChar c : text)
+        length += c == QLatin1Char('"') || c == QLatin1Char('\\') ? 2 : 1;
+    return length;
+}
+
+void appendQuoted(QByteArray &out, QStringView text)
+{
+    out += '"';
+    for (QChar c : text) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            out += '\\';
+        out += char(c.unicode());
     }
-    return characters;
+    out += '"';
+}
+
+// The percent-encoded UTF-8 of the character at text[i] into buffer (room
+// for 12 bytes); returns its length and sets *units to the UTF-16 units it
+// took. A lone surrogate is written as "?", as QString::toUtf8() writes it.
+int encodedCharacter(QStringView text, qsizetype i, char *buffer, int *units)
+{
+    char32_t u = text[i].unicode();
+    *units = 1;
+    if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        u = QChar::surrogateToUcs4(char16_t(u), text[i + 1].unicode());
+        *units = 2;
+    } else if (QChar::isSurrogate(u)) {
+        u = '?';
+    }
+    uchar bytes[4];
+    int count = 0;
+    if (u < 0x80) {
+        bytes[count++] = uchar(u);
+    } else if (u < 0x800) {
+        bytes[count++] = uchar(0xC0 | u >> 6);
+        bytes[count++] = uchar(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        bytes[count++] = uchar(0xE0 | u >> 12);
+        bytes[count++] = uchar(0x80 | (u >> 6 & 0x3F));
+        bytes[count++] = uchar(0x80 | (u & 0x3F));
+    } else {
+        bytes[count++] = uchar(0xF0 | u >> 18);
+        bytes[count++] = uchar(0x80 | (u >> 12 & 0x3F));
+        bytes[count++] = uchar(0x80 | (u >> 6 & 0x3F));
+        bytes[count++] = uchar(0x80 | (u & 0x3F));
+    }
+    int length = 0;
+    for (int k = 0; k < count; ++k) {
+        if (isAttributeChar(bytes[k]))
+            buffer[length++] = char(bytes[k]);
+        else
+            length = int(writeHexEscape(buffer + length, '%', bytes[k]) - buffer);
+    }
+    return length;
 }
 
 // "name*N" + marker + "=": the start of section N.
@@ -84,62 +113,121 @@ QByteArray sectionStart(const QByteArray &name, int number, const char *marker)
     return name + '*' + QByteArray::number(number) + marker;
 }
 
-// One parameter as the pieces that each must stand on one line.
-QList<QByteArray> formatParameter(const MimeParameter &parameter)
+// Writes the pieces that must each stand on one line, each behind ";" and
+// a blank, or behind ";", a line end and a blank where it would not fit.
+// A piece is held until the next comes, as whether a ";" follows it counts.
+class Writer
+{
+public:
+    Writer(HeaderFolder &folder) : mFolder(folder) {}
+
+    void piece(QByteArray &&piece)
+    {
+        if (mHasPending)
+            write(true);
+        mPending = std::move(piece);
+        mHasPending = true;
+    }
+
+    void finish()
+    {
+        if (mHasPending)
+            write(false);
+        mHasPending = false;
+    }
+
+private:
+    void write(bool more)
+    {
+        // The ";" behind the piece must stand on its line too.
+        mFolder.append({}, ";");
+        mFolder.append(" ", mPending, more ? 1 : 0);
+    }
+
+    HeaderFolder &mFolder;
+    QByteArray mPending;
+    bool mHasPending = false;
+};
+
+// One parameter as the pieces that each must stand on one line. Each piece
+// is made at its size; nothing the size of the whole value is made besides
+// the output.
+void formatParameter(const MimeParameter &parameter, Writer &writer)
 {
     const QByteArray name = parameter.name.isEmpty()
         ? QByteArrayLiteral("_")
         : sanitized(parameter.name, isAttributeChar);
+    const QStringView value = parameter.value;
 
     // Text that looks like an RFC 2047 encoded word would be decoded by
     // readers that decode them in quoted values; RFC 2231 escapes it.
-    if (parameter.language.isEmpty() && isPrintableText(parameter.value)
-        && !parameter.value.contains(QLatin1String("=?"))) {
-        const QByteArray text = parameter.value.toLatin1();
-        const QByteArray whole = name + '=' + (standsUnquoted(text) ? text : quotedString(text));
-        if (whole.size() <= maxParameterLength || text.isEmpty())
-            return {whole};
+    if (parameter.language.isEmpty() && isPrintableText(value)
+        && !value.contains(QLatin1String("=?"))) {
+        const bool unquoted = !value.isEmpty()
+            && std::all_of(value.begin(), value.end(),
+                           [](QChar c) { return isAttributeChar(uchar(c.unicode())); });
+        const qsizetype valueLength = unquoted ? value.size() : quotedLength(value);
+        if (name.size() + 1 + valueLength <= maxParameterLength || value.isEmpty()) {
+            QByteArray whole;
+            whole.reserve(name.size() + 1 + valueLength);
+            whole += name;
+            whole += '=';
+            if (unquoted)
+                whole += value.toLatin1();
+            else
+                appendQuoted(whole, value);
+            writer.piece(std::move(whole));
+            return;
+        }
         // Continuations of quoted strings, as many characters as fit each.
-        QList<QByteArray> sections;
         qsizetype pos = 0;
-        while (pos < text.size()) {
-            const QByteArray start = sectionStart(name, int(sections.size()), "=");
-            QByteArray chunk;
-            qsizetype length = start.size() + 2;
-            while (pos < text.size()) {
-                const qsizetype add = text[pos] == '"' || text[pos] == '\\' ? 2 : 1;
-                if (!chunk.isEmpty() && length + add > maxParameterLength)
+        for (int number = 0; pos < value.size(); ++number) {
+            QByteArray section = sectionStart(name, number, "=");
+            qsizetype length = section.size() + 2;
+            const qsizetype from = pos;
+            while (pos < value.size()) {
+                const qsizetype add = value[pos] == QLatin1Char('"') || value[pos] == QLatin1Char('\\') ? 2 : 1;
+                if (pos > from && length + add > maxParameterLength)
                     break;
-                chunk += text[pos++];
+                ++pos;
                 length += add;
             }
-            sections.append(start + quotedString(chunk));
+            appendQuoted(section, value.sliced(from, pos - from));
+            writer.piece(std::move(section));
         }
-        return sections;
+        return;
     }
 
     const QByteArray head = "utf-8'" + sanitized(QString::fromLatin1(parameter.language),
                                                  isAttributeChar) + '\'';
-    const QList<QByteArray> characters = encodedCharacters(parameter.value);
-    QByteArray whole = name + "*=" + head;
-    for (const QByteArray &c : characters)
-        whole += c;
-    if (whole.size() <= maxParameterLength)
-        return {whole};
-    QList<QByteArray> sections;
+    char buffer[12];
+    int units = 1;
+    qsizetype encodedLength = 0;
+    for (qsizetype i = 0; i < value.size(); i += units)
+        encodedLength += encodedCharacter(value, i, buffer, &units);
+    if (name.size() + 2 + head.size() + encodedLength <= maxParameterLength) {
+        QByteArray whole = name + "*=" + head;
+        for (qsizetype i = 0; i < value.size(); i += units)
+            whole.append(buffer, encodedCharacter(value, i, buffer, &units));
+        writer.piece(std::move(whole));
+        return;
+    }
     qsizetype next = 0;
+    int number = 0;
     do {
-        QByteArray section = sectionStart(name, int(sections.size()), "*=");
-        if (sections.isEmpty())
+        QByteArray section = sectionStart(name, number, "*=");
+        if (number++ == 0)
             section += head;
         const qsizetype empty = section.size();
-        while (next < characters.size()
-               && (section.size() == empty
-                   || section.size() + characters[next].size() <= maxParameterLength))
-            section += characters[next++];
-        sections.append(section);
-    } while (next < characters.size());
-    return sections;
+        while (next < value.size()) {
+            const int length = encodedCharacter(value, next, buffer, &units);
+            if (section.size() != empty && section.size() + length > maxParameterLength)
+                break;
+            section.append(buffer, length);
+            next += units;
+        }
+        writer.piece(std::move(section));
+    } while (next < value.size());
 }
 
 } // namespace
@@ -147,19 +235,13 @@ QList<QByteArray> formatParameter(const MimeParameter &parameter)
 QByteArray formatMimeHeaderValue(const MimeHeaderValue &value, QByteArrayView headerName,
                                  Codec::NewlineType newline)
 {
-    QList<QByteArray> pieces;
-    for (const MimeParameter &parameter : value.parameters)
-        pieces += formatParameter(parameter);
-
     HeaderFolder folder(headerName.isEmpty() ? 0 : headerName.size() + 2,
                         newline == Codec::NewlineCRLF);
     folder.append({}, sanitized(value.type, isTokenChar, true));
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        // The ";" behind the piece must stand on its line too.
-        const qsizetype semicolon = i + 1 < pieces.size() ? 1 : 0;
-        folder.append({}, ";");
-        folder.append(" ", pieces[i], semicolon);
-    }
+    Writer writer(folder);
+    for (const MimeParameter &parameter : value.parameters)
+        formatParameter(parameter, writer);
+    writer.finish();
     return folder.result();
 }
 

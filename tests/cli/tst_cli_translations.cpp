@@ -70,10 +70,23 @@ void CliTranslationsTest::translatedOutput_data()
         << "tarsin: Aktion fehlt; möglich sind decode, encode (siehe 'tarsin header --help')";
     QTest::newRow("French error") << "fr_FR.UTF-8" << QStringList{QStringLiteral("codecs"), QStringLiteral("x")}
         << "tarsin: trop d’arguments (voir 'tarsin codecs --help')";
+    QTest::newRow("German error, message index") << "de_DE.UTF-8"
+        << QStringList{QStringLiteral("message"), QStringLiteral("index")}
+        << "tarsin: kein PATH angegeben (siehe 'tarsin message index --help')";
+    QTest::newRow("French error, message index --jobs") << "fr_FR.UTF-8"
+        << QStringList{QStringLiteral("message"), QStringLiteral("index"), QStringLiteral("--jobs"),
+                       QStringLiteral("0"), QStringLiteral("x")}
+        << "tarsin: --jobs prend un nombre de 1 à 1024, pas « 0 » (voir 'tarsin message index --help')";
     QTest::newRow("German help, parameters") << "de_DE.UTF-8" << QStringList{QStringLiteral("help"), QStringLiteral("params")}
         << "Parameter von MIME-Kopfzeilen: Werte von Content-Type und Content-Disposition (RFC 2045, RFC 2231).";
     QTest::newRow("French yEnc error") << "fr_FR.UTF-8" << QStringList{QStringLiteral("encode"), QStringLiteral("x-yencode")}
         << "tarsin: x-yencode attend --name NAME pour l’entrée standard (voir 'tarsin encode --help')";
+    QTest::newRow("German uuencode mode error") << "de_DE.UTF-8"
+        << QStringList{QStringLiteral("encode"), QStringLiteral("x-uuencode"), QStringLiteral("--mode"), QStringLiteral("9")}
+        << "tarsin: --mode erwartet oktale Zugriffsrechte wie 644, nicht '9' (siehe 'tarsin encode --help')";
+    QTest::newRow("French yEnc joining error") << "fr_FR.UTF-8"
+        << QStringList{QStringLiteral("decode"), QStringLiteral("x-yencode"), QStringLiteral("a"), QStringLiteral("b")}
+        << "tarsin: réunir les parties de plusieurs articles demande -o FILE, un fichier ordinaire (voir 'tarsin decode --help')";
     QTest::newRow("German folding option error") << "de_DE.UTF-8"
         << QStringList{QStringLiteral("header"), QStringLiteral("encode"), QStringLiteral("--one-word"), QStringLiteral("--crlf"), QStringLiteral("x")}
         << "tarsin: --crlf gilt nicht mit --one-word (siehe 'tarsin header encode --help')";

@@ -388,10 +388,10 @@ void tst_QuotedPrintableCodec::crlfDecoderWarns()
     char out[16];
     char *d = out;
     const char *s = input.constData();
-    // Once per call; the output keeps LF line ends.
+    // Once per decoder, however many calls; the output keeps LF line ends.
     QTest::ignoreMessage(QtWarningMsg, "CRLF output for decoders isn't yet supported!");
     QVERIFY(dec->decode(s, s + 3, d, out + sizeof out));
-    QTest::ignoreMessage(QtWarningMsg, "CRLF output for decoders isn't yet supported!");
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     QVERIFY(dec->decode(s, input.constData() + input.size(), d, out + sizeof out));
     QVERIFY(dec->finish(d, out + sizeof out));
     QCOMPARE(QByteArray(out, int(d - out)), QByteArray("aA\nb"));

@@ -112,6 +112,8 @@ void tst_AddressHeader::parse_data()
     QTest::newRow("entries that do not parse are left out")
         << QByteArray("a@x.org, Joe <j@x.org, Ann (x <a@y.org>, \"open")
         << QStringList{"|a@x.org"};
+    // A byte-order mark before the value is not text, in either form.
+    QTest::newRow("byte-order mark first") << QByteArray("\xEF\xBB\xBF, a@b.c") << QStringList{"|a@b.c"};
 }
 
 void tst_AddressHeader::parse()
@@ -121,6 +123,11 @@ void tst_AddressHeader::parse()
     QCOMPARE(written(parseAddressHeader(QByteArrayView(value))), mailboxes);
     const QString text = QString::fromUtf8(value);
     QCOMPARE(parseAddressHeader(QStringView(text)), parseAddressHeader(QByteArrayView(value)));
+    // fromUtf8() dropped the mark; the text form reads it as the bytes do.
+    if (value.startsWith("\xEF\xBB\xBF")) {
+        const QString marked = QChar(0xFEFF) + text;
+        QCOMPARE(parseAddressHeader(QStringView(marked)), parseAddressHeader(QByteArrayView(value)));
+    }
 }
 
 // Random address lists built from a table of pieces (names that need

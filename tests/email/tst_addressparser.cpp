@@ -24,6 +24,8 @@ private Q_SLOTS:
     void mailboxAfterMailbox_data();
     void mailboxAfterMailbox();
     void splitAddressText();
+    void scannerSpans();
+    void groupEvents();
 };
 
 void tst_AddressParser::splitAddressList_data()
@@ -166,6 +168,17 @@ void tst_AddressParser::parseAddressParts_data()
     QTest::newRow("nested comment keeps inner parentheses")
         << QByteArray("j@e.o (a (b) c)") << false << Valid << QByteArray() << QByteArray("j@e.o")
         << QByteArray("a (b) c");
+    // RFC 5322 appendix A.5: comments (CFWS) inside the angle brackets
+    QTest::newRow("comments inside the address are comments")
+        << QByteArray("Pete(A nice \\) chap) <pete(his account)@silly.test(his host)>") << false
+        << Valid << QByteArray("Pete") << QByteArray("pete@silly.test")
+        << QByteArray("A nice \\) chap his account his host");
+    QTest::newRow("quoted parenthesis in an address is no comment")
+        << QByteArray("<\"a(b\"@x.org>") << false << Valid << QByteArray()
+        << QByteArray("\"a(b\"@x.org") << QByteArray();
+    QTest::newRow("comment left open inside the address")
+        << QByteArray("<a(b@x.org>") << false << OpenComment << QByteArray() << QByteArray("a")
+        << QByteArray("b@x.org>");
     QTest::newRow("> and ) in a name are ordinary")
         << QByteArray("a>b)c") << false << Valid << QByteArray() << QByteArray("a>b)c")
         << QByteArray();
@@ -367,6 +380,53 @@ void tst_AddressParser::splitAddressText()
         QCOMPARE(spec, u"s"_s);
         QCOMPARE(comment, u"c"_s);
     }
+}
+
+// The scanner's spans, in text order, for RFC 5322 appendix A.5's mailbox:
+// what the parser joins into parts and the address-header encoder writes
+// back.
+void tst_AddressParser::scannerSpans()
+{
+    const QByteArray text("Pete(A nice \\) chap) <pete(his account)@silly.test(his host)>");
+    const MailboxScanner scanner(text, true);
+    QCOMPARE(scanner.scanResult(), Valid);
+    QVERIFY(scanner.hasAngleAddress());
+    QCOMPARE(scanner.angleAddressStart(), text.indexOf('<'));
+    QCOMPARE(scanner.next(), text.size());
+    QStringList spans;
+    for (const MailboxSpan &span : scanner.spans()) {
+        static const char *const kinds[] = {"name", "comment", "address", "address comment"};
+        spans.append(QString::fromLatin1(kinds[span.kind]) + (span.closed ? u")"_s : u""_s) + u':'
+                     + QString::fromLatin1(scanner.text(span)));
+    }
+    QCOMPARE(spans, (QStringList{u"name:Pete"_s, u"comment):A nice \\) chap"_s, u"name: "_s,
+                                 u"address:pete"_s, u"address comment):his account"_s,
+                                 u"address:@silly.test"_s, u"address comment):his host"_s}));
+}
+
+// The list splitter reports a group's name before its members and its end
+// behind them, also for an empty group and for one the text ends in.
+void tst_AddressParser::groupEvents()
+{
+    QStringList events;
+    const auto run = [&](const QString &text) {
+        events.clear();
+        forEachListEntry(
+            text,
+            [&](QStringView entry) {
+                events.append(entry.toString());
+                return true;
+            },
+            [&](QStringView name) { events.append(u"start "_s + name.toString()); },
+            [&] { events.append(u"end"_s); });
+        return events;
+    };
+    QCOMPARE(run(u"a@x, G (x): b@y, c@z; d@w"_s),
+             (QStringList{u"a@x"_s, u"start G (x)"_s, u"b@y"_s, u"c@z"_s, u"end"_s, u"d@w"_s}));
+    QCOMPARE(run(u"undisclosed-recipients:;"_s), (QStringList{u"start undisclosed-recipients"_s, u"end"_s}));
+    QCOMPARE(run(u"G: a@x"_s), (QStringList{u"start G"_s, u"a@x"_s, u"end"_s}));
+    QCOMPARE(run(u"\"G: no group\" <a@x>, b@y: c"_s),
+             (QStringList{u"\"G: no group\" <a@x>"_s, u"b@y: c"_s}));
 }
 
 QTEST_APPLESS_MAIN(tst_AddressParser)

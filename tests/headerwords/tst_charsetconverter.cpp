@@ -54,10 +54,15 @@ const QList<QByteArray> &pieces()
     return bytes;
 }
 
+// As a new converter would, but for UTF-8's EF BB BF at the start, which
+// the kept converters read as U+FEFF: the bytes they convert are pieces of
+// a text.
 QString freshlyConverted(const QByteArray &charset, const QByteArray &bytes,
                          QStringConverter::Flags flags)
 {
     QStringDecoder decoder(charset.constData(), flags);
+    if (qstrcmp(decoder.name(), "UTF-8") == 0)
+        decoder = QStringDecoder(charset.constData(), flags | QStringConverter::Flag::ConvertInitialBom);
     return decoder.decode(bytes);
 }
 

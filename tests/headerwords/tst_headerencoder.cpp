@@ -238,6 +238,10 @@ void tst_HeaderEncoder::addressHeaders_data()
         << QStringLiteral("Pete(A nice \\) chap) <pete(his account)@silly.test(his host)>")
         << QByteArray("Pete (A nice \\) chap) <pete@silly.test> (his account) (his host)")
         << QStringLiteral("Pete (A nice \\) chap) <pete@silly.test> (his account) (his host)");
+    QTest::newRow("null address with a comment")
+        << QStringLiteral("Mail Delivery System <> (bounce)")
+        << QByteArray("Mail Delivery System <> (bounce)")
+        << QStringLiteral("Mail Delivery System <> (bounce)");
     QTest::newRow("empty group") << QStringLiteral("undisclosed-recipients:;")
                                  << QByteArray("undisclosed-recipients: ;")
                                  << QStringLiteral("undisclosed-recipients: ;");

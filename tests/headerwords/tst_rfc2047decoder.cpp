@@ -185,6 +185,18 @@ void tst_Rfc2047Decoder::decode_data()
                                                   << wordFirst << QStringLiteral("\ufffd a") << utf8;
     QTest::newRow("incomplete utf-8 at the end of the value") << QByteArray("ab\xc3") << utf8
                                                               << wordFirst << QStringLiteral("ab\ufffd") << utf8;
+
+    // A byte-order mark before the value is not text; U+FEFF in a word is,
+    // at the word's start too (the word is a piece of the text).
+    const QString bom(QChar(0xFEFF));
+    QTest::newRow("byte-order mark before the value") << QByteArray("\xEF\xBB\xBF" "ab") << utf8
+                                                      << wordFirst << QStringLiteral("ab") << QByteArray();
+    QTest::newRow("U+FEFF starting a word") << QByteArray("=?UTF-8?B?77u/YQ==?=") << utf8 << wordFirst
+                                            << bom + QStringLiteral("a") << utf8;
+    QTest::newRow("U+FEFF starting a later word")
+        << QByteArray("x =?UTF-8?Q?=EF=BB=BFa?=") << utf8 << wordFirst << QStringLiteral("x ") + bom + QStringLiteral("a") << utf8;
+    QTest::newRow("mark before the value, U+FEFF starting the word")
+        << QByteArray("\xEF\xBB\xBF=?UTF-8?B?77u/YQ==?=") << utf8 << wordFirst << bom + QStringLiteral("a") << utf8;
 }
 
 void tst_Rfc2047Decoder::decode()
@@ -276,6 +288,10 @@ void tst_Rfc2047Decoder::stringForm_data()
     QTest::newRow("utf-8 split across words")
         << QStringLiteral("=?utf-8?b?0LTQvtGB0YLQsNCy0LvQ?= =?utf-8?b?tdC90L4=?=")
         << QStringLiteral("доставлено");
+    // As the byte form: a leading U+FEFF is the byte-order mark, not text.
+    QTest::newRow("leading U+FEFF") << QString(QChar(0xFEFF)) + QStringLiteral("ab") << QStringLiteral("ab");
+    QTest::newRow("U+FEFF starting a word")
+        << QStringLiteral("=?UTF-8?B?77u/YQ==?=") << QString(QChar(0xFEFF)) + QStringLiteral("a");
 }
 
 void tst_Rfc2047Decoder::stringForm()

@@ -77,6 +77,10 @@ private Q_SLOTS:
     void malformed_data();
     void malformed();
     void lookup();
+    void emptyValues_data();
+    void emptyValues();
+    void byteOrderMark_data();
+    void byteOrderMark();
     void format_data();
     void format();
     void roundTrip();
@@ -270,6 +274,53 @@ void tst_MimeParameters::lookup()
     value.setParameter(QStringLiteral("CHARSET"), QStringLiteral("koi8-r"));
     value.setParameter(QStringLiteral("format"), QStringLiteral("flowed"));
     QCOMPARE(flattened(value), list("Charset=koi8-r|format=flowed"));
+}
+
+void tst_MimeParameters::emptyValues_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    // As Python's email and GMime read them: there, and empty.
+    QTest::newRow("empty quoted string") << QByteArray("attachment; filename=\"\"");
+    QTest::newRow("empty RFC 2231 value") << QByteArray("attachment; filename*=utf-8''");
+    QTest::newRow("empty RFC 2231 sections") << QByteArray("attachment; filename*0*=utf-8''; filename*1=\"\"");
+    QTest::newRow("empty encoded word") << QByteArray("attachment; filename=\"=?utf-8?q?" "?=\"");
+}
+
+void tst_MimeParameters::emptyValues()
+{
+    QFETCH(QByteArray, value);
+    const MimeHeaderValue parsed = parseMimeHeaderValue(value);
+    QVERIFY(parsed.hasParameter(u"filename"));
+    QVERIFY(parsed.parameter(u"filename").isEmpty());
+    QVERIFY(!parsed.parameter(u"filename").isNull());
+}
+
+void tst_MimeParameters::byteOrderMark_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("language");
+    // U+FEFF is a character of the value wherever it stands; UTF-8 readers
+    // that take EF BB BF at the start for a byte-order mark would drop it.
+    const QString bom(QChar(0xFEFF));
+    QTest::newRow("alone") << bom << QByteArray();
+    QTest::newRow("at the start") << bom + QStringLiteral("a.txt") << QByteArray();
+    QTest::newRow("at the end") << QStringLiteral("a.txt") + bom << QByteArray();
+    QTest::newRow("with a language") << bom + QStringLiteral("a") << QByteArray("en");
+    QTest::newRow("at the start of continuations") << bom + QString(200, QChar(0xE9)) << QByteArray();
+}
+
+void tst_MimeParameters::byteOrderMark()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, language);
+    MimeHeaderValue value;
+    value.type = QStringLiteral("attachment");
+    value.parameters.append({QStringLiteral("filename"), text, QByteArray(), language});
+    const MimeHeaderValue parsed = parseMimeHeaderValue(formatMimeHeaderValue(value));
+    QCOMPARE(parsed.parameter(u"filename"), text);
+    // Raw UTF-8 in a quoted string reads the same.
+    const MimeHeaderValue raw = parseMimeHeaderValue("attachment; filename=\"" + text.toUtf8() + '"');
+    QCOMPARE(raw.parameter(u"filename"), text);
 }
 
 void tst_MimeParameters::format_data()

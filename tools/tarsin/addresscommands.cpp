@@ -393,8 +393,9 @@ int runNormalize(const QStringList &args)
     call.parser.addOption(encodeIdn);
     return call.run(args,
                     Tool::tr("Writes each address list in canonical form: "
-                             "\"name <address>\" joined with \", \", encoded words "
-                             "in names and comments decoded, domains in Unicode."),
+                             "\"name <address>\" joined with \", \", groups as "
+                             "\"name: members;\", encoded words in names and comments "
+                             "decoded, domains in Unicode."),
                     QStringLiteral("LIST"), [&call, &encodeIdn](const QByteArray &bytes) {
                         const QString list = QString::fromUtf8(bytes);
                         return writeLine(call.parser.isSet(encodeIdn)

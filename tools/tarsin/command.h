@@ -34,6 +34,10 @@ QList<Command> paramCommands();    // paramcommands.cpp: params
 QList<Command> charsetCommands();  // charsetcommands.cpp: entities, charsets
 QList<Command> addressCommands();  // addresscommands.cpp: address
 QList<Command> detectCommands();   // detectcommands.cpp: detect
+QList<Command> messageCommands();  // messagecommands.cpp: message
+
+// Actions of "tarsin message" that live in files of their own.
+Command messageIndexAction();      // indexcommand.cpp: message index
 
 } // namespace TarsinCli
 

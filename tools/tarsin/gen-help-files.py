@@ -205,7 +205,7 @@ def completion(commands, codecs, kinds, charsets):
                 names += option_names
                 for name in option_names:
                     if value:
-                        kind = {"FILE": "file", "NAME": "charset" if "charset" in name else
+                        kind = {"FILE": "file", "DIR": "dir", "NAME": "charset" if "charset" in name else
                                 "kind" if name == "--kind" else "none"}.get(value, "none")
                         values[path + " " + name] = kind
             options[path] = names
@@ -287,6 +287,7 @@ _tarsin()
             kind) _tarsin_offer "$kinds" ;;
             charset) _tarsin_offer "$charsets" ;;
             file) _tarsin_files ;;
+            dir) COMPREPLY=($(compgen -d -- "$cur")) ;;
             *) COMPREPLY=() ;;
         esac
         return

@@ -101,7 +101,8 @@ int runDecode(const QStringList &args)
         "the words used (\"-\" for none) and a tab.") + u'\n' + foldedLinesNote());
     const QCommandLineOption defaultCharset(
         QStringLiteral("default-charset"),
-        Tool::tr("Charset for words whose own charset is unknown (default UTF-8)."),
+        Tool::tr("Charset for words whose own charset is unknown (default UTF-8), and for raw\n"
+                 "8-bit text that is not UTF-8 (default: detected, else windows-1252)."),
         QStringLiteral("NAME"), QStringLiteral("UTF-8"));
     const QCommandLineOption defaultOnly(
         QStringLiteral("default-only"),
@@ -124,9 +125,20 @@ int runDecode(const QStringList &args)
     const Tarsin::CharsetOption option =
         parser.isSet(defaultOnly) ? Tarsin::DefaultCharsetOnly : Tarsin::WordCharsetFirst;
 
-    // The one place that turns header bytes into text.
+    // The one place that turns header bytes into text. Raw 8-bit text that
+    // is not UTF-8 is read in the default charset when one is given, else as
+    // detected; --show-charset then names that charset when no word named one.
+    const QByteArrayList rawCharsets =
+        parser.isSet(defaultCharset) ? QByteArrayList{charset} : QByteArrayList{};
     const auto decode = [&](QByteArrayView bytes, QByteArray *used) {
-        return Tarsin::decodeRFC2047String(bytes, used, charset, option);
+        if (bytes.isValidUtf8())
+            return Tarsin::decodeRFC2047String(bytes, used, charset, option);
+        QByteArray rawUsed;
+        const QByteArray utf8 = Tarsin::decodeRawHeaderBytes(bytes, rawCharsets, &rawUsed);
+        const QString text = Tarsin::decodeRFC2047String(utf8, used, charset, option);
+        if (used && used->isEmpty() && rawUsed != "UTF-8")
+            *used = rawUsed;
+        return text;
     };
     const bool withCharset = parser.isSet(showCharset);
     return forEachValue(parser.positionalArguments(), [&](QByteArray value) {
@@ -196,7 +208,8 @@ int runEncode(const QStringList &args)
                                   Tool::tr("Fold with CR LF instead of LF."));
     const QCommandLineOption addresses(
         QStringLiteral("addresses"),
-        Tool::tr("TEXT is an address list; encode display names only."));
+        Tool::tr("TEXT is an address list; encode display names and comments, never "
+                 "addresses (domains in ACE form)."));
     parser.addOptions({charsetOption, oneWord, fold, headerName, crlf, addresses});
     addOutputOption(parser);
     parser.addPositionalArgument(QStringLiteral("TEXT"),

@@ -27,7 +27,7 @@ QList<Command> allCommands()
 {
     QList<Command> commands;
     for (const auto &family : {codecCommands, headerCommands, paramCommands, charsetCommands,
-                               addressCommands, detectCommands})
+                               addressCommands, detectCommands, messageCommands})
         commands += family();
     return commands;
 }
