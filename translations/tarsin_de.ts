@@ -782,6 +782,14 @@ den die Wörter benutzten („-“ für keinen), und einem Tabulator.</translati
         <translation>x-yencode braucht --name NAME für die Standardeingabe</translation>
     </message>
     <message>
+        <source>quoted-printable: encode binary data, CR and LF as =0D and =0A, so that decoding gives back every byte (without it, CR LF and LF end lines and decode as LF).</source>
+        <translation>quoted-printable: Binärdaten kodieren, CR und LF als =0D und =0A, sodass das Dekodieren jedes Byte zurückgibt (ohne die Option beenden CR LF und LF Zeilen und werden als LF dekodiert).</translation>
+    </message>
+    <message>
+        <source>--binary is only for quoted-printable</source>
+        <translation>--binary gilt nur für quoted-printable</translation>
+    </message>
+    <message>
         <source>no type at the start</source>
         <translation>kein Typ am Anfang</translation>
     </message>

@@ -782,6 +782,14 @@ caractères utilisé par les mots (« - » pour aucun) et une tabulation.</trans
         <translation>x-yencode attend --name NAME pour l’entrée standard</translation>
     </message>
     <message>
+        <source>quoted-printable: encode binary data, CR and LF as =0D and =0A, so that decoding gives back every byte (without it, CR LF and LF end lines and decode as LF).</source>
+        <translation>quoted-printable : encoder des données binaires, CR et LF en =0D et =0A, pour que le décodage rende chaque octet (sans cette option, CR LF et LF terminent des lignes et se décodent en LF).</translation>
+    </message>
+    <message>
+        <source>--binary is only for quoted-printable</source>
+        <translation>--binary ne vaut que pour quoted-printable</translation>
+    </message>
+    <message>
         <source>no type at the start</source>
         <translation>pas de type au début</translation>
     </message>

@@ -14,6 +14,8 @@
 
 namespace Tarsin {
 
+class Codec;
+
 // One-shot conversions through the registry's codecs. Each comes in two
 // forms: one returns the result, the other replaces the contents of out.
 
@@ -33,6 +35,20 @@ TARSIN_EXPORT void base64Decode(QByteArrayView in, QByteArray &out);
 TARSIN_EXPORT QByteArray quotedPrintableEncode(QByteArrayView in, bool useCRLF);
 /// As quotedPrintableEncode(in, useCRLF), into out.
 TARSIN_EXPORT void quotedPrintableEncode(QByteArrayView in, QByteArray &out, bool useCRLF);
+/// Quoted-printable for binary data (RFC 2045 section 6.7, rule 4): as
+/// quotedPrintableEncode(), but every CR and LF of the input is data and is
+/// encoded, as "=0D" and "=0A", so the only line ends of the output are soft
+/// line breaks (CR LF when useCRLF, else LF) and quotedPrintableDecode() gives
+/// back every byte. quotedPrintableEncode() is for text, where LF and CR LF
+/// end lines and come back as LF.
+TARSIN_EXPORT QByteArray quotedPrintableEncodeBinary(QByteArrayView in, bool useCRLF);
+/// As quotedPrintableEncodeBinary(in, useCRLF), into out.
+TARSIN_EXPORT void quotedPrintableEncodeBinary(QByteArrayView in, QByteArray &out,
+                                               bool useCRLF);
+/// The codec of quotedPrintableEncodeBinary(), for streaming (ChunkEncoder,
+/// Codec::makeEncoder()). Its name is "quoted-printable" and it decodes as
+/// that codec does; the registry's "quoted-printable" stays the text form.
+TARSIN_EXPORT const Codec *quotedPrintableBinaryCodec();
 /// Quoted-printable decoding, tolerant of broken escapes, which are copied.
 TARSIN_EXPORT QByteArray quotedPrintableDecode(QByteArrayView in);
 /// As quotedPrintableDecode(in), into out.

@@ -42,12 +42,14 @@ inline bool cpuHasAvx512Bw()
         && __builtin_cpu_supports("avx512vl");
 }
 
-// AVX-512 BW and VL with VBMI2 (byte compress and expand): Intel since Ice
-// Lake, AMD since Zen 4.
+// AVX-512 BW and VL with the byte permutes of VBMI (vpermb, vpmultishiftqb)
+// and the byte compress and expand of VBMI2, and BMI2 beside them: Intel since
+// Ice Lake, AMD since Zen 4 (every processor with VBMI2 has the others).
 inline bool cpuHasAvx512Vbmi2()
 {
     __builtin_cpu_init();
-    return cpuHasAvx512Bw() && __builtin_cpu_supports("avx512vbmi2");
+    return cpuHasAvx512Bw() && __builtin_cpu_supports("avx512vbmi")
+        && __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("bmi2");
 }
 
 // VPCLMULQDQ on 512-bit registers (AVX-512F): carry-less multiplication of

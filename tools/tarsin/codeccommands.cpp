@@ -499,7 +499,12 @@ int runEncode(const QStringList &args)
         QStringLiteral("output-dir"),
         Tool::tr("x-yencode with --part-size: write each post to a numbered file in DIR."),
         QStringLiteral("DIR"));
-    parser.addOptions({crlf, nameOption, modeOption, partSizeOption, outputDirOption});
+    const QCommandLineOption binaryOption(
+        QStringLiteral("binary"),
+        Tool::tr("quoted-printable: encode binary data, CR and LF as =0D and =0A, so that "
+                 "decoding gives back every byte (without it, CR LF and LF end lines and "
+                 "decode as LF)."));
+    parser.addOptions({crlf, nameOption, modeOption, partSizeOption, outputDirOption, binaryOption});
     addOutputOption(parser);
     int exitCode;
     if (!parseArguments(parser, args, &exitCode))
@@ -523,6 +528,8 @@ int runEncode(const QStringList &args)
     }
     if (!uu && parser.isSet(modeOption))
         return usageError(Tool::tr("--mode is only for x-uuencode") + seeHelp(args.value(0)));
+    if (parser.isSet(binaryOption) && qstrcmp(codec->name(), "quoted-printable") != 0)
+        return usageError(Tool::tr("--binary is only for quoted-printable") + seeHelp(args.value(0)));
     if (uu) {
         const int mode = parser.isSet(modeOption) ? parseMode(parser.value(modeOption)) : 0644;
         if (mode < 0)
@@ -562,6 +569,8 @@ int runEncode(const QStringList &args)
     }
     if (parser.isSet(nameOption))
         return usageError(Tool::tr("--name is only for x-yencode and x-uuencode") + seeHelp(args.value(0)));
+    if (parser.isSet(binaryOption))
+        codec = Tarsin::quotedPrintableBinaryCodec();
     Tarsin::ChunkEncoder encoder(codec, newline);
     if (!encoder.isValid()) {
         return usageError(Tool::tr("the codec %1 cannot encode, only decode")
