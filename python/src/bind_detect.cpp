@@ -59,11 +59,13 @@ const char *stateName(VelEncodingProber::ProberState state)
     return "searching";
 }
 
-using Result = std::tuple<py::str, float, const char *>;
+using Result = std::tuple<py::str, float, const char *, bool>;
 
 Result resultOf(const VelEncodingProber &prober)
 {
-    return {fromAscii(prober.encoding()), prober.confidence(), stateName(prober.state())};
+    // state() first: it examines the last, incomplete block of the stream.
+    const char *state = stateName(prober.state());
+    return {fromAscii(prober.encoding()), prober.confidence(), state, prober.isBinary()};
 }
 
 // The detector behind tarsin.EncodingDetector.

@@ -56,18 +56,22 @@ class Detection:
     """What the detector made of some bytes.
 
     ``encoding`` is the encoding's name ("UTF-8", "windows-1252", ...),
-    ``confidence`` from 0.0 (no idea) to 0.99 (sure), and ``state`` one of
-    "found" (sure), "searching" (no decision yet) or "rejected".
+    ``confidence`` from 0.0 (no idea) to 0.99 (sure; an answer of 0.9 or
+    more is meant to be right 99 times in 100), ``state`` one of "found"
+    (sure), "searching" (no decision yet) or "rejected", and ``binary`` true
+    when the bytes are no text (control bytes text does not use, or random
+    data): ``encoding`` then names the best reading, worth little.
     """
     encoding: str
     confidence: float
     state: str
+    binary: bool = False
 
 
 def _detection(result) -> Detection:
-    encoding, confidence, state = result
+    encoding, confidence, state, binary = result
     # The library computes in single precision: show its digits, not float noise.
-    return Detection(encoding, round(confidence, 6), state)
+    return Detection(encoding, round(confidence, 6), state, binary)
 
 
 def detection_kinds() -> list:
@@ -83,7 +87,9 @@ def detect(data: Bytes, kind: str = "universal") -> Detection:
 class EncodingDetector:
     """A detector fed in pieces: ``feed()`` each piece as it arrives, then
     ``close()`` for the result, which is what ``detect()`` gives for all the
-    pieces at once. Used by one thread at a time."""
+    pieces at once, however they were cut. The detector examines the stream
+    in blocks of 4 KiB; asking for ``result`` between pieces examines what
+    came so far and so cuts the stream there. Used by one thread at a time."""
 
     __slots__ = ("_detector", "_kind")
 
@@ -92,7 +98,8 @@ class EncodingDetector:
         self._detector = _tarsin._Detector(kind)
 
     def feed(self, data: Bytes) -> str:
-        """Feeds the next piece; returns the state after it."""
+        """Feeds the next piece; returns the state after the blocks examined
+        so far ("searching" until a 4 KiB block or ``close()`` decides)."""
         return self._detector.feed(data)
 
     @property
@@ -109,7 +116,7 @@ class EncodingDetector:
         self._detector.reset()
 
     def __repr__(self):
-        return f"EncodingDetector(kind={self._kind!r}, result={self.result!r})"
+        return f"EncodingDetector(kind={self._kind!r})"
 
 
 # ---- Header values ----------------------------------------------------------

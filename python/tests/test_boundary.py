@@ -31,15 +31,22 @@ def test_detect_rejects_non_bytes(bad, error):
         tarsin.detect(bad)
 
 
+def test_binary_input_is_called_binary():
+    assert tarsin.detect(bytes(range(256)) * 4).binary
+    assert not tarsin.detect(UTF8_TEXT).binary
+
+
 def test_detect_unknown_kind_names_the_known_ones():
     with pytest.raises(ValueError, match="western_european"):
         tarsin.detect(b"abc", kind="martian")
     assert "cyrillic" in tarsin.detection_kinds()
 
 
-def test_streaming_detector_equals_one_call():
+@pytest.mark.parametrize("chunk", [1, 7, 4096])
+def test_streaming_detector_equals_one_call(chunk):
     detector = tarsin.EncodingDetector()
-    assert detector.feed(memoryview(LATIN1_TEXT)) in ("found", "searching")
+    for start in range(0, len(LATIN1_TEXT), chunk):
+        assert detector.feed(memoryview(LATIN1_TEXT)[start:start + chunk]) in ("found", "searching")
     assert detector.close() == tarsin.detect(LATIN1_TEXT)
     with pytest.raises(TypeError):
         detector.feed("text")
