@@ -323,7 +323,7 @@ Sie scheint keine tatsächliche E-Mail-Adresse zu enthalten, also etwas der Form
     </message>
     <message>
         <source>Compares the addresses of two header values, exactly. Prints &quot;same&quot; or &quot;different&quot;; exit status 1 when different. With no arguments, reads the two values from the first two lines of standard input.</source>
-        <translation>Vergleicht die Adressen zweier Kopfzeilenwerte genau. Gibt „gleich“ oder „verschieden“ aus; Rückgabewert 1, wenn sie verschieden sind. Ohne Argumente werden die beiden Werte aus den ersten beiden Zeilen der Standardeingabe gelesen.</translation>
+        <translation>Vergleicht die Adressen zweier Kopfzeilenwerte genau. Gibt „same“ oder „different“ aus; Rückgabewert 1, wenn sie verschieden sind. Ohne Argumente werden die beiden Werte aus den ersten beiden Zeilen der Standardeingabe gelesen.</translation>
     </message>
     <message>
         <source>The names must be equal too.</source>
@@ -576,14 +576,6 @@ und den Rückgabewert 1.</translation>
         <translation>Codec-Name fehlt: erwartet wird CODEC [FILE]</translation>
     </message>
     <message>
-        <source>Encodes FILE (or standard input) with CODEC and writes the result to standard output.
-CODEC is a codec name in any letter case: %1. x-uuencode can only decode.
-base64 writes lines of 76 characters and a final line end.</source>
-        <translation>Kodiert FILE (oder die Standardeingabe) mit CODEC und schreibt das Ergebnis in die Standardausgabe.
-CODEC ist ein Codec-Name in beliebiger Groß-/Kleinschreibung: %1. x-uuencode kann nur dekodieren.
-base64 schreibt Zeilen von 76 Zeichen und ein abschließendes Zeilenende.</translation>
-    </message>
-    <message>
         <source>The codec name.</source>
         <translation>Der Codec-Name.</translation>
     </message>
@@ -684,10 +676,6 @@ und gibt den Text in UTF-8 aus. Mit --show-charset beginnt jede Zeile mit dem Ze
 den die Wörter benutzten („-“ für keinen), und einem Tabulator.</translation>
     </message>
     <message>
-        <source>Charset for words whose own charset is unknown (default UTF-8).</source>
-        <translation>Zeichensatz für Wörter, deren eigener Zeichensatz unbekannt ist (Vorgabe UTF-8).</translation>
-    </message>
-    <message>
         <source>Convert every word with the default charset, whatever it names.</source>
         <translation>Jedes Wort mit dem Vorgabe-Zeichensatz umwandeln, welchen es auch nennt.</translation>
     </message>
@@ -786,22 +774,16 @@ den die Wörter benutzten („-“ für keinen), und einem Tabulator.</translati
         <translation>%1: CRC-32 stimmt nicht: der Beitrag nennt %2, die Daten haben %3</translation>
     </message>
     <message>
-        <source>x-yencode writes one yEnc post with lines of 128 characters, named by --name
-or else by FILE.</source>
-        <translation>x-yencode schreibt einen yEnc-Beitrag mit Zeilen von 128 Zeichen, benannt nach --name
-oder sonst nach FILE.</translation>
-    </message>
-    <message>
-        <source>x-yencode: the file name the post gives.</source>
-        <translation>x-yencode: der Dateiname, den der Beitrag nennt.</translation>
-    </message>
-    <message>
         <source>x-yencode needs --name NAME for standard input</source>
         <translation>x-yencode braucht --name NAME für die Standardeingabe</translation>
     </message>
     <message>
-        <source>--name is only for x-yencode</source>
-        <translation>--name gilt nur für x-yencode</translation>
+        <source>quoted-printable: encode binary data, CR and LF as =0D and =0A, so that decoding gives back every byte (without it, CR LF and LF end lines and decode as LF).</source>
+        <translation>quoted-printable: Binärdaten kodieren, CR und LF als =0D und =0A, sodass das Dekodieren jedes Byte zurückgibt (ohne die Option beenden CR LF und LF Zeilen und werden als LF dekodiert).</translation>
+    </message>
+    <message>
+        <source>--binary is only for quoted-printable</source>
+        <translation>--binary gilt nur für quoted-printable</translation>
     </message>
     <message>
         <source>no type at the start</source>
@@ -1123,6 +1105,364 @@ Meldungen gehen in die Standardfehlerausgabe, je eine Zeile, beginnend mit „ta
     <message>
         <source>TEXT is an address list; encode display names and comments, never addresses (domains in ACE form).</source>
         <translation>TEXT ist eine Adressliste; Anzeigenamen und Kommentare kodieren, nie Adressen (Domains in ACE-Form).</translation>
+    </message>
+    <message>
+        <source>%1 changed while it was read</source>
+        <translation>%1 hat sich beim Lesen geändert</translation>
+    </message>
+    <message>
+        <source>part %1 (bytes %2)</source>
+        <translation>Teil %1 (Bytes %2)</translation>
+    </message>
+    <message>
+        <source>the post (bytes %1)</source>
+        <translation>der Beitrag (Bytes %1)</translation>
+    </message>
+    <message>
+        <source>%1: %2 is damaged: its size or CRC-32 does not match</source>
+        <translation>%1: %2 ist beschädigt: Größe oder CRC-32 stimmt nicht</translation>
+    </message>
+    <message>
+        <source>%1: %2 is truncated: no =yend line</source>
+        <translation>%1: %2 ist abgeschnitten: keine =yend-Zeile</translation>
+    </message>
+    <message>
+        <source>%1: %2 differs from an earlier copy, which is kept</source>
+        <translation>%1: %2 weicht von einer früheren Kopie ab, die behalten wird</translation>
+    </message>
+    <message>
+        <source>%1: %2 overlaps another part</source>
+        <translation>%1: %2 überlappt einen anderen Teil</translation>
+    </message>
+    <message>
+        <source>%1: %2 belongs to another file: %3</source>
+        <translation>%1: %2 gehört zu einer anderen Datei: %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 does not fit in the file</source>
+        <translation>%1: %2 passt nicht in die Datei</translation>
+    </message>
+    <message>
+        <source>%1: CRC-32 mismatch: the posts give %2, the joined parts have %3</source>
+        <translation>%1: CRC-32 stimmt nicht: die Beiträge nennen %2, die zusammengesetzten Teile haben %3</translation>
+    </message>
+    <message>
+        <source>%1: no good part to write</source>
+        <translation>%1: kein heiler Teil zum Schreiben</translation>
+    </message>
+    <message>
+        <source>%1: incomplete: missing bytes %2</source>
+        <translation>%1: unvollständig: es fehlen die Bytes %2</translation>
+    </message>
+    <message>
+        <source>Encodes FILE (or standard input) with CODEC and writes the result to standard output.
+CODEC is a codec name in any letter case: %1.
+base64 writes lines of 76 characters and a final line end.</source>
+        <translation>Kodiert FILE (oder die Standardeingabe) mit CODEC und schreibt das Ergebnis in die Standardausgabe.
+CODEC ist ein Codec-Name in beliebiger Groß-/Kleinschreibung: %1.
+base64 schreibt Zeilen von 76 Zeichen und ein abschließendes Zeilenende.</translation>
+    </message>
+    <message>
+        <source>x-yencode writes one yEnc post with lines of 128 characters, named by --name
+or else by FILE; with --part-size, the posts of a file in several parts.</source>
+        <translation>x-yencode schreibt einen yEnc-Beitrag mit Zeilen von 128 Zeichen, benannt nach --name
+oder sonst nach FILE; mit --part-size die Beiträge einer Datei in mehreren Teilen.</translation>
+    </message>
+    <message>
+        <source>x-uuencode writes &quot;begin MODE NAME&quot;, lines of 45 bytes and &quot;end&quot;, with the
+mode of --mode (644) and the name of --name, else of FILE, else &quot;-&quot;.</source>
+        <translation>x-uuencode schreibt „begin MODE NAME“, Zeilen von 45 Bytes und „end“, mit dem
+Modus von --mode (644) und dem Namen von --name, sonst von FILE, sonst „-“.</translation>
+    </message>
+    <message>
+        <source>x-yencode, x-uuencode: the file name the output gives.</source>
+        <translation>x-yencode, x-uuencode: der Dateiname, den die Ausgabe nennt.</translation>
+    </message>
+    <message>
+        <source>x-uuencode: the permission bits, in octal (644).</source>
+        <translation>x-uuencode: die Zugriffsrechte, oktal (644).</translation>
+    </message>
+    <message>
+        <source>x-yencode: write one post for each BYTES bytes of the input.</source>
+        <translation>x-yencode: einen Beitrag je BYTES Bytes der Eingabe schreiben.</translation>
+    </message>
+    <message>
+        <source>x-yencode with --part-size: write each post to a numbered file in DIR.</source>
+        <translation>x-yencode mit --part-size: jeden Beitrag in eine nummerierte Datei in DIR schreiben.</translation>
+    </message>
+    <message>
+        <source>--%1 is only for x-yencode</source>
+        <translation>--%1 gilt nur für x-yencode</translation>
+    </message>
+    <message>
+        <source>--mode is only for x-uuencode</source>
+        <translation>--mode gilt nur für x-uuencode</translation>
+    </message>
+    <message>
+        <source>--mode takes octal permission bits such as 644, not &apos;%1&apos;</source>
+        <translation>--mode erwartet oktale Zugriffsrechte wie 644, nicht &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--output-dir needs --part-size</source>
+        <translation>--output-dir braucht --part-size</translation>
+    </message>
+    <message>
+        <source>--output-dir and --output exclude each other</source>
+        <translation>--output-dir und --output schließen einander aus</translation>
+    </message>
+    <message>
+        <source>--part-size takes a number of bytes above 0, not &apos;%1&apos;</source>
+        <translation>--part-size erwartet eine Zahl von Bytes über 0, nicht &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>%1 is not a directory</source>
+        <translation>%1 ist kein Verzeichnis</translation>
+    </message>
+    <message>
+        <source>--name is only for x-yencode and x-uuencode</source>
+        <translation>--name gilt nur für x-yencode und x-uuencode</translation>
+    </message>
+    <message>
+        <source>x-yencode with -o FILE joins the parts of one file from the posts in any
+number of inputs, in any order, each part written at its place; status 1 names
+the missing bytes (begin-end, from 1) and the damaged parts.</source>
+        <translation>x-yencode mit -o FILE setzt die Teile einer Datei aus den Beiträgen beliebig
+vieler Eingaben in beliebiger Reihenfolge zusammen, jeden Teil an seiner Stelle; Status 1 nennt
+die fehlenden Bytes (Anfang-Ende, ab 1) und die beschädigten Teile.</translation>
+    </message>
+    <message>
+        <source>The input file; standard input if absent or -. x-yencode with -o takes several.</source>
+        <translation>Die Eingabedatei; ohne Angabe oder bei - die Standardeingabe. x-yencode mit -o nimmt mehrere.</translation>
+    </message>
+    <message>
+        <source>joining the parts of several posts needs -o FILE, a regular file</source>
+        <translation>das Zusammensetzen der Teile mehrerer Beiträge braucht -o FILE, eine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>skipped %1 bytes of empty lines before the first message</source>
+        <translation>%1 Bytes Leerzeilen vor der ersten Nachricht übersprungen</translation>
+    </message>
+    <message>
+        <source>Prints one line of JSON per message of the archives PATH, in archive order: an
+mbox file, a Maildir (cur/ then new/, each in file-name order), a folder of .eml
+files (in name order) or a single message; &quot;-&quot; reads an mbox from standard
+input. An mbox splits at lines &quot;From &quot; at the start or after an empty line;
+Content-Length is ignored. Broken archives are read, and what was repaired is
+listed in the message&apos;s problems. Each line is an object with the keys:
+source (the file), offset (byte offset of the message&apos;s &quot;From &quot; line, 0 for a
+file) and size (its bytes in the file), flags (Maildir flags, only for Maildir
+messages), messageId, inReplyTo and references (message identifiers without
+angle brackets), date (ISO 8601 with the sender&apos;s offset, -00:00 when unknown,
+or null) and dateRaw (the Date field when it does not parse, else null), from,
+sender, replyTo, to, cc and bcc (arrays of objects with name and address),
+subject (decoded, or null), parts (an array of objects, one per entity in the
+order of a depth-first walk, with path, type, declaredCharset, charset (the one
+the text was read in), transferEncoding, size (decoded bytes), disposition and
+fileName, null when absent) and problems (an array of objects with kind, path
+(null for the archive&apos;s), offset and detail). The output is UTF-8 whatever the
+mail holds: control characters are escaped and bytes that are not UTF-8 become
+U+FFFD.</source>
+        <translation>Gibt für jede Nachricht der Archive PATH eine Zeile JSON aus, in Archivreihenfolge:
+eine mbox-Datei, ein Maildir (cur/, dann new/, jeweils nach Dateinamen), ein Ordner
+mit .eml-Dateien (nach Namen) oder eine einzelne Nachricht; „-“ liest eine mbox aus
+der Standardeingabe. Eine mbox wird an Zeilen „From “ am Anfang oder nach einer
+Leerzeile geteilt; Content-Length wird nicht beachtet. Beschädigte Archive werden
+gelesen, und was repariert wurde, steht in den Problemen der Nachricht. Jede Zeile
+ist ein Objekt mit den Schlüsseln: source (die Datei), offset (Byte-Position der
+„From “-Zeile der Nachricht, 0 für eine Datei) und size (ihre Bytes in der Datei),
+flags (Maildir-Flags, nur bei Maildir-Nachrichten), messageId, inReplyTo und
+references (Nachrichtenkennungen ohne spitze Klammern), date (ISO 8601 mit dem
+Zeitversatz des Absenders, -00:00 wenn unbekannt, oder null) und dateRaw (das
+Date-Feld, wenn es nicht lesbar ist, sonst null), from, sender, replyTo, to, cc
+und bcc (Arrays von Objekten mit name und address), subject (dekodiert, oder
+null), parts (ein Array von Objekten, eines je Teil in der Reihenfolge einer
+Tiefensuche, mit path, type, declaredCharset, charset (der, in dem der Text gelesen
+wurde), transferEncoding, size (dekodierte Bytes), disposition und fileName, null
+wenn nicht vorhanden) und problems (ein Array von Objekten mit kind, path (null für
+die des Archivs), offset und detail). Die Ausgabe ist UTF-8, was immer die Mail
+enthält: Steuerzeichen werden maskiert, Bytes, die kein UTF-8 sind, werden zu
+U+FFFD.</translation>
+    </message>
+    <message>
+        <source>Index on N threads while one more reads (default: one per core).</source>
+        <translation>Auf N Threads indizieren, während ein weiterer liest (Vorgabe: einer je Kern).</translation>
+    </message>
+    <message>
+        <source>Read every PATH as auto (the default: a folder with cur/ or new/ is a Maildir, another folder holds .eml files, a file that starts with &quot;From &quot; or is named *.mbox is an mbox, any other file one message), mbox (mboxo: &quot;&gt;From &quot; is read &quot;From &quot;), mboxrd (one &quot;&gt;&quot; taken off &quot;&gt;&gt;From &quot; as well), maildir, eml or file.</source>
+        <translation>Jeden PATH lesen als auto (Vorgabe: ein Ordner mit cur/ oder new/ ist ein Maildir, ein anderer Ordner enthält .eml-Dateien, eine Datei, die mit „From “ beginnt oder *.mbox heißt, ist eine mbox, jede andere Datei eine Nachricht), mbox (mboxo: „&gt;From “ wird als „From “ gelesen), mboxrd (auch von „&gt;&gt;From “ wird ein „&gt;“ entfernt), maildir, eml oder file.</translation>
+    </message>
+    <message>
+        <source>The archives.</source>
+        <translation>Die Archive.</translation>
+    </message>
+    <message>
+        <source>no PATH given</source>
+        <translation>kein PATH angegeben</translation>
+    </message>
+    <message>
+        <source>--jobs takes a number from 1 to 1024, got &apos;%1&apos;</source>
+        <translation>--jobs nimmt eine Zahl von 1 bis 1024, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>unknown format &apos;%1&apos;; use auto, mbox, mboxrd, maildir, eml or file</source>
+        <translation>unbekanntes Format „%1“; möglich sind auto, mbox, mboxrd, maildir, eml oder file</translation>
+    </message>
+    <message>
+        <source>%1: warning: %2</source>
+        <translation>%1: Warnung: %2</translation>
+    </message>
+    <message>
+        <source>print one JSON line per message of mail archives</source>
+        <translation>eine JSON-Zeile je Nachricht von Mail-Archiven ausgeben</translation>
+    </message>
+    <message>
+        <source>Charset for words whose own charset is unknown (default UTF-8), and for raw 8-bit text that is not UTF-8 (default: detected, else windows-1252).</source>
+        <translation>Zeichensatz für Wörter, deren eigener Zeichensatz unbekannt ist (Vorgabe UTF-8), und für rohen 8-Bit-Text, der kein UTF-8 ist (Vorgabe: der erkannte, sonst windows-1252).</translation>
+    </message>
+    <message>
+        <source>The message (default: standard input).</source>
+        <translation>Die Nachricht (sonst die Standardeingabe).</translation>
+    </message>
+    <message>
+        <source>Prints one line per entity of the message in FILE, in the order of a depth-first
+walk (a message/rfc822 part, then the message it holds, then that message&apos;s
+parts). Each line has eight fields separated by tabs: the path (&quot;0&quot; is the
+message, &quot;2.1&quot; the first part of part 2), the content type, the charset declared
+and the one used to read the text (&quot;-&quot; for none), the transfer encoding, the
+decoded size in bytes, the file name and the problems found (&quot;-&quot; for none).
+With --json the output is one JSON object: &quot;parts&quot;, an array of objects with the
+keys path, depth, type, declaredCharset, charset, charsetReason, transferEncoding,
+size, disposition, fileName (null when none) and problems (an array of objects
+with kind, offset and detail), and &quot;problems&quot;, those of the message as a whole.</source>
+        <translation>Gibt eine Zeile je Teil der Nachricht in FILE aus, in der Reihenfolge einer Tiefensuche
+(ein message/rfc822-Teil, dann die Nachricht darin, dann deren Teile). Jede Zeile hat
+acht durch Tabulatoren getrennte Felder: den Pfad („0“ ist die Nachricht, „2.1“ der
+erste Teil von Teil 2), den Inhaltstyp, den angegebenen Zeichensatz und den, in dem der
+Text gelesen wurde („-“ für keinen), die Transferkodierung, die dekodierte Größe in Bytes,
+den Dateinamen und die gefundenen Probleme („-“ für keine).
+Mit --json ist die Ausgabe ein einziges JSON-Objekt: „parts“, ein Array von Objekten
+mit den Schlüsseln path, depth, type, declaredCharset, charset, charsetReason,
+transferEncoding, size, disposition, fileName (null, wenn keiner) und problems (ein
+Array von Objekten mit kind, offset und detail), und „problems“, die der Nachricht
+als Ganzes.</translation>
+    </message>
+    <message>
+        <source>Print JSON.</source>
+        <translation>Als JSON ausgeben.</translation>
+    </message>
+    <message>
+        <source>Prints the header fields of the message in FILE, one &quot;Name: text&quot; line per field
+in the order received, folded lines joined, encoded words and raw 8-bit text
+decoded to UTF-8. Address fields (From, To, Cc, ...) are shown as their mailboxes,
+&quot;Name &lt;address&gt;&quot; joined by &quot;, &quot;. With --json the output is one JSON object:
+&quot;fields&quot;, an array of objects with the keys name, value (decoded) and, for
+address fields, mailboxes (an array of objects with name and address); and
+&quot;rawCharset&quot;, the charset of raw 8-bit header bytes (empty when none).</source>
+        <translation>Gibt die Kopfzeilen der Nachricht in FILE aus, eine Zeile „Name: Text“ je Kopfzeile
+in der Reihenfolge der Nachricht, gefaltete Zeilen zusammengefügt, kodierte Wörter und
+roher 8-Bit-Text nach UTF-8 dekodiert. Adressfelder (From, To, Cc, ...) werden als ihre
+Postfächer gezeigt, „Name &lt;Adresse&gt;“, verbunden mit „, “. Mit --json ist die Ausgabe ein
+einziges JSON-Objekt: „fields“, ein Array von Objekten mit den Schlüsseln name, value
+(dekodiert) und, bei Adressfeldern, mailboxes (ein Array von Objekten mit name und
+address); und „rawCharset“, der Zeichensatz roher 8-Bit-Bytes in den Kopfzeilen (leer,
+wenn keine).</translation>
+    </message>
+    <message>
+        <source>Prints the text body of the message in FILE in UTF-8: the plain-text part, or
+the HTML part when there is no plain one (of multipart/alternative the best one
+of the kind, of other multiparts the first text part that is not an attachment).
+The text is read in its declared charset when that fits, else in the one the
+detector finds. A message without text is a failure (exit status 1).</source>
+        <translation>Gibt den Textinhalt der Nachricht in FILE in UTF-8 aus: den Nur-Text-Teil oder, wenn es
+keinen gibt, den HTML-Teil (bei multipart/alternative den besten dieser Art, bei anderen
+Multiparts den ersten Textteil, der kein Anhang ist).
+Der Text wird in seinem angegebenen Zeichensatz gelesen, wenn dieser passt, sonst in dem,
+den der Detektor findet. Eine Nachricht ohne Text ist ein Fehler (Rückgabewert 1).</translation>
+    </message>
+    <message>
+        <source>Prefer the HTML part.</source>
+        <translation>Den HTML-Teil vorziehen.</translation>
+    </message>
+    <message>
+        <source>Undo format=flowed (RFC 3676).</source>
+        <translation>format=flowed (RFC 3676) rückgängig machen.</translation>
+    </message>
+    <message>
+        <source>%1: no text part</source>
+        <translation>%1: kein Textteil</translation>
+    </message>
+    <message>
+        <source>part %1 is a %2, not a leaf; nothing to extract</source>
+        <translation>Teil %1 ist vom Typ %2, kein Blatt; nichts zu extrahieren</translation>
+    </message>
+    <message>
+        <source>%1 exists; not overwritten (use --force)</source>
+        <translation>%1 existiert bereits; nicht überschrieben (mit --force ersetzen)</translation>
+    </message>
+    <message>
+        <source>Writes the attachments of the message in FILE, decoded, to files in DIR (default:
+the current directory, created when missing), or with --part only the entity at
+PATH (a path as &apos;tarsin message tree&apos; prints it), and prints each file written.
+A file is named after the part&apos;s file name, reduced to its last path component;
+control characters and leading dots become &quot;_&quot;, names that Windows reserves
+(CON, NUL, COM1, ...) get a &quot;_&quot; in front, a part without a name is called
+part-PATH.bin, names are cut to 255 bytes of UTF-8, and names that clash get
+&quot;-1&quot;, &quot;-2&quot;, ... before the extension. An existing file is not overwritten
+(a failure, exit status 1) unless --force is given.</source>
+        <translation>Schreibt die Anhänge der Nachricht in FILE dekodiert in Dateien in DIR (Vorgabe:
+das aktuelle Verzeichnis; ein fehlendes DIR wird angelegt) oder mit --part nur den
+Teil mit dem Pfad PATH (ein Pfad, wie &apos;tarsin message tree&apos; ihn ausgibt) und gibt
+jede geschriebene Datei aus. Eine Datei wird nach dem Dateinamen des Teils benannt,
+gekürzt auf dessen letzten Pfadbestandteil; Steuerzeichen und führende Punkte werden
+zu „_“, Namen, die Windows reserviert (CON, NUL, COM1, ...), bekommen ein „_“
+vorangestellt, ein Teil ohne Namen heißt part-PATH.bin, Namen werden auf 255 Bytes
+UTF-8 gekürzt, und gleiche Namen bekommen „-1“, „-2“, ... vor der Endung. Eine
+vorhandene Datei wird nicht überschrieben (ein Fehler, Rückgabewert 1), außer mit
+--force.</translation>
+    </message>
+    <message>
+        <source>Directory to write to.</source>
+        <translation>Verzeichnis, in das geschrieben wird.</translation>
+    </message>
+    <message>
+        <source>Extract only this part.</source>
+        <translation>Nur diesen Teil extrahieren.</translation>
+    </message>
+    <message>
+        <source>Replace existing files.</source>
+        <translation>Vorhandene Dateien ersetzen.</translation>
+    </message>
+    <message>
+        <source>cannot create directory %1</source>
+        <translation>Verzeichnis %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>%1: no part %2</source>
+        <translation>%1: kein Teil %2</translation>
+    </message>
+    <message>
+        <source>list the entities of a message</source>
+        <translation>die Teile einer Nachricht auflisten</translation>
+    </message>
+    <message>
+        <source>print the decoded header fields of a message</source>
+        <translation>die dekodierten Kopfzeilen einer Nachricht ausgeben</translation>
+    </message>
+    <message>
+        <source>print the text body of a message</source>
+        <translation>den Textinhalt einer Nachricht ausgeben</translation>
+    </message>
+    <message>
+        <source>write the attachments of a message to files</source>
+        <translation>die Anhänge einer Nachricht in Dateien schreiben</translation>
+    </message>
+    <message>
+        <source>Whole MIME messages: their parts, header fields and text.</source>
+        <translation>Ganze MIME-Nachrichten: ihre Teile, Kopfzeilen und ihr Text.</translation>
+    </message>
+    <message>
+        <source>read a MIME message: its parts, headers, text and attachments</source>
+        <translation>eine MIME-Nachricht lesen: ihre Teile, Kopfzeilen, Text und Anhänge</translation>
     </message>
 </context>
 </TS>

@@ -323,7 +323,7 @@ Elle ne semble pas contenir de véritable adresse électronique, c&apos;est-à-d
     </message>
     <message>
         <source>Compares the addresses of two header values, exactly. Prints &quot;same&quot; or &quot;different&quot;; exit status 1 when different. With no arguments, reads the two values from the first two lines of standard input.</source>
-        <translation>Compare exactement les adresses de deux valeurs d’en-tête. Affiche « identiques » ou « différentes » ; code de retour 1 si elles diffèrent. Sans argument, lit les deux valeurs dans les deux premières lignes de l’entrée standard.</translation>
+        <translation>Compare exactement les adresses de deux valeurs d’en-tête. Affiche « same » ou « different » ; code de retour 1 si elles diffèrent. Sans argument, lit les deux valeurs dans les deux premières lignes de l’entrée standard.</translation>
     </message>
     <message>
         <source>The names must be equal too.</source>
@@ -576,14 +576,6 @@ de retour 1.</translation>
         <translation>nom de codec manquant : CODEC [FILE] attendu</translation>
     </message>
     <message>
-        <source>Encodes FILE (or standard input) with CODEC and writes the result to standard output.
-CODEC is a codec name in any letter case: %1. x-uuencode can only decode.
-base64 writes lines of 76 characters and a final line end.</source>
-        <translation>Encode FILE (ou l’entrée standard) avec CODEC et écrit le résultat sur la sortie standard.
-CODEC est un nom de codec, en majuscules ou minuscules : %1. x-uuencode ne sait que décoder.
-base64 écrit des lignes de 76 caractères et une fin de ligne finale.</translation>
-    </message>
-    <message>
         <source>The codec name.</source>
         <translation>Le nom du codec.</translation>
     </message>
@@ -684,10 +676,6 @@ et affiche le texte en UTF-8. Avec --show-charset, chaque ligne commence par le 
 caractères utilisé par les mots (« - » pour aucun) et une tabulation.</translation>
     </message>
     <message>
-        <source>Charset for words whose own charset is unknown (default UTF-8).</source>
-        <translation>Jeu de caractères des mots dont le jeu propre est inconnu (UTF-8 par défaut).</translation>
-    </message>
-    <message>
         <source>Convert every word with the default charset, whatever it names.</source>
         <translation>Convertir chaque mot avec le jeu de caractères par défaut, quel que soit celui qu’il nomme.</translation>
     </message>
@@ -786,22 +774,16 @@ caractères utilisé par les mots (« - » pour aucun) et une tabulation.</trans
         <translation>%1 : CRC-32 discordant : l’article annonce %2, les données ont %3</translation>
     </message>
     <message>
-        <source>x-yencode writes one yEnc post with lines of 128 characters, named by --name
-or else by FILE.</source>
-        <translation>x-yencode écrit un article yEnc en lignes de 128 caractères, nommé d’après --name
-ou à défaut d’après FILE.</translation>
-    </message>
-    <message>
-        <source>x-yencode: the file name the post gives.</source>
-        <translation>x-yencode : le nom de fichier qu’annonce l’article.</translation>
-    </message>
-    <message>
         <source>x-yencode needs --name NAME for standard input</source>
         <translation>x-yencode attend --name NAME pour l’entrée standard</translation>
     </message>
     <message>
-        <source>--name is only for x-yencode</source>
-        <translation>--name ne vaut que pour x-yencode</translation>
+        <source>quoted-printable: encode binary data, CR and LF as =0D and =0A, so that decoding gives back every byte (without it, CR LF and LF end lines and decode as LF).</source>
+        <translation>quoted-printable : encoder des données binaires, CR et LF en =0D et =0A, pour que le décodage rende chaque octet (sans cette option, CR LF et LF terminent des lignes et se décodent en LF).</translation>
+    </message>
+    <message>
+        <source>--binary is only for quoted-printable</source>
+        <translation>--binary ne vaut que pour quoted-printable</translation>
     </message>
     <message>
         <source>no type at the start</source>
@@ -1123,6 +1105,363 @@ Les diagnostics vont sur la sortie d’erreur, une ligne chacun, commençant par
     <message>
         <source>TEXT is an address list; encode display names and comments, never addresses (domains in ACE form).</source>
         <translation>TEXT est une liste d’adresses ; encoder les noms affichés et les commentaires, jamais les adresses (domaines en forme ACE).</translation>
+    </message>
+    <message>
+        <source>%1 changed while it was read</source>
+        <translation>%1 a changé pendant sa lecture</translation>
+    </message>
+    <message>
+        <source>part %1 (bytes %2)</source>
+        <translation>la partie %1 (octets %2)</translation>
+    </message>
+    <message>
+        <source>the post (bytes %1)</source>
+        <translation>l’article (octets %1)</translation>
+    </message>
+    <message>
+        <source>%1: %2 is damaged: its size or CRC-32 does not match</source>
+        <translation>%1 : %2 est endommagée : sa taille ou son CRC-32 ne correspond pas</translation>
+    </message>
+    <message>
+        <source>%1: %2 is truncated: no =yend line</source>
+        <translation>%1 : %2 est tronquée : pas de ligne =yend</translation>
+    </message>
+    <message>
+        <source>%1: %2 differs from an earlier copy, which is kept</source>
+        <translation>%1 : %2 diffère d’une copie antérieure, qui est gardée</translation>
+    </message>
+    <message>
+        <source>%1: %2 overlaps another part</source>
+        <translation>%1 : %2 chevauche une autre partie</translation>
+    </message>
+    <message>
+        <source>%1: %2 belongs to another file: %3</source>
+        <translation>%1 : %2 appartient à un autre fichier : %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 does not fit in the file</source>
+        <translation>%1 : %2 ne tient pas dans le fichier</translation>
+    </message>
+    <message>
+        <source>%1: CRC-32 mismatch: the posts give %2, the joined parts have %3</source>
+        <translation>%1 : CRC-32 discordant : les articles annoncent %2, les parties réunies ont %3</translation>
+    </message>
+    <message>
+        <source>%1: no good part to write</source>
+        <translation>%1 : aucune partie intacte à écrire</translation>
+    </message>
+    <message>
+        <source>%1: incomplete: missing bytes %2</source>
+        <translation>%1 : incomplet : il manque les octets %2</translation>
+    </message>
+    <message>
+        <source>Encodes FILE (or standard input) with CODEC and writes the result to standard output.
+CODEC is a codec name in any letter case: %1.
+base64 writes lines of 76 characters and a final line end.</source>
+        <translation>Encode FILE (ou l’entrée standard) avec CODEC et écrit le résultat sur la sortie standard.
+CODEC est un nom de codec, en majuscules ou minuscules : %1.
+base64 écrit des lignes de 76 caractères et une fin de ligne finale.</translation>
+    </message>
+    <message>
+        <source>x-yencode writes one yEnc post with lines of 128 characters, named by --name
+or else by FILE; with --part-size, the posts of a file in several parts.</source>
+        <translation>x-yencode écrit un article yEnc en lignes de 128 caractères, nommé d’après --name
+ou à défaut d’après FILE ; avec --part-size, les articles d’un fichier en plusieurs parties.</translation>
+    </message>
+    <message>
+        <source>x-uuencode writes &quot;begin MODE NAME&quot;, lines of 45 bytes and &quot;end&quot;, with the
+mode of --mode (644) and the name of --name, else of FILE, else &quot;-&quot;.</source>
+        <translation>x-uuencode écrit « begin MODE NAME », des lignes de 45 octets et « end », avec le
+mode de --mode (644) et le nom de --name, à défaut celui de FILE, à défaut « - ».</translation>
+    </message>
+    <message>
+        <source>x-yencode, x-uuencode: the file name the output gives.</source>
+        <translation>x-yencode, x-uuencode : le nom de fichier qu’annonce la sortie.</translation>
+    </message>
+    <message>
+        <source>x-uuencode: the permission bits, in octal (644).</source>
+        <translation>x-uuencode : les droits d’accès, en octal (644).</translation>
+    </message>
+    <message>
+        <source>x-yencode: write one post for each BYTES bytes of the input.</source>
+        <translation>x-yencode : écrire un article pour chaque tranche de BYTES octets de l’entrée.</translation>
+    </message>
+    <message>
+        <source>x-yencode with --part-size: write each post to a numbered file in DIR.</source>
+        <translation>x-yencode avec --part-size : écrire chaque article dans un fichier numéroté de DIR.</translation>
+    </message>
+    <message>
+        <source>--%1 is only for x-yencode</source>
+        <translation>--%1 ne vaut que pour x-yencode</translation>
+    </message>
+    <message>
+        <source>--mode is only for x-uuencode</source>
+        <translation>--mode ne vaut que pour x-uuencode</translation>
+    </message>
+    <message>
+        <source>--mode takes octal permission bits such as 644, not &apos;%1&apos;</source>
+        <translation>--mode attend des droits d’accès en octal comme 644, pas &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--output-dir needs --part-size</source>
+        <translation>--output-dir demande --part-size</translation>
+    </message>
+    <message>
+        <source>--output-dir and --output exclude each other</source>
+        <translation>--output-dir et --output s’excluent</translation>
+    </message>
+    <message>
+        <source>--part-size takes a number of bytes above 0, not &apos;%1&apos;</source>
+        <translation>--part-size attend un nombre d’octets supérieur à 0, pas &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>%1 is not a directory</source>
+        <translation>%1 n’est pas un répertoire</translation>
+    </message>
+    <message>
+        <source>--name is only for x-yencode and x-uuencode</source>
+        <translation>--name ne vaut que pour x-yencode et x-uuencode</translation>
+    </message>
+    <message>
+        <source>x-yencode with -o FILE joins the parts of one file from the posts in any
+number of inputs, in any order, each part written at its place; status 1 names
+the missing bytes (begin-end, from 1) and the damaged parts.</source>
+        <translation>x-yencode avec -o FILE réunit les parties d’un fichier à partir des articles d’un
+nombre quelconque d’entrées, dans n’importe quel ordre, chaque partie à sa place ; le statut 1
+nomme les octets manquants (début-fin, à partir de 1) et les parties endommagées.</translation>
+    </message>
+    <message>
+        <source>The input file; standard input if absent or -. x-yencode with -o takes several.</source>
+        <translation>Le fichier d’entrée ; l’entrée standard s’il est absent ou vaut -. x-yencode avec -o en prend plusieurs.</translation>
+    </message>
+    <message>
+        <source>joining the parts of several posts needs -o FILE, a regular file</source>
+        <translation>réunir les parties de plusieurs articles demande -o FILE, un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>skipped %1 bytes of empty lines before the first message</source>
+        <translation>%1 octets de lignes vides ignorés avant le premier message</translation>
+    </message>
+    <message>
+        <source>Prints one line of JSON per message of the archives PATH, in archive order: an
+mbox file, a Maildir (cur/ then new/, each in file-name order), a folder of .eml
+files (in name order) or a single message; &quot;-&quot; reads an mbox from standard
+input. An mbox splits at lines &quot;From &quot; at the start or after an empty line;
+Content-Length is ignored. Broken archives are read, and what was repaired is
+listed in the message&apos;s problems. Each line is an object with the keys:
+source (the file), offset (byte offset of the message&apos;s &quot;From &quot; line, 0 for a
+file) and size (its bytes in the file), flags (Maildir flags, only for Maildir
+messages), messageId, inReplyTo and references (message identifiers without
+angle brackets), date (ISO 8601 with the sender&apos;s offset, -00:00 when unknown,
+or null) and dateRaw (the Date field when it does not parse, else null), from,
+sender, replyTo, to, cc and bcc (arrays of objects with name and address),
+subject (decoded, or null), parts (an array of objects, one per entity in the
+order of a depth-first walk, with path, type, declaredCharset, charset (the one
+the text was read in), transferEncoding, size (decoded bytes), disposition and
+fileName, null when absent) and problems (an array of objects with kind, path
+(null for the archive&apos;s), offset and detail). The output is UTF-8 whatever the
+mail holds: control characters are escaped and bytes that are not UTF-8 become
+U+FFFD.</source>
+        <translation>Écrit une ligne JSON par message des archives PATH, dans l’ordre de l’archive :
+un fichier mbox, un Maildir (cur/ puis new/, chacun dans l’ordre des noms de
+fichier), un dossier de fichiers .eml (dans l’ordre des noms) ou un message seul ;
+« - » lit une mbox sur l’entrée standard. Une mbox est coupée aux lignes « From » au
+début ou après une ligne vide ; Content-Length est ignoré. Les archives abîmées
+sont lues, et ce qui a été réparé figure dans les problèmes du message. Chaque
+ligne est un objet aux clés : source (le fichier), offset (position en octets de
+la ligne « From » du message, 0 pour un fichier) et size (ses octets dans le
+fichier), flags (drapeaux Maildir, pour les messages Maildir seulement), messageId,
+inReplyTo et references (identifiants de message sans chevrons), date (ISO 8601
+avec le décalage de l’expéditeur, -00:00 s’il est inconnu, ou null) et dateRaw (le
+champ Date s’il ne se lit pas, sinon null), from, sender, replyTo, to, cc et bcc
+(tableaux d’objets avec name et address), subject (décodé, ou null), parts (un
+tableau d’objets, un par entité dans l’ordre d’un parcours en profondeur, avec
+path, type, declaredCharset, charset (celui dans lequel le texte a été lu),
+transferEncoding, size (octets décodés), disposition et fileName, null si absents)
+et problems (un tableau d’objets avec kind, path (null pour ceux de l’archive),
+offset et detail). La sortie est en UTF-8 quoi que contienne le courrier : les
+caractères de contrôle sont échappés et les octets qui ne sont pas de l’UTF-8
+deviennent U+FFFD.</translation>
+    </message>
+    <message>
+        <source>Index on N threads while one more reads (default: one per core).</source>
+        <translation>Indexer sur N fils pendant qu’un autre lit (par défaut : un par cœur).</translation>
+    </message>
+    <message>
+        <source>Read every PATH as auto (the default: a folder with cur/ or new/ is a Maildir, another folder holds .eml files, a file that starts with &quot;From &quot; or is named *.mbox is an mbox, any other file one message), mbox (mboxo: &quot;&gt;From &quot; is read &quot;From &quot;), mboxrd (one &quot;&gt;&quot; taken off &quot;&gt;&gt;From &quot; as well), maildir, eml or file.</source>
+        <translation>Lire chaque PATH comme auto (par défaut : un dossier avec cur/ ou new/ est un Maildir, un autre dossier contient des fichiers .eml, un fichier qui commence par « From » ou se nomme *.mbox est une mbox, tout autre fichier un message), mbox (mboxo : « &gt;From » se lit « From »), mboxrd (un « &gt; » retiré aussi de « &gt;&gt;From »), maildir, eml ou file.</translation>
+    </message>
+    <message>
+        <source>The archives.</source>
+        <translation>Les archives.</translation>
+    </message>
+    <message>
+        <source>no PATH given</source>
+        <translation>aucun PATH indiqué</translation>
+    </message>
+    <message>
+        <source>--jobs takes a number from 1 to 1024, got &apos;%1&apos;</source>
+        <translation>--jobs prend un nombre de 1 à 1024, pas « %1 »</translation>
+    </message>
+    <message>
+        <source>unknown format &apos;%1&apos;; use auto, mbox, mboxrd, maildir, eml or file</source>
+        <translation>format « %1 » inconnu ; utilisez auto, mbox, mboxrd, maildir, eml ou file</translation>
+    </message>
+    <message>
+        <source>%1: warning: %2</source>
+        <translation>%1 : avertissement : %2</translation>
+    </message>
+    <message>
+        <source>print one JSON line per message of mail archives</source>
+        <translation>écrire une ligne JSON par message d’archives de courrier</translation>
+    </message>
+    <message>
+        <source>Charset for words whose own charset is unknown (default UTF-8), and for raw 8-bit text that is not UTF-8 (default: detected, else windows-1252).</source>
+        <translation>Jeu de caractères des mots dont le jeu propre est inconnu (UTF-8 par défaut), et du texte 8 bits brut qui n’est pas de l’UTF-8 (par défaut : celui détecté, sinon windows-1252).</translation>
+    </message>
+    <message>
+        <source>The message (default: standard input).</source>
+        <translation>Le message (par défaut, l’entrée standard).</translation>
+    </message>
+    <message>
+        <source>Prints one line per entity of the message in FILE, in the order of a depth-first
+walk (a message/rfc822 part, then the message it holds, then that message&apos;s
+parts). Each line has eight fields separated by tabs: the path (&quot;0&quot; is the
+message, &quot;2.1&quot; the first part of part 2), the content type, the charset declared
+and the one used to read the text (&quot;-&quot; for none), the transfer encoding, the
+decoded size in bytes, the file name and the problems found (&quot;-&quot; for none).
+With --json the output is one JSON object: &quot;parts&quot;, an array of objects with the
+keys path, depth, type, declaredCharset, charset, charsetReason, transferEncoding,
+size, disposition, fileName (null when none) and problems (an array of objects
+with kind, offset and detail), and &quot;problems&quot;, those of the message as a whole.</source>
+        <translation>Affiche une ligne par entité du message de FILE, dans l’ordre d’un parcours en
+profondeur (une partie message/rfc822, puis le message qu’elle contient, puis les
+parties de ce message). Chaque ligne a huit champs séparés par des tabulations : le
+chemin (« 0 » est le message, « 2.1 » la première partie de la partie 2), le type de
+contenu, le jeu de caractères déclaré et celui dans lequel le texte a été lu (« - » pour
+aucun), l’encodage de transfert, la taille décodée en octets, le nom de fichier et les
+problèmes trouvés (« - » pour aucun).
+Avec --json, la sortie est un seul objet JSON : « parts », un tableau d’objets aux clés
+path, depth, type, declaredCharset, charset, charsetReason, transferEncoding, size,
+disposition, fileName (null s’il n’y en a pas) et problems (un tableau d’objets avec
+kind, offset et detail), et « problems », ceux du message dans son ensemble.</translation>
+    </message>
+    <message>
+        <source>Print JSON.</source>
+        <translation>Afficher en JSON.</translation>
+    </message>
+    <message>
+        <source>Prints the header fields of the message in FILE, one &quot;Name: text&quot; line per field
+in the order received, folded lines joined, encoded words and raw 8-bit text
+decoded to UTF-8. Address fields (From, To, Cc, ...) are shown as their mailboxes,
+&quot;Name &lt;address&gt;&quot; joined by &quot;, &quot;. With --json the output is one JSON object:
+&quot;fields&quot;, an array of objects with the keys name, value (decoded) and, for
+address fields, mailboxes (an array of objects with name and address); and
+&quot;rawCharset&quot;, the charset of raw 8-bit header bytes (empty when none).</source>
+        <translation>Affiche les champs d’en-tête du message de FILE, une ligne « Nom: texte » par champ
+dans l’ordre de réception, lignes repliées jointes, mots encodés et texte 8 bits brut
+décodés en UTF-8. Les champs d’adresse (From, To, Cc, ...) sont affichés sous forme de
+leurs boîtes aux lettres, « nom &lt;adresse&gt; » joints par « , ». Avec --json, la sortie est
+un seul objet JSON : « fields », un tableau d’objets aux clés name, value (décodée) et,
+pour les champs d’adresse, mailboxes (un tableau d’objets avec name et address) ; et
+« rawCharset », le jeu de caractères des octets 8 bits bruts de l’en-tête (vide s’il n’y
+en a pas).</translation>
+    </message>
+    <message>
+        <source>Prints the text body of the message in FILE in UTF-8: the plain-text part, or
+the HTML part when there is no plain one (of multipart/alternative the best one
+of the kind, of other multiparts the first text part that is not an attachment).
+The text is read in its declared charset when that fits, else in the one the
+detector finds. A message without text is a failure (exit status 1).</source>
+        <translation>Affiche le corps de texte du message de FILE en UTF-8 : la partie en texte brut, ou
+la partie HTML s’il n’y en a pas (pour multipart/alternative la meilleure de ce genre,
+pour les autres multiparts la première partie texte qui n’est pas une pièce jointe).
+Le texte est lu dans son jeu de caractères déclaré quand il convient, sinon dans celui
+que trouve le détecteur. Un message sans texte est un échec (code de retour 1).</translation>
+    </message>
+    <message>
+        <source>Prefer the HTML part.</source>
+        <translation>Préférer la partie HTML.</translation>
+    </message>
+    <message>
+        <source>Undo format=flowed (RFC 3676).</source>
+        <translation>Défaire format=flowed (RFC 3676).</translation>
+    </message>
+    <message>
+        <source>%1: no text part</source>
+        <translation>%1 : aucune partie texte</translation>
+    </message>
+    <message>
+        <source>part %1 is a %2, not a leaf; nothing to extract</source>
+        <translation>la partie %1 est de type %2, pas une feuille ; rien à extraire</translation>
+    </message>
+    <message>
+        <source>%1 exists; not overwritten (use --force)</source>
+        <translation>%1 existe déjà ; pas écrasé (utilisez --force)</translation>
+    </message>
+    <message>
+        <source>Writes the attachments of the message in FILE, decoded, to files in DIR (default:
+the current directory, created when missing), or with --part only the entity at
+PATH (a path as &apos;tarsin message tree&apos; prints it), and prints each file written.
+A file is named after the part&apos;s file name, reduced to its last path component;
+control characters and leading dots become &quot;_&quot;, names that Windows reserves
+(CON, NUL, COM1, ...) get a &quot;_&quot; in front, a part without a name is called
+part-PATH.bin, names are cut to 255 bytes of UTF-8, and names that clash get
+&quot;-1&quot;, &quot;-2&quot;, ... before the extension. An existing file is not overwritten
+(a failure, exit status 1) unless --force is given.</source>
+        <translation>Écrit les pièces jointes du message de FILE, décodées, dans des fichiers de DIR (par
+défaut, le répertoire courant ; DIR est créé s’il manque), ou avec --part seulement
+l’entité de chemin PATH (un chemin tel que &apos;tarsin message tree&apos; l’affiche), et affiche
+chaque fichier écrit. Un fichier est nommé d’après le nom de fichier de la partie, réduit
+à son dernier composant de chemin ; les caractères de contrôle et les points initiaux
+deviennent « _ », les noms que Windows réserve (CON, NUL, COM1, ...) reçoivent un « _ »
+devant, une partie sans nom s’appelle part-PATH.bin, les noms sont coupés à 255 octets
+d’UTF-8, et les noms en conflit reçoivent « -1 », « -2 », ... avant l’extension. Un
+fichier existant n’est pas écrasé (un échec, code de retour 1), sauf avec --force.</translation>
+    </message>
+    <message>
+        <source>Directory to write to.</source>
+        <translation>Répertoire où écrire.</translation>
+    </message>
+    <message>
+        <source>Extract only this part.</source>
+        <translation>N’extraire que cette partie.</translation>
+    </message>
+    <message>
+        <source>Replace existing files.</source>
+        <translation>Remplacer les fichiers existants.</translation>
+    </message>
+    <message>
+        <source>cannot create directory %1</source>
+        <translation>impossible de créer le répertoire %1</translation>
+    </message>
+    <message>
+        <source>%1: no part %2</source>
+        <translation>%1 : aucune partie %2</translation>
+    </message>
+    <message>
+        <source>list the entities of a message</source>
+        <translation>lister les entités d’un message</translation>
+    </message>
+    <message>
+        <source>print the decoded header fields of a message</source>
+        <translation>afficher les champs d’en-tête décodés d’un message</translation>
+    </message>
+    <message>
+        <source>print the text body of a message</source>
+        <translation>afficher le corps de texte d’un message</translation>
+    </message>
+    <message>
+        <source>write the attachments of a message to files</source>
+        <translation>écrire les pièces jointes d’un message dans des fichiers</translation>
+    </message>
+    <message>
+        <source>Whole MIME messages: their parts, header fields and text.</source>
+        <translation>Messages MIME entiers : leurs parties, champs d’en-tête et texte.</translation>
+    </message>
+    <message>
+        <source>read a MIME message: its parts, headers, text and attachments</source>
+        <translation>lire un message MIME : ses parties, en-têtes, texte et pièces jointes</translation>
     </message>
 </context>
 </TS>

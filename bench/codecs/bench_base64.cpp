@@ -132,10 +132,10 @@ struct Conversions {
     static QByteArray decodeOneShot(const QByteArray &in) { return Tarsin::base64Decode(in); }
 };
 
-// A streaming object of the form's codec with one kernel forced, or with
-// the byte loop alone (kernel null).
+// A streaming object of the form's codec with one kernel forced (the byte
+// loop alone with Kernel::ByteLoop).
 template<class Streamer>
-Body kernelEncode(const Form &form, const Tarsin::Base64Kernel *kernel)
+Body kernelEncode(const Form &form, Tarsin::Kernel kernel)
 {
     return [&form, kernel](benchmark::State &state, const Pool &pool) {
         Turns turns(pool);
@@ -147,12 +147,8 @@ Body kernelEncode(const Form &form, const Tarsin::Base64Kernel *kernel)
             const char *s = in.constData();
             char *d = out.data();
             const char *const de = out.constData() + out.size();
-            if (kernel) {
-                encoder.setKernel(*kernel);
-                encoder.encode(s, s + in.size(), d, de);
-            } else {
-                encoder.encodeByteByByte(s, s + in.size(), d, de);
-            }
+            encoder.setKernel(kernel);
+            encoder.encode(s, s + in.size(), d, de);
             encoder.finish(d, de);
             benchmark::DoNotOptimize(d);
             benchmark::ClobberMemory();
@@ -160,7 +156,7 @@ Body kernelEncode(const Form &form, const Tarsin::Base64Kernel *kernel)
     };
 }
 
-Body kernelDecode(const Form &form, const Tarsin::Base64Kernel *kernel)
+Body kernelDecode(const Form &form, Tarsin::Kernel kernel)
 {
     return [&form, kernel](benchmark::State &state, const Pool &pool) {
         Turns turns(pool);
@@ -172,12 +168,8 @@ Body kernelDecode(const Form &form, const Tarsin::Base64Kernel *kernel)
             const char *s = in.constData();
             char *d = out.data();
             const char *const de = out.constData() + out.size();
-            if (kernel) {
-                decoder.setKernel(*kernel);
-                decoder.decode(s, s + in.size(), d, de);
-            } else {
-                decoder.decodeByteByByte(s, s + in.size(), d, de);
-            }
+            decoder.setKernel(kernel);
+            decoder.decode(s, s + in.size(), d, de);
             decoder.finish(d, de);
             benchmark::DoNotOptimize(d);
             benchmark::ClobberMemory();
@@ -185,19 +177,20 @@ Body kernelDecode(const Form &form, const Tarsin::Base64Kernel *kernel)
     };
 }
 
-const Tarsin::Base64Kernel allKernels[] = {Tarsin::Base64Kernel::Portable,
-                                           Tarsin::Base64Kernel::Ssse3,
-                                           Tarsin::Base64Kernel::Avx2};
-
-const char *kernelName(Tarsin::Base64Kernel kernel)
+// The kernels' row names.
+std::string kernelRowName(Tarsin::Kernel kernel)
 {
     switch (kernel) {
-    case Tarsin::Base64Kernel::Portable:
+    case Tarsin::Kernel::ByteLoop:
+        return "ByteLoop";
+    case Tarsin::Kernel::Portable:
         return "Portable";
-    case Tarsin::Base64Kernel::Ssse3:
+    case Tarsin::Kernel::Ssse3:
         return "SSSE3";
-    case Tarsin::Base64Kernel::Avx2:
+    case Tarsin::Kernel::Avx2:
         return "AVX2";
+    case Tarsin::Kernel::Avx512:
+        return "AVX512";
     }
     return "?";
 }
@@ -378,17 +371,17 @@ void registerForm(Impls *encodeRows, Impls *decodeRows)
     add(encodeRows, encodeCase, "TarsinOneShot", "Tarsin one-shot", raw, oneShot(&C::encodeOneShot));
     add(encodeRows, encodeCase, "TarsinFreshBuffer", "Tarsin into a new buffer", raw,
         intoFreshBuffer(&C::maxEncoded, &C::encode));
-    for (const Tarsin::Base64Kernel &kernel : allKernels) {
-        if (!Tarsin::base64KernelAvailable(kernel))
+    for (const Tarsin::Kernel kernel : Tarsin::base64Kernels) {
+        if (kernel == Tarsin::Kernel::ByteLoop || !Tarsin::base64KernelAvailable(kernel))
             continue;
-        const std::string name = kernelName(kernel);
+        const std::string name = kernelRowName(kernel);
         add(encodeRows, encodeCase, "Tarsin" + name, "Tarsin, " + name, raw,
-            form.lines ? kernelEncode<Tarsin::Base64Encoder>(form, &kernel)
-                       : kernelEncode<Tarsin::Rfc2047BEncodingEncoder>(form, &kernel));
+            form.lines ? kernelEncode<Tarsin::Base64Encoder>(form, kernel)
+                       : kernelEncode<Tarsin::Rfc2047BEncodingEncoder>(form, kernel));
     }
     add(encodeRows, encodeCase, "TarsinByteLoop", "Tarsin, byte loop", raw,
-        form.lines ? kernelEncode<Tarsin::Base64Encoder>(form, nullptr)
-                   : kernelEncode<Tarsin::Rfc2047BEncodingEncoder>(form, nullptr));
+        form.lines ? kernelEncode<Tarsin::Base64Encoder>(form, Tarsin::Kernel::ByteLoop)
+                   : kernelEncode<Tarsin::Rfc2047BEncodingEncoder>(form, Tarsin::Kernel::ByteLoop));
     if (form.lines) {
         add(encodeRows, encodeCase, "GMime", "GMime (LF lines)", raw, gmimeEncode());
         add(encodeRows, encodeCase, "OpenSSLUpdate", "OpenSSL EncodeUpdate (64, LF)", raw,
@@ -403,15 +396,15 @@ void registerForm(Impls *encodeRows, Impls *decodeRows)
     add(decodeRows, decodeCase, "TarsinOneShot", "Tarsin one-shot", encoded, oneShot(&C::decodeOneShot));
     add(decodeRows, decodeCase, "TarsinFreshBuffer", "Tarsin into a new buffer", encoded,
         intoFreshBuffer(&C::maxDecoded, &C::decode));
-    for (const Tarsin::Base64Kernel &kernel : allKernels) {
-        if (!Tarsin::base64KernelAvailable(kernel))
+    for (const Tarsin::Kernel kernel : Tarsin::base64Kernels) {
+        if (kernel == Tarsin::Kernel::ByteLoop || !Tarsin::base64KernelAvailable(kernel))
             continue;
-        const std::string name = kernelName(kernel);
+        const std::string name = kernelRowName(kernel);
         add(decodeRows, decodeCase, "Tarsin" + name, "Tarsin, " + name, encoded,
-            kernelDecode(form, &kernel));
+            kernelDecode(form, kernel));
     }
     add(decodeRows, decodeCase, "TarsinByteLoop", "Tarsin, byte loop", encoded,
-        kernelDecode(form, nullptr));
+        kernelDecode(form, Tarsin::Kernel::ByteLoop));
     add(decodeRows, decodeCase, "QtFromBase64", "Qt fromBase64", encoded, qtFromBase64());
     add(decodeRows, decodeCase, "GMime", "GMime", encoded, gmimeDecode());
     if (form.lines) {

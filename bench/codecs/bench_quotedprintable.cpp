@@ -2,13 +2,15 @@
 // text (ASCII prose with about 10% of its bytes in UTF-8 sequences, LF lines
 // of up to 72 characters), encoded, and its encoded form decoded, by Tarsin
 // and, on the same bytes in the same run, by GMime 3's step functions. A
-// memcpy of the same input is the bandwidth reference.
+// memcpy of the same input is the bandwidth reference. Pure ASCII prose and
+// random bytes are measured the same way.
 //
 // Tarsin is measured streaming into a buffer that is kept (as GMime is; the
 // first ratios use this one), with its one-shot form, streaming into a
 // freshly allocated buffer, streaming in 4 KiB pieces as the tarsin tool
-// does, with the portable fast loops alone (its SSSE3 kernel left out), and
-// with its byte loop alone (fast loops off) to show what the fast loops give.
+// does, with the SSSE3 kernel where a better one runs, with the portable
+// fast loops alone (the x86 kernels left out), and with its byte loop alone
+// (fast loops off) to show what the fast loops give.
 // Decoding sizes name the text; the input is its encoded form. Figures are
 // MB/s of input; on a shared machine run it with --benchmark_repetitions=5
 // (the tables then use the medians).
@@ -36,7 +38,10 @@ namespace {
 
 using namespace TarsinBench;
 
-SizedInputs textInput(slicesOf([](qsizetype inputSize) {
+// Mail prose: ASCII words and, with withUtf8, about 10% of its bytes in
+// UTF-8 words.
+QByteArray prose(qsizetype inputSize, bool withUtf8)
+{
     static const char *const ascii[] = {
         "the", "of", "and", "to", "in", "a", "is", "that", "for", "it", "as", "was",
         "with", "be", "by", "on", "not", "he", "this", "are", "or", "his", "from",
@@ -55,7 +60,7 @@ SizedInputs textInput(slicesOf([](qsizetype inputSize) {
     text.reserve(inputSize + 128);
     qsizetype lineLength = 0;
     while (text.size() < inputSize) {
-        const bool wide = random() % 100 < 16;
+        const bool wide = withUtf8 && random() % 100 < 16;
         const char *word = wide ? utf8[random() % std::size(utf8)]
                                 : ascii[random() % std::size(ascii)];
         const qsizetype len = qsizetype(std::strlen(word));
@@ -71,11 +76,25 @@ SizedInputs textInput(slicesOf([](qsizetype inputSize) {
     }
     text.truncate(inputSize);
     return text;
-}));
+}
 
-SizedInputs encodedInput(converted(&textInput, [](const QByteArray &in) {
-    return Tarsin::quotedPrintableEncode(in, false);
-}));
+SizedInputs textInput(slicesOf([](qsizetype inputSize) { return prose(inputSize, true); }));
+SizedInputs asciiInput(slicesOf([](qsizetype inputSize) { return prose(inputSize, false); }));
+SizedInputs randomInput(slicesOf([](qsizetype inputSize) { return randomBytes(inputSize); }));
+
+const auto encodeText = [](const QByteArray &in) { return Tarsin::quotedPrintableEncode(in, false); };
+SizedInputs encodedInput(converted(&textInput, encodeText));
+SizedInputs encodedAsciiInput(converted(&asciiInput, encodeText));
+SizedInputs encodedRandomInput(converted(&randomInput, encodeText));
+
+// The inputs of the three kinds of text measured: mixed prose (the main
+// case), pure ASCII prose and random bytes.
+enum Kind { Mixed, Ascii, Random };
+
+const char *kindSuffix(Kind kind)
+{
+    return kind == Mixed ? "" : kind == Ascii ? "Ascii" : "Random";
+}
 
 const Tarsin::QuotedPrintableCodec &quotedPrintable()
 {
@@ -85,10 +104,14 @@ const Tarsin::QuotedPrintableCodec &quotedPrintable()
 
 // Both directions are measured alike; a direction gives the input and the
 // functions that read it.
+template<Kind K>
 struct Encoding {
     using Stream = Tarsin::QuotedPrintableEncoder;
-    static const char *name() { return "Encode"; }
-    static const Pool &input(qsizetype n) { return textInput(n); }
+    static std::string name() { return std::string("Encode") + kindSuffix(K); }
+    static const Pool &input(qsizetype n)
+    {
+        return K == Mixed ? textInput(n) : K == Ascii ? asciiInput(n) : randomInput(n);
+    }
     static QByteArray tarsin(const QByteArray &in) { return Tarsin::quotedPrintableEncode(in, false); }
     static qsizetype maxOutput(qsizetype n)
     {
@@ -108,10 +131,15 @@ struct Encoding {
     }
 };
 
+template<Kind K>
 struct Decoding {
     using Stream = Tarsin::QuotedPrintableDecoder;
-    static const char *name() { return "Decode"; }
-    static const Pool &input(qsizetype n) { return encodedInput(n); }
+    static std::string name() { return std::string("Decode") + kindSuffix(K); }
+    static const Pool &input(qsizetype n)
+    {
+        return K == Mixed ? encodedInput(n) : K == Ascii ? encodedAsciiInput(n)
+                                                         : encodedRandomInput(n);
+    }
     static QByteArray tarsin(const QByteArray &in) { return Tarsin::quotedPrintableDecode(in); }
     static qsizetype maxOutput(qsizetype n)
     {
@@ -172,13 +200,19 @@ void streaming4KiB(benchmark::State &state, const Pool &pool)
 template<class Direction>
 void byteLoopOnly(typename Direction::Stream &stream)
 {
-    stream.setFastPathEnabled(false);
+    stream.setKernel(Tarsin::Kernel::ByteLoop);
 }
 
 template<class Direction>
 void portableOnly(typename Direction::Stream &stream)
 {
-    stream.setKernel(Tarsin::QuotedPrintableKernel::Portable);
+    stream.setKernel(Tarsin::Kernel::Portable);
+}
+
+template<class Direction>
+void ssse3Only(typename Direction::Stream &stream)
+{
+    stream.setKernel(Tarsin::Kernel::Ssse3);
 }
 
 template<class Direction, void (*setUp)(typename Direction::Stream &)>
@@ -229,6 +263,7 @@ Impls registerDirection()
         {"TarsinOneShot", "Tarsin one-shot"},
         {"TarsinFreshBuffer", "Tarsin into a new buffer"},
         {"TarsinStreaming4KiB", "Tarsin streaming 4 KiB pieces"},
+        {"TarsinSSSE3", "Tarsin, SSSE3 kernel"},
         {"TarsinPortable", "Tarsin, portable loops"},
         {"TarsinByteLoop", "Tarsin, byte loop"},
         {"GMime", "GMime"},
@@ -239,7 +274,9 @@ Impls registerDirection()
     registerCase(caseName, "TarsinFreshBuffer", input,
                  intoFreshBuffer(&Direction::maxOutput, &Direction::intoBuffer));
     registerCase(caseName, "TarsinStreaming4KiB", input, &streaming4KiB<Direction>);
-    if (Tarsin::quotedPrintableKernelAvailable(Tarsin::QuotedPrintableKernel::Ssse3))
+    if (Tarsin::bestQuotedPrintableKernel() > Tarsin::Kernel::Ssse3)
+        registerCase(caseName, "TarsinSSSE3", input, &configured<Direction, &ssse3Only<Direction>>);
+    if (Tarsin::bestQuotedPrintableKernel() > Tarsin::Kernel::Portable)
         registerCase(caseName, "TarsinPortable", input,
                      &configured<Direction, &portableOnly<Direction>>);
     registerCase(caseName, "TarsinByteLoop", input, &configured<Direction, &byteLoopOnly<Direction>>);
@@ -261,7 +298,7 @@ int main(int argc, char **argv)
     for (const char c : text)
         high += uchar(c) >= 0x80;
     GMimeEncoding encoding;
-    Decoding::initGMime(&encoding);
+    Decoding<Mixed>::initGMime(&encoding);
     std::vector<char> gmimeOut(g_mime_encoding_outlen(&encoding, size_t(encoded.size())));
     const size_t n = g_mime_encoding_flush(&encoding, encoded.constData(), size_t(encoded.size()),
                                            gmimeOut.data());
@@ -271,13 +308,25 @@ int main(int argc, char **argv)
                 100.0 * double(high) / double(text.size()),
                 static_cast<long long>(encoded.size()), agree ? "back to the input" : "DIFFERENTLY");
 
-    const Impls encodeRows = registerDirection<Encoding>();
-    const Impls decodeRows = registerDirection<Decoding>();
+    const Impls encodeRows = registerDirection<Encoding<Mixed>>();
+    const Impls decodeRows = registerDirection<Decoding<Mixed>>();
+    registerDirection<Encoding<Ascii>>();
+    registerDirection<Decoding<Ascii>>();
+    registerDirection<Encoding<Random>>();
+    registerDirection<Decoding<Random>>();
     const Impls more = {{"TarsinOneShot", "GMime"}, {"TarsinOneShot", "TarsinFreshBuffer"}};
     const int status = runBenchmarks(argc, argv, [&](const RatioReporter &reporter) {
         printSizeTable(reporter, "Quoted-printable encode, LF lines", "Encode", "Tarsin",
                        encodeRows, more);
         printSizeTable(reporter, "Quoted-printable decode", "Decode", "Tarsin", decodeRows, more);
+        printSizeTable(reporter, "Quoted-printable encode, pure ASCII prose", "EncodeAscii",
+                       "Tarsin", encodeRows, more);
+        printSizeTable(reporter, "Quoted-printable decode, pure ASCII prose", "DecodeAscii",
+                       "Tarsin", decodeRows, more);
+        printSizeTable(reporter, "Quoted-printable encode, random bytes", "EncodeRandom",
+                       "Tarsin", encodeRows, more);
+        printSizeTable(reporter, "Quoted-printable decode, random bytes", "DecodeRandom",
+                       "Tarsin", decodeRows, more);
     });
     g_mime_shutdown();
     return status;

@@ -43,7 +43,11 @@
 
 #include <tarsin/velencodingprober.h>
 
+#include "encodingprober/probers/latin1prober_p.h"
+#include "encodingprober/probers/mbcsgroupprober_p.h"
+#include "encodingprober/probers/sbcsgroupprober_p.h"
 #include "encodingprober/probers/unicodegroupprober_p.h"
+#include "encodingprober/universaldetector_p.h"
 
 #include "../benchreport.h"
 
@@ -58,6 +62,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -149,15 +154,20 @@ bool isRight(const Sample &sample, const QByteArray &guess)
     return false;
 }
 
-QByteArray universalGuess(const QByteArray &data)
+// chunk: the size of the pieces fed, 0 for the whole sample at once.
+QByteArray universalGuess(const QByteArray &data, float *confidence = nullptr,
+                          qsizetype chunk = 4096)
 {
     VelEncodingProber prober(VelEncodingProber::Universal);
-    constexpr qsizetype chunk = 4096;
+    if (chunk == 0)
+        chunk = qMax<qsizetype>(data.size(), 1);
     for (qsizetype at = 0; at < data.size(); at += chunk) {
         if (prober.feed(QByteArrayView(data).sliced(at, qMin(chunk, data.size() - at)))
             != VelEncodingProber::Searching)
             break;
     }
+    if (confidence)
+        *confidence = prober.confidence();
     return prober.encoding();
 }
 
@@ -168,13 +178,18 @@ struct IcuDetector {
         detector = ucsdet_open(&status);
     }
     ~IcuDetector() { ucsdet_close(detector); }
-    QByteArray guess(const QByteArray &data)
+    // confidence: ICU's 0-100 as 0.0-1.0.
+    QByteArray guess(const QByteArray &data, float *confidence = nullptr)
     {
         UErrorCode status = U_ZERO_ERROR;
         ucsdet_setText(detector, data.constData(), int32_t(data.size()), &status);
         const UCharsetMatch *match = ucsdet_detect(detector, &status);
+        if (confidence)
+            *confidence = 0.0f;
         if (!match || U_FAILURE(status))
             return QByteArray();
+        if (confidence)
+            *confidence = float(ucsdet_getConfidence(match, &status)) / 100.0f;
         const char *name = ucsdet_getName(match, &status);
         return U_SUCCESS(status) && name ? QByteArray(name) : QByteArray();
     }
@@ -244,8 +259,16 @@ void printAccuracy()
     std::vector<int> peerDisagreements(peerNames.size());
     std::vector<int> peerMissing(peerNames.size());
     IcuDetector icu;
+    // Per size, for Universal and ICU: answers given with confidence 0.9 or
+    // more, and how many of them are wrong.
+    std::map<int, Score> sureUniversal, sureIcu;
+    // Per size: samples of which some chunking gives another answer than
+    // the whole sample at once.
+    std::map<int, Score> chunkingDiffers;
     for (const Sample &sample : samples) {
-        std::vector<QByteArray> guesses = {universalGuess(sample.data), icu.guess(sample.data)};
+        float universalConfidence = 0.0f, icuConfidence = 0.0f;
+        std::vector<QByteArray> guesses = {universalGuess(sample.data, &universalConfidence),
+                                           icu.guess(sample.data, &icuConfidence)};
         std::vector<bool> right = {isRight(sample, guesses[0]), isRight(sample, guesses[1])};
         for (size_t peer = 0; peer < peerNames.size(); ++peer) {
             const auto answer = peerAnswers[peer].constFind(sample.path);
@@ -278,6 +301,22 @@ void printAccuracy()
         }
         if (!right[0] && sample.size >= 1024)
             ++wrongGuesses[sample.label][guesses[0]];
+        for (auto [sure, confidence, isRightAnswer] :
+             {std::tuple(&sureUniversal, universalConfidence, bool(right[0])),
+              std::tuple(&sureIcu, icuConfidence, bool(right[1]))}) {
+            if (confidence >= 0.9f) {
+                (*sure)[sample.size].total += 1;
+                (*sure)[sample.size].right += !isRightAnswer; // counts the wrong ones
+            }
+        }
+        if (sample.size >= 256 && sample.size <= 4096) {
+            const QByteArray whole = universalGuess(sample.data, nullptr, 0);
+            bool differs = false;
+            for (qsizetype chunk : {1, 2, 3, 7, 64})
+                differs |= universalGuess(sample.data, nullptr, chunk) != whole;
+            chunkingDiffers[sample.size].total += 1;
+            chunkingDiffers[sample.size].right += differs;
+        }
     }
 
     auto percent = [](const Score &s) { return s.total ? 100.0 * s.right / s.total : 0.0; };
@@ -332,6 +371,33 @@ void printAccuracy()
         std::printf("\n");
     }
 
+    std::printf("%-24s", "sure (>= 0.9) wrong, %");
+    for (const auto &[size, cell] : all) {
+        std::printf("  ");
+        int k = 0;
+        for (const std::map<int, Score> *sure : {&sureUniversal, &sureIcu}) {
+            const Score score = sure->count(size) ? sure->at(size) : Score{};
+            std::printf("%s%5.1f", k++ ? " /" : " ", percent(score));
+        }
+        std::printf("%*s", int(7 * (columns - 2)), "");
+    }
+    std::printf("  (Universal / ICU: wrong among the answers given with 0.9 or more)\n");
+    std::printf("%-24s", "sure answers");
+    for (const auto &[size, cell] : all) {
+        std::printf("  ");
+        int k = 0;
+        for (const std::map<int, Score> *sure : {&sureUniversal, &sureIcu}) {
+            const Score score = sure->count(size) ? sure->at(size) : Score{};
+            std::printf("%s%5d", k++ ? " /" : " ", score.total);
+        }
+        std::printf("%*s", int(7 * (columns - 2)), "");
+    }
+    std::printf("\n");
+    std::printf("Samples of 256 B to 4 KiB with another answer in chunks of 1, 2, 3, 7 or 64 B:");
+    for (const auto &[size, score] : chunkingDiffers)
+        std::printf(" %d B %d of %d", size, score.right, score.total);
+    std::printf("\n");
+
     std::printf("\nCells where a peer is ahead of Universal (Universal / peer):\n");
     for (auto &[label, cells] : table) {
         for (int size : sizes) {
@@ -375,7 +441,7 @@ void overSamples(benchmark::State &state, int size, const QByteArray &label, Gue
 
 void BM_Universal(benchmark::State &state, int size, const QByteArray &label)
 {
-    overSamples(state, size, label, universalGuess);
+    overSamples(state, size, label, [](const QByteArray &data) { return universalGuess(data); });
 }
 
 void BM_ICU(benchmark::State &state, int size, const QByteArray &label)
@@ -385,6 +451,43 @@ void BM_ICU(benchmark::State &state, int size, const QByteArray &label)
 }
 
 QByteArray utf8Text; // 1 MiB of the UTF-8 samples
+
+// The stages of the universal detector's high-byte stage one by one, each a
+// new prober per sample of one size, on all samples that are not UTF-16 or
+// pure ASCII (the ones that reach these stages): where the time of a
+// detector goes.
+template<class Prober>
+void BM_Stage(benchmark::State &state, int size)
+{
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        for (const Sample &sample : samples) {
+            if (sample.size != size || sample.label.contains("UTF-16") || sample.label == "en.ASCII")
+                continue;
+            Prober prober;
+            for (qsizetype at = 0; at < sample.data.size(); at += 4096)
+                prober.handleData(sample.data.constData() + at,
+                                  unsigned(qMin<qsizetype>(4096, sample.data.size() - at)));
+            benchmark::DoNotOptimize(prober.confidence());
+            bytes += sample.data.size();
+        }
+    }
+    state.SetBytesProcessed(bytes);
+}
+
+// The universal detector's own pass: the UTF-16 screen and the UTF-8 check.
+struct ScreenStage {
+    velencodingprober::Utf16Screen screen;
+    quint32 utf8 = 0;
+    bool valid = true;
+    void handleData(const char *data, unsigned int length)
+    {
+        screen.feed(data, length);
+        if (valid)
+            valid = velencodingprober::dxUniversalDetector::followUtf8(&utf8, data, length);
+    }
+    float confidence() const { return valid ? 1.0f : 0.0f; }
+};
 
 void BM_UnicodeGroupProber(benchmark::State &state)
 {
@@ -457,6 +560,20 @@ int main(int argc, char **argv)
     const QByteArray pieces = utf8Text;
     while (!pieces.isEmpty() && utf8Text.size() < (1 << 20))
         utf8Text += pieces;
+    std::vector<TarsinBench::Ratio> stages;
+    for (int size : {1024, 16384}) {
+        const std::string at = "/" + std::to_string(size) + "B";
+        benchmark::RegisterBenchmark(("Stage screen and UTF-8" + at).c_str(), BM_Stage<ScreenStage>, size);
+        benchmark::RegisterBenchmark(("Stage multi-byte group" + at).c_str(),
+                                     BM_Stage<velencodingprober::dxMBCSGroupProber>, size);
+        benchmark::RegisterBenchmark(("Stage single-byte group" + at).c_str(),
+                                     BM_Stage<velencodingprober::dxSBCSGroupProber>, size);
+        benchmark::RegisterBenchmark(("Stage Latin-1" + at).c_str(),
+                                     BM_Stage<velencodingprober::dxLatin1Prober>, size);
+        for (const char *stage : {"screen and UTF-8", "multi-byte group", "single-byte group", "Latin-1"})
+            stages.push_back({std::string(stage) + " / Universal, " + std::to_string(size) + " B",
+                              "Stage " + std::string(stage) + at, "Universal" + at});
+    }
     benchmark::RegisterBenchmark("UTF-8 1 MiB/UnicodeGroupProber", BM_UnicodeGroupProber);
     benchmark::RegisterBenchmark("UTF-8 1 MiB/ICU ucsdet", BM_ICUOnUtf8);
 
@@ -464,6 +581,9 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.printTable("Detection, a new detector per sample, MB/s", rows);
+    reporter.printTable("Stages of the high-byte stage alone, a new prober per sample (not UTF-16 "
+                        "or ASCII), MB/s, against Universal on all samples",
+                        stages);
     reporter.printTable("Unicode group on 1 MiB of UTF-8, MB/s",
                         {{"UnicodeGroupProber / ICU", "UTF-8 1 MiB/UnicodeGroupProber",
                           "UTF-8 1 MiB/ICU ucsdet"}});

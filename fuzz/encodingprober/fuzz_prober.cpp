@@ -2,7 +2,8 @@
 // chunks: states, names and confidences stay in range, a decided prober
 // ignores further chunks, and reset() and setProberType() start over. With
 // empty (null or zero-length) chunks between the others, if the fuzzer says
-// so, every answer is that of a twin fed without them.
+// so, every answer is that of a twin fed without them. Fed in those chunks
+// and asked only at the end, a prober answers as one fed the whole payload.
 
 #include "../fuzzsupport.h"
 
@@ -68,7 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         }
         const QByteArrayView piece = payload.sliced(pos, qMin<qsizetype>(chunk, payload.size() - pos));
         const Observed o = step(prober, piece);
-        TARSIN_FUZZ_CHECK(o.after == o.state);
+        // feed() reports the blocks completed; state() takes in the rest, and
+        // a decision that feed() reported stands.
+        TARSIN_FUZZ_CHECK(o.after == VelEncodingProber::Searching || o.after == o.state);
         checkReport(prober);
         if (o.before != VelEncodingProber::Searching) {
             // Decided: the chunk is ignored.
@@ -78,6 +81,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         TARSIN_FUZZ_CHECK(step(twin, piece) == o);
         checkReport(twin);
     }
+
+    // The same bytes in these chunks, asked only at the end, answer as the
+    // whole payload at once.
+    VelEncodingProber cut(type);
+    VelEncodingProber whole(type);
+    for (qsizetype pos = 0; pos < payload.size(); pos += chunk)
+        cut.feed(payload.sliced(pos, qMin<qsizetype>(chunk, payload.size() - pos)));
+    whole.feed(payload);
+    TARSIN_FUZZ_CHECK(cut.state() == whole.state());
+    TARSIN_FUZZ_CHECK(cut.encoding() == whole.encoding());
+    TARSIN_FUZZ_CHECK(cut.confidence() == whole.confidence());
+    TARSIN_FUZZ_CHECK(cut.isBinary() == whole.isBinary());
 
     prober.reset();
     TARSIN_FUZZ_CHECK(prober.state() == VelEncodingProber::Searching);

@@ -6,11 +6,13 @@
 
 #include <tarsin/codec.h>
 #include <tarsin/tarsin_export.h>
+#include <tarsin/yenc.h>
 
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
 
 #include <memory>
+#include <optional>
 
 namespace Tarsin {
 
@@ -35,8 +37,13 @@ class TARSIN_EXPORT ChunkEncoder
 {
 public:
     /// An encoder for codec with line ends in the given convention. Invalid
-    /// (see isValid()) when codec is null or cannot encode (x-uuencode).
+    /// (see isValid()) when codec is null or cannot encode.
     explicit ChunkEncoder(const Codec *codec, Codec::NewlineType newline = Codec::NewlineLF);
+    /// A yEnc encoder ("x-yencode") that writes one post with these fields:
+    /// a caller that knows the size of its input ahead sets fields.size, so
+    /// that "=ybegin" carries size= as strict readers want, and the name.
+    /// The output is byte for byte what yencEncode() gives.
+    explicit ChunkEncoder(const YencFields &fields, Codec::NewlineType newline = Codec::NewlineLF);
     ~ChunkEncoder();
 
     /// False when there is no encoder: every call then returns an empty array.
@@ -59,9 +66,9 @@ class ChunkDecoderPrivate;
 /// Chunk in, bytes out for decoding: a Decoder behind feed() and finish(), as
 /// ChunkEncoder is for encoding. The result of all calls is byte for byte what
 /// Codec::decode() gives for the whole input. When the decoder recognises the
-/// end of its data (base64 padding, the "end" line of uuencode) with input
-/// left over, the rest of that chunk and all later chunks are ignored, as the
-/// one-shot decoding ignores what follows the end.
+/// end of its data (base64 padding, the "end" line of uuencode, the "=yend"
+/// line of yEnc), the rest of that chunk and all later chunks are ignored, as
+/// the one-shot decoding ignores what follows the end (see atEnd()).
 ///
 /// \code
 /// Tarsin::ChunkDecoder decoder(Tarsin::Codec::codecForName("quoted-printable"));
@@ -81,9 +88,16 @@ public:
     /// Decodes the next chunk and returns the output that is ready. After the
     /// end of the data or finish() the chunk is ignored and the result is empty.
     QByteArray feed(QByteArrayView chunk);
-    /// True once the decoder has recognised the end of its data with input
-    /// left over; that input and later chunks were ignored.
+    /// True once the decoder has recognised the end of its data: base64
+    /// padding with input after it, the "end" line of uuencode, the "=yend"
+    /// line of yEnc (or a further "=ybegin"). Input after the end, in that
+    /// chunk and later ones, is ignored.
     bool atEnd() const;
+    /// For the codec "x-yencode": what the post's keyword lines gave and the
+    /// size and CRC-32 of the data decoded so far (final after finish()), so
+    /// that the caller can check YencInfo::sizeMatches() and crcMatches().
+    /// Empty for every other codec.
+    std::optional<YencInfo> yencInfo() const;
     /// Ends the input and returns the output still pending. Later calls
     /// return an empty array.
     QByteArray finish();

@@ -44,8 +44,8 @@ public:
     virtual qsizetype maxDecodedSizeFor(qsizetype insize, NewlineType newline = NewlineLF) const = 0;
 
     /// Returns a new encoder that the caller owns, or null when this codec
-    /// cannot encode (x-uuencode). Feed it with encode(), then call finish()
-    /// until it returns true.
+    /// cannot encode (none of the library's). Feed it with encode(), then
+    /// call finish() until it returns true.
     [[nodiscard]] virtual Encoder *makeEncoder(NewlineType newline = NewlineLF) const = 0;
     /// Returns a new decoder that the caller owns; never null for the
     /// library's codecs.

@@ -4,9 +4,17 @@
 /// Create one per stream with the kind of prober wanted (Universal tries
 /// everything the detector knows), feed() chunks until the state is no longer
 /// Searching or the stream ends, then read encoding() and confidence(). A
-/// byte-order mark at the start of the stream decides at once. Objects are not
-/// copyable and are used by one thread at a time; separate objects share
-/// nothing.
+/// byte-order mark at the start of the stream decides at once.
+///
+/// The answer does not depend on how the stream is cut into chunks: the
+/// detector examines the stream in blocks of 4 KiB at fixed offsets, and the
+/// bytes of the last, incomplete block when it is asked (state(), encoding(),
+/// confidence(), isBinary() or reset()). So feed() may report Searching for a
+/// short stream that state() then reports Found, and asking between two chunks
+/// cuts the stream there.
+///
+/// Objects are not copyable and are used by one thread at a time; separate
+/// objects share nothing.
 #ifndef TARSIN_VELENCODINGPROBER_H
 #define TARSIN_VELENCODINGPROBER_H
 
@@ -77,12 +85,13 @@ public:
     /// decided gives the same decision after the next chunk.
     void reset();
 
-    /// Feeds one chunk of the stream and returns the state after it. Once the
-    /// state is Found or Rejected, chunks are ignored until reset() or
-    /// setProberType(). An empty (or null) chunk changes nothing; the
-    /// byte-order-mark check waits for the first chunk with data.
+    /// Feeds one chunk of the stream and returns the state after the blocks
+    /// completed so far (see the file comment). Once the state is Found or
+    /// Rejected, chunks are ignored until reset() or setProberType(). An
+    /// empty (or null) chunk changes nothing; the byte-order-mark check reads
+    /// the first four bytes of the stream, whatever chunks bring them.
     ProberState feed(QByteArrayView data);
-    /// The state after the last chunk (Searching before the first).
+    /// The state after all the chunks fed (Searching before the first).
     ProberState state() const;
 
     /// The best guess so far: "UTF-8" when there is nothing to ask. After a
@@ -91,10 +100,22 @@ public:
     /// reset() or setProberType().
     QByteArray encoding() const;
     /// 0.0 (no idea) to 0.99 (sure); some statistics report slightly more.
+    /// An answer given with 0.9 or more is meant to be right at least 99
+    /// times in 100.
     float confidence() const;
+    /// True when the bytes fed are no text, as `file` judges: they hold a
+    /// control byte that text does not use (00-06, 10-1A or 1C-1F; bell,
+    /// backspace, tab, line breaks, form feed, SO, SI and ESC are text), and
+    /// they are neither UTF-16 or UTF-32 with a byte-order mark nor UTF-16
+    /// without one. For the Universal kind also when the bytes beyond ASCII
+    /// are no UTF-8 and read as no language (random data). encoding() still
+    /// names the best reading (never "UTF-8" for bytes that are not valid
+    /// UTF-8) and confidence() says how little that is worth.
+    bool isBinary() const;
 
-    /// The kind whose translated display name is name, compared exactly;
-    /// Universal for an empty or unknown name.
+    /// The kind whose translated display name or English display name is
+    /// name, compared exactly (the translated names first); Universal for an
+    /// empty or unknown name.
     static ProberType proberTypeForName(const QString &name);
     /// The translated display name of a kind, for a list of choices; a null
     /// string for Unlisted12 to Unlisted14 and values outside 0 to 18.

@@ -1,12 +1,13 @@
 // The group loops of the x86 base64 kernels, written once over a block type
-// and included by base64_ssse3.cpp and base64_avx2.cpp only. Each of those
+// and included by base64_ssse3.cpp, base64_avx2.cpp and base64_avx512.cpp
+// only. Each of those
 // defines TARSIN_BASE64_TARGET, the target attribute of its instruction set,
 // before it includes this file. Everything here has internal linkage, so each
 // file compiles its own copy for its instruction set and no function built
 // for one can be picked up by code built for another.
 //
 // A block type B gives:
-//   chars, bytes      characters and bytes of a block (16/12 or 32/24)
+//   chars, bytes      characters and bytes of a block (16/12, 32/24 or 64/48)
 //   encodeReads       bytes encode() reads for its `bytes` (a little more)
 //   encode(s, d)      bytes at s into characters at d
 //   load(s)           chars characters into a register
@@ -39,7 +40,13 @@ namespace Tarsin {
 namespace Base64Kernels {
 namespace {
 
-constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+using Base64Tables::alphabet;
+
+// A 16-byte table of base64kernels_p.h in a register.
+TARSIN_BASE64_INLINE __m128i table16(const qint8 (&table)[16])
+{
+    return _mm_load_si128(reinterpret_cast<const __m128i *>(table));
+}
 
 // One group the plain way: three bytes at s, four characters at d.
 TARSIN_BASE64_INLINE void encodeGroup(const uchar *s, char *d)
@@ -90,9 +97,8 @@ struct Block16 {
 
     static TARSIN_BASE64_INLINE __m128i encodeRegister(__m128i in)
     {
-        const __m128i spread = _mm_setr_epi8(1, 0, 2, 1, 4, 3, 5, 4, 7, 6, 8, 7, 10, 9, 11, 10);
-        const __m128i offsets = _mm_setr_epi8(71, -4, -4, -4, -4, -4, -4, -4, -4, -4, -4, -19,
-                                              -16, 65, 0, 0);
+        const __m128i spread = table16(Base64Tables::encodeSpread);
+        const __m128i offsets = table16(Base64Tables::encodeOffsets);
         in = _mm_shuffle_epi8(in, spread);
         // Values 0 (bits 15-10 of the low word) and 2 (bits 11-6 of the high
         // word) down to bytes 0 and 2; values 1 and 3 up to bytes 1 and 3.
@@ -121,10 +127,8 @@ struct Block16 {
 
     static TARSIN_BASE64_INLINE unsigned nonAlphabet(__m128i c)
     {
-        const __m128i loNotIn = _mm_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
-                                              0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
-        const __m128i hiClass = _mm_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08,
-                                              0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+        const __m128i loNotIn = table16(Base64Tables::decodeLoNotIn);
+        const __m128i hiClass = table16(Base64Tables::decodeHiClass);
         const __m128i nibble = _mm_set1_epi8(0x0F);
         const __m128i hi = _mm_and_si128(_mm_srli_epi32(c, 4), nibble);
         const __m128i lo = _mm_and_si128(c, nibble);
@@ -142,8 +146,7 @@ struct Block16 {
     {
         // Offset from character to value by high nibble, with "/" moved to
         // index 1: "/" +16, "+" +19, digits +4, "A"-"Z" -65, "a"-"z" -71.
-        const __m128i toValue = _mm_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0,
-                                              0, 0, 0);
+        const __m128i toValue = table16(Base64Tables::decodeToValue);
         const __m128i hi = _mm_and_si128(_mm_srli_epi32(c, 4), _mm_set1_epi8(0x0F));
         const __m128i slash = _mm_cmpeq_epi8(c, _mm_set1_epi8('/'));
         const __m128i values = _mm_add_epi8(c, _mm_shuffle_epi8(toValue, _mm_add_epi8(hi, slash)));
@@ -151,8 +154,7 @@ struct Block16 {
         // bits, then the three bytes of each lane, high byte first.
         const __m128i pairs = _mm_maddubs_epi16(values, _mm_set1_epi32(0x01400140));
         const __m128i lanes = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00011000));
-        return _mm_shuffle_epi8(lanes, _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1,
-                                                     -1, -1, -1));
+        return _mm_shuffle_epi8(lanes, table16(Base64Tables::decodePack));
     }
 
     static TARSIN_BASE64_INLINE void store(__m128i v, uchar *d)
@@ -174,6 +176,103 @@ struct Block16 {
         copySmall(d, out, n);
     }
 };
+
+#ifdef TARSIN_BASE64_WITH_AVX2
+// 32 characters a block, for the files built for AVX2 and above: the same
+// steps as the 16-character blocks, in the two 128-bit lanes of a 256-bit
+// register. Each lane encodes 12 bytes into 16 characters or decodes 16
+// characters into 12 bytes, and a final permutation joins the two lanes' 12
+// decoded bytes.
+
+// A 16-byte table of base64kernels_p.h in both lanes of a 256-bit register.
+TARSIN_BASE64_INLINE __m256i bothLanes(const qint8 (&table)[16])
+{
+    return _mm256_broadcastsi128_si256(table16(table));
+}
+
+struct Block32 {
+    using Reg = __m256i;
+    static constexpr int chars = 32;
+    static constexpr int bytes = 24;
+    static constexpr int encodeReads = 28;
+
+    static TARSIN_BASE64_INLINE void encode(const uchar *s, char *d)
+    {
+        // Bytes 0-11 into the low lane, 12-23 into the high one.
+        __m256i in = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 12)), 1);
+        const __m256i spread = bothLanes(Base64Tables::encodeSpread);
+        const __m256i offsets = bothLanes(Base64Tables::encodeOffsets);
+        in = _mm256_shuffle_epi8(in, spread);
+        const __m256i ac = _mm256_mulhi_epu16(_mm256_and_si256(in, _mm256_set1_epi32(0x0fc0fc00)),
+                                              _mm256_set1_epi32(0x04000040));
+        const __m256i bd = _mm256_mullo_epi16(_mm256_and_si256(in, _mm256_set1_epi32(0x003f03f0)),
+                                              _mm256_set1_epi32(0x01000010));
+        const __m256i values = _mm256_or_si256(ac, bd);
+        __m256i index = _mm256_subs_epu8(values, _mm256_set1_epi8(51));
+        const __m256i upper = _mm256_cmpgt_epi8(_mm256_set1_epi8(26), values);
+        index = _mm256_or_si256(index, _mm256_and_si256(upper, _mm256_set1_epi8(13)));
+        const __m256i out = _mm256_add_epi8(_mm256_shuffle_epi8(offsets, index), values);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(d), out);
+    }
+
+    static TARSIN_BASE64_INLINE __m256i load(const uchar *s)
+    {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(s));
+    }
+
+    static TARSIN_BASE64_INLINE unsigned nonAlphabet(__m256i c)
+    {
+        const __m256i loNotIn = bothLanes(Base64Tables::decodeLoNotIn);
+        const __m256i hiClass = bothLanes(Base64Tables::decodeHiClass);
+        const __m256i nibble = _mm256_set1_epi8(0x0F);
+        const __m256i hi = _mm256_and_si256(_mm256_srli_epi32(c, 4), nibble);
+        const __m256i lo = _mm256_and_si256(c, nibble);
+        const __m256i bad = _mm256_and_si256(_mm256_shuffle_epi8(loNotIn, lo),
+                                             _mm256_shuffle_epi8(hiClass, hi));
+        return ~unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bad, _mm256_setzero_si256())));
+    }
+
+    static TARSIN_BASE64_INLINE unsigned padding(__m256i c)
+    {
+        return unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(c, _mm256_set1_epi8('='))));
+    }
+
+    static TARSIN_BASE64_INLINE __m256i decode(__m256i c)
+    {
+        const __m256i toValue = bothLanes(Base64Tables::decodeToValue);
+        const __m256i hi = _mm256_and_si256(_mm256_srli_epi32(c, 4), _mm256_set1_epi8(0x0F));
+        const __m256i slash = _mm256_cmpeq_epi8(c, _mm256_set1_epi8('/'));
+        const __m256i values = _mm256_add_epi8(
+            c, _mm256_shuffle_epi8(toValue, _mm256_add_epi8(hi, slash)));
+        const __m256i pairs = _mm256_maddubs_epi16(values, _mm256_set1_epi32(0x01400140));
+        const __m256i lanes = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00011000));
+        const __m256i packed = _mm256_shuffle_epi8(
+            lanes, bothLanes(Base64Tables::decodePack));
+        // The low lane's 12 bytes, then the high lane's.
+        return _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7));
+    }
+
+    static TARSIN_BASE64_INLINE void store(__m256i v, uchar *d)
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d), _mm256_castsi256_si128(v));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(d + 16), _mm256_extracti128_si256(v, 1));
+    }
+
+    static TARSIN_BASE64_INLINE void storeWide(__m256i v, uchar *d)
+    {
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(d), v);
+    }
+
+    static TARSIN_BASE64_INLINE void storePrefix(__m256i v, uchar *d, unsigned n)
+    {
+        alignas(32) uchar out[32];
+        _mm256_store_si256(reinterpret_cast<__m256i *>(out), v);
+        copySmall(d, out, n);
+    }
+};
+#endif // TARSIN_BASE64_WITH_AVX2
 
 // A whole line of 19 groups: 57 bytes at s, 76 characters at d. Reads 61
 // bytes: the last 16 characters come from the 12 bytes at s + 45, which
@@ -292,7 +391,7 @@ TARSIN_BASE64_INLINE std::ptrdiff_t decodeLine(const uchar *s, uchar *d, std::pt
         return 0;
     // Every character first, so that nothing is written for a line that
     // turns out to be different; the last block ends with the line.
-    unsigned other = 0;
+    quint64 other = 0;
     std::ptrdiff_t k = 0;
     for (; k + B::chars <= chars; k += B::chars)
         other |= B::nonAlphabet(B::load(s + k));
@@ -321,7 +420,7 @@ TARSIN_BASE64_TARGET void decodeBlocks(const uchar *&sRef, const uchar *const sE
 {
     const uchar *s = sRef;
     uchar *d = dRef;
-    constexpr unsigned allChars = B::chars == 32 ? 0xFFFFFFFFu : (1u << B::chars) - 1;
+    constexpr quint64 allChars = B::chars == 64 ? ~quint64(0) : (quint64(1) << B::chars) - 1;
 
     // Mail wraps base64 text in lines of one length (76 characters in
     // MIME, 64 in PEM). Once a run of alphabet characters from the start of
@@ -361,7 +460,7 @@ TARSIN_BASE64_TARGET void decodeBlocks(const uchar *&sRef, const uchar *const sE
         }
 
         const typename B::Reg c = B::load(s);
-        const unsigned other = B::nonAlphabet(c);
+        const quint64 other = B::nonAlphabet(c);
         if (other == 0) {
             B::store(B::decode(c), d);
             s += B::chars;
@@ -371,7 +470,7 @@ TARSIN_BASE64_TARGET void decodeBlocks(const uchar *&sRef, const uchar *const sE
 
         // The alphabet characters in front of the first other byte, in
         // whole groups.
-        const unsigned run = unsigned(__builtin_ctz(other));
+        const unsigned run = unsigned(__builtin_ctzll(other));
         const unsigned groups = run / 4;
         if (groups) {
             B::storePrefix(B::decode(c), d, 3 * groups);
@@ -389,11 +488,11 @@ TARSIN_BASE64_TARGET void decodeBlocks(const uchar *&sRef, const uchar *const sE
         // Skip to the next alphabet character or "=" of the block; the byte
         // loop takes "=". (It skips too: the destination is not full, since
         // it had room for a whole block.)
-        const unsigned pad = B::padding(c);
-        const unsigned next = ((~other | pad) & allChars) >> run << run;
-        s += next ? unsigned(__builtin_ctz(next)) : unsigned(B::chars);
+        const quint64 pad = B::padding(c);
+        const quint64 next = ((~other | pad) & allChars) >> run << run;
+        s += next ? unsigned(__builtin_ctzll(next)) : unsigned(B::chars);
         runStart = s;
-        if (pad & next & (0u - next))
+        if (pad & next & (0 - next))
             break;
     }
     sRef = s;

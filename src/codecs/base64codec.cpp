@@ -12,14 +12,15 @@
 // Each step is written twice: a byte-at-a-time loop that defines the output,
 // and loops over whole groups used while the destination has room for them:
 // portable code for one or two groups (here), and on x86 processors that
-// have them SSSE3 and AVX2 kernels for 16 and 32 characters a block, which
+// have them SSSE3, AVX2 and AVX-512 kernels for 16, 32 and 64 characters a
+// block, which
 // also write whole 76-character lines and skip line ends inside their loops
 // (base64kernels_p.h). The group loops start only where the byte loop is at
 // a group boundary with nothing buffered, and stop where the byte loop would
 // behave differently (padding, a group split by a skipped byte, a line break
 // without room), so both give the same bytes and leave the cursors at the
-// same places; the byte loops stay reachable as encodeByteByByte() and
-// decodeByteByByte() for the tests that compare the two.
+// same places; setKernel(Kernel::ByteLoop) leaves the byte loops alone, for
+// the tests that compare the two.
 
 #include "codecs/base64codec_p.h"
 #include "common/saturating_p.h"
@@ -32,21 +33,9 @@ namespace Tarsin {
 
 namespace {
 
-constexpr char base64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-// Value of each 7-bit byte in the alphabet; 64 for every other byte, "="
-// included. Bytes with the high bit set are never looked up.
-constexpr uchar noValue = 64;
-constexpr uchar base64DecMap[128] = {
-    64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, // 0x00
-    64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, // 0x10
-    64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 64, 62, 64, 64, 64, 63, // 0x20  + /
-    52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 64, 64, 64, 64, 64, 64, // 0x30  0-9 =
-    64,  0,  1,  2,  3,  4,  5,  6,  7,  8,  9, 10, 11, 12, 13, 14, // 0x40  A-O
-    15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 64, 64, 64, 64, 64, // 0x50  P-Z
-    64, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, // 0x60  a-o
-    41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 64, 64, 64, 64, 64, // 0x70  p-z
-};
+using Base64Tables::alphabet;
+using Base64Tables::noValue;
+constexpr const uchar (&base64DecMap)[128] = Base64Tables::decodeMap.value;
 
 constexpr quint32 groupsPerLine = base64GroupsPerLine;
 
@@ -67,8 +56,8 @@ struct GroupTables {
     constexpr GroupTables() : pairs(), quad()
     {
         for (int v = 0; v < 4096; ++v) {
-            pairs[2 * v] = base64Alphabet[v >> 6];
-            pairs[2 * v + 1] = base64Alphabet[v & 0x3F];
+            pairs[2 * v] = alphabet[v >> 6];
+            pairs[2 * v + 1] = alphabet[v & 0x3F];
         }
         for (int c = 0; c < 256; ++c) {
             const quint32 value = c < 128 ? base64DecMap[c] : noValue;
@@ -104,33 +93,17 @@ inline void encodeTwoGroups(const uchar *s, char *d)
 
 // Kernels
 
-bool base64KernelAvailable(Base64Kernel kernel)
+bool base64KernelAvailable(Kernel kernel)
 {
-    switch (kernel) {
-    case Base64Kernel::Portable:
-        return true;
-#ifdef TARSIN_X86_KERNELS
-    case Base64Kernel::Ssse3:
-        return cpuHasSsse3();
-    case Base64Kernel::Avx2:
-        return cpuHasAvx2();
-#else
-    case Base64Kernel::Ssse3:
-    case Base64Kernel::Avx2:
-        return false;
-#endif
-    }
+    for (Kernel k : base64Kernels)
+        if (k == kernel)
+            return kernelAvailable(kernel);
     return false;
 }
 
-Base64Kernel bestBase64Kernel()
+Kernel bestBase64Kernel()
 {
-    static const Base64Kernel best = [] {
-        for (Base64Kernel kernel : {Base64Kernel::Avx2, Base64Kernel::Ssse3})
-            if (base64KernelAvailable(kernel))
-                return kernel;
-        return Base64Kernel::Portable;
-    }();
+    static const Kernel best = bestKernelOf(base64Kernels);
     return best;
 }
 
@@ -198,7 +171,7 @@ const char *Rfc2047BEncodingCodec::name() const
 
 // Encoders
 
-bool Base64Encoder::setKernel(Base64Kernel kernel)
+bool Base64Encoder::setKernel(Kernel kernel)
 {
     if (!base64KernelAvailable(kernel))
         return false;
@@ -216,9 +189,11 @@ void Base64Encoder::encodeGroups(const char *&scursor, const char *const send, c
 
 #ifdef TARSIN_X86_KERNELS
     quint32 *const groupsOnLine = lineBreaks ? &mWrittenPacketsOnThisLine : nullptr;
-    if (mKernel == Base64Kernel::Avx2)
+    if (mKernel == Kernel::Avx512)
+        Base64Kernels::encodeAvx512(s, sEnd, d, dend, groupsOnLine, crlf);
+    else if (mKernel == Kernel::Avx2)
         Base64Kernels::encodeAvx2(s, sEnd, d, dend, groupsOnLine, crlf);
-    else if (mKernel == Base64Kernel::Ssse3)
+    else if (mKernel == Kernel::Ssse3)
         Base64Kernels::encodeSsse3(s, sEnd, d, dend, groupsOnLine, crlf);
 #endif
 
@@ -261,8 +236,9 @@ void Base64Encoder::encodeGroups(const char *&scursor, const char *const send, c
 }
 
 bool Base64Encoder::encodeBytes(const char *&scursor, const char *const send, char *&dcursor,
-                                const char *const dend, bool lineBreaks, bool fast)
+                                const char *const dend, bool lineBreaks)
 {
+    const bool fast = mKernel != Kernel::ByteLoop;
     if (mInsideFinishing)
         return true;
 
@@ -292,16 +268,16 @@ bool Base64Encoder::encodeBytes(const char *&scursor, const char *const send, ch
 
         switch (mStepNo) {
         case 0:
-            write(base64Alphabet[ch >> 2], dcursor, dend);
+            write(alphabet[ch >> 2], dcursor, dend);
             mNextbits = uchar((ch << 4) & 0x30);
             break;
         case 1:
-            write(base64Alphabet[mNextbits | ch >> 4], dcursor, dend);
+            write(alphabet[mNextbits | ch >> 4], dcursor, dend);
             mNextbits = uchar((ch << 2) & 0x3C);
             break;
         case 2:
-            write(base64Alphabet[mNextbits | ch >> 6], dcursor, dend);
-            write(base64Alphabet[ch & 0x3F], dcursor, dend);
+            write(alphabet[mNextbits | ch >> 6], dcursor, dend);
+            write(alphabet[ch & 0x3F], dcursor, dend);
             mNextbits = 0;
             if (lineBreaks)
                 ++mWrittenPacketsOnThisLine;
@@ -328,7 +304,7 @@ bool Base64Encoder::finishGroup(char *&dcursor, const char *const dend, bool lin
     // The last character of an incomplete group, then the padding that
     // fills the group to four characters (RFC 4648 section 4).
     if (mStepNo) {
-        write(base64Alphabet[mNextbits], dcursor, dend);
+        write(alphabet[mNextbits], dcursor, dend);
         mNextbits = 0;
     }
     switch (mStepNo) {
@@ -350,13 +326,7 @@ bool Base64Encoder::finishGroup(char *&dcursor, const char *const dend, bool lin
 bool Base64Encoder::encode(const char *&scursor, const char *const send, char *&dcursor,
                            const char *const dend)
 {
-    return encodeBytes(scursor, send, dcursor, dend, true, true);
-}
-
-bool Base64Encoder::encodeByteByByte(const char *&scursor, const char *const send,
-                                     char *&dcursor, const char *const dend)
-{
-    return encodeBytes(scursor, send, dcursor, dend, true, false);
+    return encodeBytes(scursor, send, dcursor, dend, true);
 }
 
 bool Base64Encoder::finish(char *&dcursor, const char *const dend)
@@ -368,13 +338,7 @@ bool Base64Encoder::finish(char *&dcursor, const char *const dend)
 bool Rfc2047BEncodingEncoder::encode(const char *&scursor, const char *const send,
                                      char *&dcursor, const char *const dend)
 {
-    return encodeBytes(scursor, send, dcursor, dend, false, true);
-}
-
-bool Rfc2047BEncodingEncoder::encodeByteByByte(const char *&scursor, const char *const send,
-                                               char *&dcursor, const char *const dend)
-{
-    return encodeBytes(scursor, send, dcursor, dend, false, false);
+    return encodeBytes(scursor, send, dcursor, dend, false);
 }
 
 bool Rfc2047BEncodingEncoder::finish(char *&dcursor, const char *const dend)
@@ -385,7 +349,7 @@ bool Rfc2047BEncodingEncoder::finish(char *&dcursor, const char *const dend)
 
 // Decoder
 
-bool Base64Decoder::setKernel(Base64Kernel kernel)
+bool Base64Decoder::setKernel(Kernel kernel)
 {
     if (!base64KernelAvailable(kernel))
         return false;
@@ -393,9 +357,10 @@ bool Base64Decoder::setKernel(Base64Kernel kernel)
     return true;
 }
 
-bool Base64Decoder::decodeBytes(const char *&scursor, const char *const send, char *&dcursor,
-                                const char *const dend, bool fast)
+bool Base64Decoder::decode(const char *&scursor, const char *const send, char *&dcursor,
+                           const char *const dend)
 {
+    const bool fast = mKernel != Kernel::ByteLoop;
     while (dcursor != dend && scursor != send) {
         if (fast && mStepNo == 0 && !mSawPadding) {
             // Whole groups of four alphabet characters while three bytes fit.
@@ -405,9 +370,11 @@ bool Base64Decoder::decodeBytes(const char *&scursor, const char *const send, ch
             uchar *ud = reinterpret_cast<uchar *>(d);
             const uchar *const se = reinterpret_cast<const uchar *>(send);
             const uchar *const ude = reinterpret_cast<const uchar *>(dend);
-            if (mKernel == Base64Kernel::Avx2)
+            if (mKernel == Kernel::Avx512)
+                Base64Kernels::decodeAvx512(s, se, ud, ude);
+            else if (mKernel == Kernel::Avx2)
                 Base64Kernels::decodeAvx2(s, se, ud, ude);
-            else if (mKernel == Base64Kernel::Ssse3)
+            else if (mKernel == Kernel::Ssse3)
                 Base64Kernels::decodeSsse3(s, se, ud, ude);
             d = reinterpret_cast<char *>(ud);
 #endif
@@ -475,18 +442,6 @@ bool Base64Decoder::decodeBytes(const char *&scursor, const char *const send, ch
         // Every other byte (line ends, blanks, punctuation) is skipped.
     }
     return scursor == send;
-}
-
-bool Base64Decoder::decode(const char *&scursor, const char *const send, char *&dcursor,
-                           const char *const dend)
-{
-    return decodeBytes(scursor, send, dcursor, dend, true);
-}
-
-bool Base64Decoder::decodeByteByByte(const char *&scursor, const char *const send,
-                                     char *&dcursor, const char *const dend)
-{
-    return decodeBytes(scursor, send, dcursor, dend, false);
 }
 
 bool Base64Decoder::finish(char *&, const char *const)

@@ -42,16 +42,12 @@ public:
                 const char *const dend) override;
     bool finish(char *&dcursor, const char *const dend) override;
 
-    // The byte-at-a-time step that defines the output. encode() runs a
-    // faster loop over whole groups where the destination has room for
-    // them and falls back to this one elsewhere; both write the same bytes.
-    bool encodeByteByByte(const char *&scursor, const char *const send, char *&dcursor,
-                          const char *const dend);
-
-    // The group loop encode() uses, the fastest available unless set
-    // otherwise (for tests and benchmarks). Returns false, changing nothing,
-    // when this processor cannot run kernel.
-    bool setKernel(Base64Kernel kernel);
+    // The group loop encode() uses beside the byte-at-a-time step that
+    // defines the output, the fastest available unless set otherwise (for
+    // tests and benchmarks; Kernel::ByteLoop runs the byte step alone). The
+    // output is the same. Returns false, changing nothing, when base64 has no
+    // such kernel or this processor cannot run it.
+    bool setKernel(Kernel kernel);
 
 protected:
     // Encodes whole 3-byte groups while the step is 0, the overflow buffer is
@@ -61,14 +57,14 @@ protected:
                       const char *const dend, bool lineBreaks);
     // The shared byte step; lineBreaks as above.
     bool encodeBytes(const char *&scursor, const char *const send, char *&dcursor,
-                     const char *const dend, bool lineBreaks, bool fast);
+                     const char *const dend, bool lineBreaks);
     bool finishGroup(char *&dcursor, const char *const dend, bool lineEnd);
 
     quint32 mStepNo = 0;      // position of the next input byte in its group, 0 to 2
     quint32 mWrittenPacketsOnThisLine = 0; // complete groups on the current line
     uchar mNextbits = 0;      // bits of the previous byte not yet written, shifted into place
     bool mInsideFinishing = false;
-    Base64Kernel mKernel = bestBase64Kernel();
+    Kernel mKernel = bestBase64Kernel();
 };
 
 // Encodes for "b": one line of any length, no line end.
@@ -83,9 +79,6 @@ public:
     bool encode(const char *&scursor, const char *const send, char *&dcursor,
                 const char *const dend) override;
     bool finish(char *&dcursor, const char *const dend) override;
-
-    bool encodeByteByByte(const char *&scursor, const char *const send, char *&dcursor,
-                          const char *const dend);
 };
 
 // Tolerant base64 decoder: skips every byte outside the alphabet, stops for
@@ -99,22 +92,15 @@ public:
                 const char *const dend) override;
     bool finish(char *&dcursor, const char *const dend) override;
 
-    // The byte-at-a-time step that defines the output; decode() adds a loop
-    // over whole groups of four alphabet characters and gives the same bytes.
-    bool decodeByteByByte(const char *&scursor, const char *const send, char *&dcursor,
-                          const char *const dend);
-
-    // As Base64Encoder::setKernel().
-    bool setKernel(Base64Kernel kernel);
+    // As Base64Encoder::setKernel(): decode() adds a loop over whole groups
+    // of four alphabet characters to the byte step and gives the same bytes.
+    bool setKernel(Kernel kernel);
 
 private:
-    bool decodeBytes(const char *&scursor, const char *const send, char *&dcursor,
-                     const char *const dend, bool fast);
-
     quint32 mStepNo = 0;  // position of the next alphabet character in its group, 0 to 3
     uchar mOutbits = 0;   // high bits of the next output byte
     bool mSawPadding = false;
-    Base64Kernel mKernel = bestBase64Kernel();
+    Kernel mKernel = bestBase64Kernel();
 };
 
 } // namespace Tarsin

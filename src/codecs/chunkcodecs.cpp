@@ -9,6 +9,8 @@
 
 #include <tarsin/chunkcodecs.h>
 
+#include "codecs/uucodec_p.h"
+#include "codecs/yenccodec_p.h"
 #include "common/saturating_p.h"
 
 #include <memory>
@@ -90,12 +92,31 @@ struct ChunkState {
     bool ended = false; // a decoder saw the end of its data with input left
 };
 
+// The decoders that consume everything after the end of their data (the
+// "end" line of uuencode, "=yend" of yEnc) say so themselves.
+bool decoderAtEnd(const Decoder *decoder)
+{
+    if (const auto *uu = dynamic_cast<const UUDecoder *>(decoder))
+        return uu->atEnd();
+    if (const auto *yenc = dynamic_cast<const YencDecoder *>(decoder))
+        return yenc->atEnd();
+    return false;
+}
+
 } // namespace
 
 class ChunkEncoderPrivate : public ChunkState<Encoder>
 {
 public:
     using ChunkState::ChunkState;
+
+    qsizetype bound(qsizetype size) const
+    {
+        return yencFields ? YencEncoder::maxEncodedSizeFor(size, *yencFields, newline)
+                          : codec->maxEncodedSizeFor(size, newline);
+    }
+
+    std::optional<YencFields> yencFields; // a yEnc post with fields of the caller's
 };
 
 class ChunkDecoderPrivate : public ChunkState<Decoder>
@@ -109,6 +130,13 @@ ChunkEncoder::ChunkEncoder(const Codec *codec, Codec::NewlineType newline)
 {
 }
 
+ChunkEncoder::ChunkEncoder(const YencFields &fields, Codec::NewlineType newline)
+    : d(new ChunkEncoderPrivate(Codec::codecForName("x-yencode"), newline,
+                                new YencEncoder(fields, newline)))
+{
+    d->yencFields = fields;
+}
+
 ChunkEncoder::~ChunkEncoder() = default;
 
 bool ChunkEncoder::isValid() const
@@ -120,7 +148,7 @@ QByteArray ChunkEncoder::feed(QByteArrayView chunk)
 {
     QByteArray out;
     if (d->streamer && !d->finished && !chunk.isEmpty())
-        d->feed(chunk, d->codec->maxEncodedSizeFor(chunk.size(), d->newline), out, &Encoder::encode);
+        d->feed(chunk, d->bound(chunk.size()), out, &Encoder::encode);
     return out;
 }
 
@@ -148,13 +176,21 @@ QByteArray ChunkDecoder::feed(QByteArrayView chunk)
     // the decoder has seen the end (base64 padding, uuencode's "end").
     if (d->streamer && !d->finished && !d->ended && !chunk.isEmpty())
         d->ended = d->feed(chunk, d->codec->maxDecodedSizeFor(chunk.size(), d->newline), out,
-                           &Decoder::decode);
+                           &Decoder::decode)
+            || decoderAtEnd(d->streamer.get());
     return out;
 }
 
 bool ChunkDecoder::atEnd() const
 {
     return d->ended;
+}
+
+std::optional<YencInfo> ChunkDecoder::yencInfo() const
+{
+    if (const auto *yenc = dynamic_cast<const YencDecoder *>(d->streamer.get()))
+        return yenc->info();
+    return std::nullopt;
 }
 
 QByteArray ChunkDecoder::finish()

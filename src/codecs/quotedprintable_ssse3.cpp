@@ -150,14 +150,18 @@ TARSIN_QP_INLINE unsigned bytesThatFit(__m128i escaped, int line)
 // They are the bytes before the first TAB, CR or LF, less the byte before a
 // line end, and only as many as fit on the line; softBreak says that the
 // next byte did not fit. A "-", "." or "F" at the start of a line is an
-// escape. Reads 17 bytes at s and writes up to 52 at d.
-TARSIN_QP_INLINE unsigned encodeStep(const uchar *s, char *&d, int &lineLength, bool &softBreak)
+// escape. Reads 17 bytes at s and writes up to 52 at d. In binary data
+// (binary, with lineBreaks zero) CR and LF are escapes like the other
+// control bytes; else lineBreaks is all ones.
+TARSIN_QP_INLINE unsigned encodeStep(const uchar *s, char *&d, int &lineLength, bool &softBreak,
+                                     __m128i lineBreaks, bool binary)
 {
     const __m128i v = load(s);
     const __m128i flipped = _mm_xor_si128(v, _mm_set1_epi8(char(0x80)));
     const __m128i other = _mm_or_si128(
         _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
-        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+        _mm_and_si128(lineBreaks, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                               _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))));
     // Above 126 and "=", and the controls other than TAB, CR and LF (byte
     // comparisons on flipped bytes compare the unsigned values).
     __m128i escaped = _mm_or_si128(
@@ -168,7 +172,8 @@ TARSIN_QP_INLINE unsigned encodeStep(const uchar *s, char *&d, int &lineLength, 
         escaped = _mm_or_si128(escaped, _mm_cvtsi32_si128(0xFF));
     const unsigned escapes = maskOf(escaped);
     unsigned otherBytes = maskOf(other);
-    if (encoderClass[s[16]] == LineBreak)
+    const auto &classes = encoderClasses(binary);
+    if (classes[s[16]] == LineBreak)
         otherBytes |= 0x8000; // the last byte ends its line
 
     // Each group of four: its bytes, their hex digits and "=" side by side,
@@ -203,7 +208,7 @@ TARSIN_QP_INLINE unsigned encodeStep(const uchar *s, char *&d, int &lineLength, 
     }
 
     unsigned take = unsigned(__builtin_ctz(otherBytes | 0x10000));
-    if (take - 1 < 15 && encoderClass[s[take]] == LineBreak)
+    if (take - 1 < 15 && classes[s[take]] == LineBreak)
         --take; // the byte before a line end
     const unsigned fit = bytesThatFit(escaped, lineLength);
     const unsigned n = std::min(take, fit);
@@ -323,14 +328,15 @@ TARSIN_QP_TARGET void decodeSteps(const uchar *&sRef, const uchar *const se, uch
 } // namespace
 
 TARSIN_QP_TARGET void encodeSsse3(const uchar *&sRef, const uchar *const stop, char *&dRef,
-                                  int &lineLength, bool crlf)
+                                  int &lineLength, bool crlf, bool binary)
 {
+    const __m128i lineBreaks = binary ? _mm_setzero_si128() : _mm_set1_epi8(char(0xFF));
     const uchar *s = sRef;
     char *d = dRef;
     int line = lineLength;
     while (stop - s >= 64) {
         bool softBreak;
-        const unsigned n = encodeStep(s, d, line, softBreak);
+        const unsigned n = encodeStep(s, d, line, softBreak, lineBreaks, binary);
         if (n == 16) {
             s += 16;
             continue;
@@ -342,8 +348,9 @@ TARSIN_QP_TARGET void encodeSsse3(const uchar *&sRef, const uchar *const stop, c
             writeLineEnd(d, crlf);
             line = 0;
         } else {
-            // A TAB, a CR, an LF, or the last byte of its line.
-            encodeByteDirect(s, d, line, crlf);
+            // A TAB, a CR, an LF, or the last byte of its line (in binary
+            // data only a TAB).
+            encodeByteDirect(s, d, line, crlf, binary);
         }
     }
     sRef = s;

@@ -9,7 +9,9 @@
 // whitespace (rule 3). "-", "." and "F" are encoded where they begin an output
 // line, so that a line can never read as a MIME boundary ("--"), a lone "."
 // (the SMTP end of data) or "From " (mbox quoting). LF and CR LF in the input
-// both end a line; a lone CR is encoded as "=0D".
+// both end a line; a lone CR is encoded as "=0D". Binary data (rule 4) has no
+// lines: there every CR and LF is encoded, "=0D" and "=0A", and the output's
+// only line ends are soft line breaks, so decoding gives back every byte.
 //
 // Decoding is lenient: CR LF becomes LF and a CR without LF vanishes; the
 // escape character before LF or CR LF is a soft line break; hex digits may be
@@ -23,8 +25,9 @@
 // nothing half-written) and the buffers have room; the fast loops make the
 // same decisions from the same bytes and hand back to the byte loop wherever
 // that would do something they do not. They go eight bytes at a time where
-// nothing happens, or, on x86 processors with SSSE3, hand the bulk to the
-// kernel of quotedprintable_ssse3.cpp (quotedprintablekernels_p.h).
+// nothing happens, or, on x86 processors with SSSE3 or AVX-512, hand the bulk
+// to the kernels of quotedprintable_ssse3.cpp and quotedprintable_avx512.cpp
+// (quotedprintablekernels_p.h).
 
 #include "codecs/quotedprintablecodec_p.h"
 #include "codecs/quotedprintablerules_p.h"
@@ -52,12 +55,12 @@ using namespace QuotedPrintableRules;
 // of the destination.
 template<bool Underscore>
 void decodePlainText(const uchar *&scursor, const uchar *const se, uchar *&dcursor,
-                     const uchar *const de, const uchar escape, bool useSsse3)
+                     const uchar *const de, const uchar escape, Kernel kernel)
 {
     const uchar *s = scursor;
     uchar *d = dcursor;
     const uchar *retryAt = s;
-    Q_UNUSED(useSsse3);
+    Q_UNUSED(kernel);
     Q_UNUSED(retryAt);
 
     for (;;) {
@@ -67,9 +70,12 @@ void decodePlainText(const uchar *&scursor, const uchar *const se, uchar *&dcurs
         const uchar *const stop = s + budget;
         while (s < stop) {
 #ifdef TARSIN_X86_KERNELS
-            if (useSsse3 && s >= retryAt) {
+            if (kernel >= Kernel::Ssse3 && s >= retryAt) {
                 const uchar *const before = s;
-                QuotedPrintableKernels::decodeSsse3(s, se, d, de, escape, Underscore);
+                if (kernel == Kernel::Avx512)
+                    QuotedPrintableKernels::decodeAvx512(s, se, d, de, escape, Underscore);
+                else
+                    QuotedPrintableKernels::decodeSsse3(s, se, d, de, escape, Underscore);
                 // Where it took nothing, a broken escape is near (or the end):
                 // this loop takes the next 16 bytes.
                 if (s == before)
@@ -147,26 +153,17 @@ done:
 
 } // namespace
 
-bool quotedPrintableKernelAvailable(QuotedPrintableKernel kernel)
+bool quotedPrintableKernelAvailable(Kernel kernel)
 {
-    switch (kernel) {
-    case QuotedPrintableKernel::Portable:
-        return true;
-    case QuotedPrintableKernel::Ssse3:
-#ifdef TARSIN_X86_KERNELS
-        return cpuHasSsse3();
-#else
-        return false;
-#endif
-    }
+    for (Kernel k : quotedPrintableKernels)
+        if (k == kernel)
+            return kernelAvailable(kernel);
     return false;
 }
 
-QuotedPrintableKernel bestQuotedPrintableKernel()
+Kernel bestQuotedPrintableKernel()
 {
-    static const QuotedPrintableKernel best =
-        quotedPrintableKernelAvailable(QuotedPrintableKernel::Ssse3) ? QuotedPrintableKernel::Ssse3
-                                                                    : QuotedPrintableKernel::Portable;
+    static const Kernel best = bestKernelOf(quotedPrintableKernels);
     return best;
 }
 
@@ -193,6 +190,11 @@ Encoder *QuotedPrintableCodec::makeEncoder(NewlineType newline) const
     return new QuotedPrintableEncoder(newline);
 }
 
+Encoder *BinaryQuotedPrintableCodec::makeEncoder(NewlineType newline) const
+{
+    return new QuotedPrintableEncoder(newline, QuotedPrintableEncoder::Binary);
+}
+
 Decoder *QuotedPrintableCodec::makeDecoder(NewlineType newline) const
 {
     return new QuotedPrintableDecoder(newline, '=', false);
@@ -207,7 +209,7 @@ const char *QuotedPrintableCodec::name() const
 // Encoder
 //
 
-bool QuotedPrintableEncoder::setKernel(QuotedPrintableKernel kernel)
+bool QuotedPrintableEncoder::setKernel(Kernel kernel)
 {
     if (!quotedPrintableKernelAvailable(kernel))
         return false;
@@ -222,7 +224,7 @@ void QuotedPrintableEncoder::readAhead(const char *&scursor, const char *const s
 
     while (uchar(mRingWrite + 1) % 16 != mRingRead && scursor != send) {
         const char c = *scursor++;
-        if (c == '\n') {
+        if (c == '\n' && !mBinary) {
             // LF and CR LF end a line; the line end itself never enters the ring.
             if (mCRSeen) {
                 mRingWrite = uchar(mRingWrite - 1);
@@ -233,7 +235,7 @@ void QuotedPrintableEncoder::readAhead(const char *&scursor, const char *const s
         }
         mRing[mRingWrite] = c;
         mRingWrite = uchar(mRingWrite + 1);
-        mCRSeen = c == '\r';
+        mCRSeen = c == '\r' && !mBinary;
     }
 }
 
@@ -287,6 +289,7 @@ void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *cons
     const uchar *const se = reinterpret_cast<const uchar *>(send);
     char *d = dcursor;
     const bool crlf = newline() == Codec::NewlineCRLF;
+    const auto &classes = encoderClasses(mBinary);
     int lineLength = mLineLength;
 
     for (;;) {
@@ -296,8 +299,12 @@ void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *cons
         const uchar *const stop = s + budget;
         while (s < stop) {
 #ifdef TARSIN_X86_KERNELS
-            if (mKernel == QuotedPrintableKernel::Ssse3 && stop - s >= 64) {
-                QuotedPrintableKernels::encodeSsse3(s, stop, d, lineLength, crlf);
+            if (mKernel == Kernel::Avx512 && stop - s >= 64) {
+                QuotedPrintableKernels::encodeAvx512(s, stop, d, lineLength, crlf, mBinary);
+                continue; // fewer than 64 bytes are left
+            }
+            if (mKernel == Kernel::Ssse3 && stop - s >= 64) {
+                QuotedPrintableKernels::encodeSsse3(s, stop, d, lineLength, crlf, mBinary);
                 continue; // fewer than 64 bytes are left
             }
 #endif
@@ -311,7 +318,7 @@ void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *cons
                 const quint64 other = hasByteBelow(v, 0x20) | (v & highBits) | hasByte(v, '=')
                     | hasByte(v, 0x7f);
                 int literals = firstFlaggedByte(other);
-                if (literals > 0 && encoderClass[s[literals]] == LineBreak)
+                if (literals > 0 && classes[s[literals]] == LineBreak)
                     --literals;
                 lineLength += literals;
                 if (literals == 8) {
@@ -325,11 +332,11 @@ void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *cons
             }
 
             const uchar c = s[0];
-            const quint8 cls = encoderClass[c];
+            const quint8 cls = classes[c];
             if (cls == Literal) {
                 // Not at a line start ("-", "." and "F"), not the last of
                 // its line (whitespace), and no soft break due.
-                if (lineLength > 0 && lineLength <= 74 && encoderClass[s[1]] != LineBreak) {
+                if (lineLength > 0 && lineLength <= 74 && classes[s[1]] != LineBreak) {
                     *d++ = char(c);
                     ++s;
                     ++lineLength;
@@ -345,7 +352,7 @@ void QuotedPrintableEncoder::encodeDirect(const char *&scursor, const char *cons
             }
 
             // Everything else (line ends included), as the byte loop does it.
-            encodeByteDirect(s, d, lineLength, crlf);
+            encodeByteDirect(s, d, lineLength, crlf, mBinary);
         }
     }
 
@@ -391,7 +398,7 @@ bool QuotedPrintableEncoder::encode(const char *&scursor, const char *const send
         if (!flushOutputBuffer(dcursor, dend))
             return scursor == send;
 
-        if (mFastPath && !mLineEndSeen) {
+        if (mKernel != Kernel::ByteLoop && !mLineEndSeen) {
             if (ringCount() != 0)
                 drainRingDirect(scursor, send, dcursor, dend);
             if (ringCount() == 0 && !mCRSeen) {
@@ -453,7 +460,7 @@ bool QuotedPrintableEncoder::finish(char *&dcursor, const char *const dend)
 // Decoder
 //
 
-bool QuotedPrintableDecoder::setKernel(QuotedPrintableKernel kernel)
+bool QuotedPrintableDecoder::setKernel(Kernel kernel)
 {
     if (!quotedPrintableKernelAvailable(kernel))
         return false;
@@ -466,13 +473,12 @@ void QuotedPrintableDecoder::decodeDirect(const char *&scursor, const char *cons
 {
     const uchar *s = reinterpret_cast<const uchar *>(scursor);
     uchar *d = reinterpret_cast<uchar *>(dcursor);
-    const bool ssse3 = mKernel == QuotedPrintableKernel::Ssse3;
     if (mUnderscoreIsSpace)
         decodePlainText<true>(s, reinterpret_cast<const uchar *>(send), d,
-                              reinterpret_cast<const uchar *>(dend), uchar(mEscapeChar), ssse3);
+                              reinterpret_cast<const uchar *>(dend), uchar(mEscapeChar), mKernel);
     else
         decodePlainText<false>(s, reinterpret_cast<const uchar *>(send), d,
-                               reinterpret_cast<const uchar *>(dend), uchar(mEscapeChar), ssse3);
+                               reinterpret_cast<const uchar *>(dend), uchar(mEscapeChar), mKernel);
     scursor = reinterpret_cast<const char *>(s);
     dcursor = reinterpret_cast<char *>(d);
 }
@@ -594,7 +600,7 @@ bool QuotedPrintableDecoder::decode(const char *&scursor, const char *const send
         return true;
 
     for (;;) {
-        if (mFastPath && mState == State::Text) {
+        if (mKernel != Kernel::ByteLoop && mState == State::Text) {
             decodeDirect(scursor, send, dcursor, dend);
             if (scursor == send)
                 return true;

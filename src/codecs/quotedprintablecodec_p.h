@@ -22,16 +22,30 @@ public:
     const char *name() const override;
 };
 
+// The same for binary data (RFC 2045 section 6.7, rule 4): CR and LF are
+// encoded as data, "=0D" and "=0A". Decodes as "quoted-printable"; not in the
+// registry (quotedPrintableBinaryCodec()).
+class BinaryQuotedPrintableCodec : public QuotedPrintableCodec
+{
+public:
+    Encoder *makeEncoder(NewlineType newline = NewlineLF) const override;
+};
+
 // Encodes through a 16-byte read-ahead ring: whether a byte may stay literal
 // depends on whether it ends its line, so a byte is emitted only once three
 // more bytes, its line end or the end of the input are known.
 class QuotedPrintableEncoder : public Encoder
 {
 public:
-    explicit QuotedPrintableEncoder(Codec::NewlineType newline = Codec::NewlineLF)
+    // Text: LF and CR LF in the input end lines. Binary: CR and LF are
+    // encoded like any other control byte.
+    enum Mode : quint8 { Text, Binary };
+
+    explicit QuotedPrintableEncoder(Codec::NewlineType newline = Codec::NewlineLF,
+                                    Mode mode = Text)
         : Encoder(newline), mRingRead(0), mRingWrite(0),
           mDecision(0), mLineEndSeen(false), mCRSeen(false), mFinishing(false),
-          mFinished(false)
+          mFinished(false), mBinary(mode == Binary)
     {
     }
 
@@ -39,14 +53,12 @@ public:
                 const char *const dend) override;
     bool finish(char *&dcursor, const char *const dend) override;
 
-    // With false, encode() runs only the byte-at-a-time reference loop
-    // (for tests that compare the two; the output is the same).
-    void setFastPathEnabled(bool enabled) { mFastPath = enabled; }
-
     // The block loop the fast loop uses, the fastest available unless set
-    // otherwise (for tests and benchmarks). Returns false, changing nothing,
-    // when this processor cannot run kernel.
-    bool setKernel(QuotedPrintableKernel kernel);
+    // otherwise (for tests and benchmarks); with Kernel::ByteLoop encode()
+    // runs only the byte-at-a-time loop that defines the output. The output
+    // is the same. Returns false, changing nothing, when quoted-printable has
+    // no such kernel or this processor cannot run it.
+    bool setKernel(Kernel kernel);
 
 private:
     // The byte-at-a-time steps: read ahead into the ring, take and classify
@@ -74,8 +86,8 @@ private:
     bool mCRSeen : 1;         // the last byte stored in the ring is a CR
     bool mFinishing : 1;
     bool mFinished : 1;
-    bool mFastPath = true;
-    QuotedPrintableKernel mKernel = bestQuotedPrintableKernel();
+    const bool mBinary;       // CR and LF are data (RFC 2045 section 6.7, rule 4)
+    Kernel mKernel = bestQuotedPrintableKernel();
 };
 
 // Decodes hex escapes introduced by an escape character ("=" for
@@ -95,10 +107,8 @@ public:
                 const char *const dend) override;
     bool finish(char *&dcursor, const char *const dend) override;
 
-    // As for the encoder: false leaves only the byte-at-a-time loop.
-    void setFastPathEnabled(bool enabled) { mFastPath = enabled; }
     // As QuotedPrintableEncoder::setKernel().
-    bool setKernel(QuotedPrintableKernel kernel);
+    bool setKernel(Kernel kernel);
 
 private:
     // Where the decoder stands between two bytes.
@@ -144,9 +154,8 @@ private:
     uchar mBreakerByte = 0;         // the byte that broke the escape (may be NUL)
     uchar mDigitValue = 0;          // the first digit's value, in the high nibble
     char mDigit = 0;                // the first digit as it was written; 0 for none
-    bool mFastPath = true;
     bool mCrlfWarned = false; // the CR LF warning, given once per decoder
-    QuotedPrintableKernel mKernel = bestQuotedPrintableKernel();
+    Kernel mKernel = bestQuotedPrintableKernel();
 };
 
 } // namespace Tarsin

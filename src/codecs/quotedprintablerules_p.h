@@ -21,12 +21,12 @@ enum : quint8 {
     LineBreak = 2, // CR or LF: ends a line or is escaped, depending on what follows
 };
 
-constexpr std::array<quint8, 256> makeEncoderClasses()
+constexpr std::array<quint8, 256> makeEncoderClasses(bool binary)
 {
     std::array<quint8, 256> t{};
     for (int c = 0; c < 256; ++c) {
         if (c == '\r' || c == '\n')
-            t[c] = LineBreak;
+            t[c] = binary ? Escaped : LineBreak;
         else if (c == '\t' || c == ' ' || isQpLiteral(c)) // rules 2 and 3
             t[c] = Literal;
         else
@@ -34,7 +34,16 @@ constexpr std::array<quint8, 256> makeEncoderClasses()
     }
     return t;
 }
-inline constexpr std::array<quint8, 256> encoderClass = makeEncoderClasses();
+inline constexpr std::array<quint8, 256> encoderClass = makeEncoderClasses(false);
+// Binary data (rule 4): CR and LF are data like any other control byte, and
+// the output's only line ends are soft line breaks.
+inline constexpr std::array<quint8, 256> binaryEncoderClass = makeEncoderClasses(true);
+
+// The classes of the text or the binary encoding.
+constexpr const std::array<quint8, 256> &encoderClasses(bool binary)
+{
+    return binary ? binaryEncoderClass : encoderClass;
+}
 
 // "-" (MIME boundaries), "." (SMTP end of data) and "F" ("From ") are
 // encoded where they begin an output line.
@@ -73,13 +82,15 @@ constexpr int lineLimit(Decision decision, bool lastOfLine)
 // Encodes the byte at s straight from the source, with the three bytes after
 // it in sight, as the encoder's byte loop would (the byte loop goes through
 // a read-ahead ring; this is for the loops that read the source directly):
-// an LF or CR LF is a hard line end; any other byte gets a soft line break
-// before it where the line is full, then is written as it is or as "=XX".
-// Writes at most six bytes at d.
-inline void encodeByteDirect(const uchar *&s, char *&d, int &lineLength, bool crlf)
+// an LF or CR LF is a hard line end (but binary data has none); any other
+// byte gets a soft line break before it where the line is full, then is
+// written as it is or as "=XX". Writes at most six bytes at d.
+inline void encodeByteDirect(const uchar *&s, char *&d, int &lineLength, bool crlf,
+                             bool binary)
 {
     const uchar c = s[0];
-    if (c == '\n' || (c == '\r' && s[1] == '\n')) {
+    const auto &classes = encoderClasses(binary);
+    if (classes[c] == LineBreak && (c == '\n' || s[1] == '\n')) {
         s += c == '\n' ? 1 : 2;
         if (crlf)
             *d++ = '\r';
@@ -87,7 +98,7 @@ inline void encodeByteDirect(const uchar *&s, char *&d, int &lineLength, bool cr
         lineLength = 0;
         return;
     }
-    const bool lastOfLine = s[1] == '\n' || (s[1] == '\r' && s[2] == '\n');
+    const bool lastOfLine = classes[s[1]] == LineBreak && (s[1] == '\n' || s[2] == '\n');
     const Decision decision = classify(c, lastOfLine);
     if (lineLength > lineLimit(decision, lastOfLine)) {
         *d++ = '=';

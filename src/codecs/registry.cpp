@@ -165,6 +165,23 @@ void quotedPrintableEncode(QByteArrayView in, QByteArray &out, bool useCRLF)
     out = quotedPrintableEncode(in, useCRLF);
 }
 
+const Codec *quotedPrintableBinaryCodec()
+{
+    static const BinaryQuotedPrintableCodec codec;
+    return &codec;
+}
+
+QByteArray quotedPrintableEncodeBinary(QByteArrayView in, bool useCRLF)
+{
+    return quotedPrintableBinaryCodec()->encode(in, useCRLF ? Codec::NewlineCRLF
+                                                            : Codec::NewlineLF);
+}
+
+void quotedPrintableEncodeBinary(QByteArrayView in, QByteArray &out, bool useCRLF)
+{
+    out = quotedPrintableEncodeBinary(in, useCRLF);
+}
+
 QByteArray quotedPrintableDecode(QByteArrayView in)
 {
     return Codec::codecForName("quoted-printable")->decode(in, Codec::NewlineLF);

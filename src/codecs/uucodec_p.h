@@ -1,5 +1,5 @@
-// Uudecoding of the "begin" ... "end" blocks found in mail and news bodies:
-// the codec "x-uuencode", which decodes only. Not installed.
+// Uuencoding and uudecoding of the "begin" ... "end" blocks found in mail
+// and news bodies: the codec "x-uuencode". Not installed.
 #ifndef TARSIN_UUCODEC_P_H
 #define TARSIN_UUCODEC_P_H
 
@@ -7,7 +7,7 @@
 
 namespace Tarsin {
 
-// "x-uuencode": makeEncoder() returns null.
+// "x-uuencode": makes UUEncoder with mode 644 and the name "-", and UUDecoder.
 class UUCodec : public Codec
 {
 public:
@@ -28,6 +28,8 @@ public:
     bool decode(const char *&scursor, const char *const send, char *&dcursor,
                 const char *const dend) override;
     bool finish(char *&dcursor, const char *const dend) override;
+    // The "end" line has been read; all further input is skipped.
+    bool atEnd() const { return mSawEnd; }
 
 private:
     bool searchForBegin(const char *&scursor, const char *const send);

@@ -6,6 +6,8 @@
 
 #include <tarsin/codecs.h>
 
+#include "codecs/yenckernels_p.h"
+
 namespace Tarsin {
 
 // "x-yencode": makes YencEncoder with default fields and YencDecoder.
@@ -28,12 +30,24 @@ public:
         Fast,  // runs of plain data sixteen (SSE2) or eight bytes at a time
         Plain, // every byte through the state machine; defines the output
     };
-    explicit YencDecoderPrivate(Path path = Path::Fast) : mFast(path == Path::Fast) {}
+    explicit YencDecoderPrivate(Path path = Path::Fast, YencKernel kernel = yencKernelInUse())
+        : mKernel(kernel), mFast(path == Path::Fast)
+    {
+    }
 
     bool decode(const char *&scursor, const char *const send, char *&dcursor,
                 const char *const dend);
     bool finish(char *&dcursor, const char *const dend);
     YencInfo info() const;
+    bool atEnd() const { return mState == State::Ended; }
+
+    // For readers of several posts in one input: decode() stops at the end
+    // of the post and leaves the rest of the input to the caller.
+    void setStopAtEnd(bool stop) { mStopAtEnd = stop; }
+    // The post ended at the "=ybegin " of the next one, which is consumed.
+    bool endedByBegin() const { return mEndedByBegin; }
+    // Starts a fresh decoder behind the "=ybegin " that ended another.
+    void startInBeginLine();
 
 private:
     enum class State : quint8 {
@@ -57,9 +71,13 @@ private:
     qint64 mSize = 0;
     State mState = State::Searching;
     Keyword mKeyword = Keyword::Begin;
+    YencKernel mKernel;
     bool mFast;
+    bool mStopAtEnd = false;
+    bool mEndedByBegin = false;
     bool mLineStart = true;   // the next byte starts a line
     bool mEscape = false;     // an "=" was read; the next byte is escaped
+    bool mLeadingDot = false; // the line began with "."; a second one is NNTP's doubling
     quint8 mBeginMatched = 0; // bytes of "=ybegin " matched at a line start
     // A line that starts with "=y" may be a keyword line: its first bytes
     // wait here until they spell a keyword or cannot any more. In the

@@ -95,8 +95,15 @@ QString readableName(QByteArrayView written)
                                        Tarsin::WordCharsetFirst);
 }
 
+// The value read after its leading U+FEFF characters: the first is the text
+// form of a byte-order mark (which QString::fromUtf8() drops from bytes), and
+// more of them, zero-width no-break spaces before the first mailbox, are no
+// mailbox either. Dropping the whole run gives the byte and text forms the
+// same mailboxes however many there are.
 QList<Mailbox> mailboxesOfUnfolded(QStringView value)
 {
+    while (value.startsWith(QChar(0xFEFF)))
+        value = value.sliced(1);
     QList<Mailbox> mailboxes;
     const auto append = [&mailboxes](const QByteArray &displayName, const QByteArray &addrSpec,
                                      const QByteArray &) {
@@ -120,10 +127,6 @@ QList<Mailbox> parseAddressHeader(QByteArrayView value)
 
 QList<Mailbox> parseAddressHeader(QStringView value)
 {
-    // A leading U+FEFF is the text form of the byte-order mark that the
-    // byte form drops; it is not the first mailbox.
-    if (value.startsWith(QChar(0xFEFF)))
-        value = value.sliced(1);
     return mailboxesOfUnfolded(Tarsin::unfoldHeaderValue(value));
 }
 

@@ -25,8 +25,9 @@
 // UTF-8 comes out as "KOI8-R" and German UTF-8 as "gb18030". Legacy 8-bit
 // text almost never forms valid UTF-8 throughout (RFC 3629 section 1). A
 // prober that is sure (Detected) decides once the text is no longer valid
-// UTF-8. Until then nothing asks the two groups, which are the costly part:
-// their chunks wait, and text that stays UTF-8 never reaches them.
+// UTF-8. Until then nothing asks the two groups and the Latin-1 prober,
+// which are the costly part: their chunks wait, and text that stays UTF-8
+// never reaches them.
 
 #include "encodingprober/universaldetector_p.h"
 
@@ -37,6 +38,8 @@
 #include "encodingprober/probers/mbcsgroupprober_p.h"
 #include "encodingprober/probers/sbcsgroupprober_p.h"
 
+#include <QtCore/qalgorithms.h>
+
 #include <cstring>
 
 namespace velencodingprober {
@@ -44,9 +47,61 @@ namespace velencodingprober {
 namespace {
 constexpr unsigned char Esc = 0x1B;
 constexpr unsigned char NoBreakSpace = 0xA0;
-constexpr float MinimumConfidence = 0.2f; // below this, answer "UTF-8"
+// Before any data and for ASCII without a decision; high bytes that no
+// prober reads better than this read as nothing (readsAsNothing()).
+constexpr float MinimumConfidence = 0.2f;
 constexpr const char *Utf8 = "UTF-8";
 constexpr const char *Windows1252 = "windows-1252"; // A0 as the no-break space
+// Confidence calibration (measured on held-out text): an answer is given
+// with 0.9 or more only once the stream has brought MinSureHighBytes high
+// bytes (MinSureUtf8HighBytes for UTF-8, whose sequences are seldom valid by
+// chance), and below that with at most UnsureConfidence: a handful of high
+// bytes read as likely letters of some language too often.
+constexpr quint32 MinSureHighBytes = 16;
+constexpr quint32 MinSureUtf8HighBytes = 4;
+constexpr float UnsureConfidence = 0.85f;
+
+// readsAsNothing(): the bytes of the high-byte stage looked at for blanks,
+// and at most how many bytes text in an alphabet has per blank.
+constexpr quint32 SpacingWindow = 4096;
+constexpr quint32 MaxBytesPerBlank = 40; // blanks and line feeds
+// ... unless a single-byte reading is more confident than the Latin-1
+// prober ever is (Thai, for one, has few blanks).
+constexpr float MaxUnspacedConfidence = 0.5f;
+
+// The blanks and line feeds in data, eight bytes at a time.
+quint32 countBlanks(const char *data, unsigned int length)
+{
+    constexpr quint64 low7 = 0x7F7F7F7F7F7F7F7Full;
+    // 80 in each byte of word that is 00, exactly.
+    const auto zeroBytes = [](quint64 word) { return ~(((word & low7) + low7) | word | low7); };
+    quint32 n = 0;
+    unsigned int i = 0;
+    for (; i + 8 <= length; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, sizeof word);
+        n += quint32(qPopulationCount(zeroBytes(word ^ 0x2020202020202020ull)
+                                      | zeroBytes(word ^ 0x0A0A0A0A0A0A0A0Aull)));
+    }
+    for (; i < length; ++i)
+        n += data[i] == ' ' || data[i] == '\n';
+    return n;
+}
+
+quint32 countHighBytes(const char *data, unsigned int length)
+{
+    quint32 n = 0;
+    unsigned int i = 0;
+    for (; i + 8 <= length; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, sizeof word);
+        n += quint32(qPopulationCount(word & Tarsin::highBits));
+    }
+    for (; i < length; ++i)
+        n += quint8(data[i]) >= 0x80;
+    return n;
+}
+
 } // namespace
 
 dxUniversalDetector::dxUniversalDetector(GroupFeeding feeding)
@@ -70,6 +125,9 @@ void dxUniversalDetector::reset()
     mLastChar = 0;
     mInputKind = AsciiOnly;
     mValidUtf8 = false;
+    mHighByteCount = 0;
+    mStageBytes = 0;
+    mStageSpaces = 0;
     mNoBreakSpace = false;
     mUtf8State = Start;
     mUtf16.reset();
@@ -150,6 +208,13 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
     case HighBytes: {
         if (mValidUtf8)
             mValidUtf8 = followUtf8(&mUtf8State, data, length);
+        if (mHighByteCount < MinSureHighBytes)
+            mHighByteCount += countHighBytes(data, length);
+        if (mStageBytes < SpacingWindow) {
+            const unsigned int n = qMin<quint32>(length, SpacingWindow - mStageBytes);
+            mStageSpaces += countBlanks(data, n);
+            mStageBytes += n;
+        }
         // A prober that is sure decides, but only once the text has stopped
         // being valid UTF-8: the statistics of GB18030, Big5 or a Cyrillic
         // model can be sure of UTF-8 text (Hebrew letters D7 A0..AA are
@@ -166,9 +231,10 @@ ProbingState dxUniversalDetector::handleData(const char *data, unsigned int leng
         } else {
             feedGroups(data, length);
         }
-        // The chunk's result is the Latin-1 prober's, fed last (it is never
-        // sure, so always fed); state() gives the detector's own.
-        const ProbingState last = mCharSetProbers[2]->handleData(data, length);
+        // The chunk's result is the Latin-1 prober's, fed last with the
+        // groups (it is never sure, so always fed, and waits with them while
+        // the text is valid UTF-8); state() gives the detector's own.
+        const ProbingState last = mCharSetProbers[2]->state();
         // When several are sure, the last in order names the encoding: the
         // single-byte group over the multi-byte group.
         if (!mValidUtf8) {
@@ -297,6 +363,7 @@ void dxUniversalDetector::feedGroups(const char *data, unsigned int length)
         if (mCharSetProbers[i]->state() != Detected)
             mCharSetProbers[i]->handleData(data, length);
     }
+    mCharSetProbers[2]->handleData(data, length);
 }
 
 void dxUniversalDetector::releaseHeldChunks()
@@ -316,7 +383,9 @@ int dxUniversalDetector::bestHighByteProber(float *confidence) const
     float best = 0.0f;
     int index = -1;
     for (int i = 0; i < HighByteProberCount; ++i) {
-        if (!mCharSetProbers[i])
+        // The text is not valid UTF-8 when this is asked: a group whose
+        // best guess is its UTF-8 member (a weak one) has nothing to say.
+        if (!mCharSetProbers[i] || std::strcmp(mCharSetProbers[i]->charSetName(), Utf8) == 0)
             continue;
         const float c = mCharSetProbers[i]->confidence();
         if (c > best) {
@@ -336,11 +405,26 @@ const char *dxUniversalDetector::charSetName()
         return Utf8;
     if (mValidUtf8)
         return Utf8;
+    // Not UTF-8: the best reading, however weak (random bytes read as
+    // nothing in particular), and windows-1252 where nothing reads them.
     float best = 0.0f;
     const int index = bestHighByteProber(&best);
-    if (index >= 0 && best > MinimumConfidence)
+    if (index >= 0)
         return mCharSetProbers[index]->charSetName();
-    return Utf8;
+    return Windows1252;
+}
+
+bool dxUniversalDetector::readsAsNothing()
+{
+    if (mDetectedCharset || mInputKind != HighBytes || mValidUtf8)
+        return false;
+    float best = 0.0f;
+    const int index = bestHighByteProber(&best);
+    // Text in an alphabet has a blank or line feed every few words; random
+    // bytes one in 112. The multi-byte readings (Chinese, Japanese) do
+    // without them, and so does Thai, which its model reads confidently.
+    const bool unspaced = quint64(mStageSpaces) * MaxBytesPerBlank < mStageBytes;
+    return best <= MinimumConfidence || (index != 0 && unspaced && best <= MaxUnspacedConfidence);
 }
 
 float dxUniversalDetector::confidence()
@@ -351,13 +435,17 @@ float dxUniversalDetector::confidence()
         return SureYes;
     if (mInputKind != HighBytes)
         return MinimumConfidence;
+    // Sure only on enough evidence: a few high bytes are valid UTF-8, or
+    // read as likely letters of some language, by chance too often.
+    const bool enough = mHighByteCount >= MinSureHighBytes;
     if (mValidUtf8)
-        return SureYes;
+        return enough || mHighByteCount >= MinSureUtf8HighBytes ? SureYes : UnsureConfidence;
     float best = 0.0f;
     const int index = bestHighByteProber(&best);
-    if (index >= 0 && best > MinimumConfidence)
-        return mCharSetProbers[index]->confidence();
-    return MinimumConfidence;
+    if (index < 0)
+        return SureNo;
+    const float c = mCharSetProbers[index]->confidence();
+    return enough ? c : qMin(c, UnsureConfidence);
 }
 
 } // namespace velencodingprober

@@ -3,7 +3,7 @@
 // "UTF-8"), ASCII with escape sequences (the escape-sequence prober decides)
 // and text with high bytes (the multi-byte group, the single-byte group and
 // the Latin-1 prober run side by side: "UTF-8" while every high byte forms
-// valid UTF-8, else the most confident one answers).
+// valid UTF-8, else the most confident one answers, never "UTF-8").
 // It is Detected once a prober of the current stage is, and never Excluded.
 // Before the stages, the first bytes of the stream are screened for UTF-16
 // without a byte-order mark; a screen that recognises it decides at once.
@@ -48,6 +48,13 @@ public:
     float confidence() override;
 
     InputKind inputKind() const { return mInputKind; }
+    // The screen for UTF-16 without a mark, over the first bytes fed.
+    const Utf16Screen &utf16Screen() const { return mUtf16; }
+    // True when the high bytes are no UTF-8 and no prober reads them as
+    // more than MinimumConfidence believes, or only a single-byte reading
+    // that is not sure reads them although the bytes have next to no blanks
+    // or line breaks: random data, for one.
+    bool readsAsNothing();
 
     // Follows UTF8Model from *state over length bytes, as a CodingStateMachine
     // would byte by byte; false once it reaches Error.
@@ -58,7 +65,8 @@ private:
     dxUniversalDetector &operator=(const dxUniversalDetector &) = delete;
 
     // Index of the first high-byte prober with the strictly greatest
-    // confidence above 0.0, or -1.
+    // confidence above 0.0 among those that do not name UTF-8 (asked only
+    // for text that is not valid UTF-8), or -1.
     int bestHighByteProber(float *confidence) const;
 
     InputKind mInputKind = AsciiOnly;
@@ -74,6 +82,13 @@ private:
     // mValidUtf8 until it fails.
     quint32 mUtf8State = Start;
     bool mValidUtf8 = false;
+    // High bytes seen in the high-byte stage, counted up to the number that
+    // makes an answer sure (see confidence()).
+    quint32 mHighByteCount = 0;
+    // Bytes of the high-byte stage and the blanks and line breaks among
+    // them, over its first SpacingWindow bytes (see readsAsNothing()).
+    quint32 mStageBytes = 0;
+    quint32 mStageSpaces = 0;
     // A no-break space A0 came before the high-byte stage: not UTF-8.
     bool mNoBreakSpace = false;
     // UTF-16 without a byte-order mark, from the first bytes of the stream.

@@ -30,6 +30,9 @@
 // a call logs the first few warnings of each kind and then how many it left
 // out.
 
+#include "codecs/base64codec_p.h"
+#include "codecs/kernelchoice_p.h"
+#include "codecs/quotedprintablecodec_p.h"
 #include "codecs/registry_p.h"
 #include "common/bytescan_p.h"
 #include "common/utf8_p.h"
@@ -41,6 +44,7 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QStringConverter>
+#include <QtCore/QVarLengthArray>
 
 #include <cstring>
 #include <memory>
@@ -60,16 +64,77 @@ constexpr char16_t replacementCharacter = 0xFFFD;
 
 // True for the encodings whose converters keep a shift state between bytes:
 // ISO-2022-JP/-KR/-CN (ICU calls them "ISO_2022,locale=..."), HZ and UTF-7.
+// (Asked twice for every run of words: compared inline, letter case
+// folded for ASCII only, as qstrnicmp() does.)
 bool isStatefulEncoding(QByteArrayView name)
 {
     const auto startsWith = [name](const char *prefix) {
-        return name.size() >= qsizetype(qstrlen(prefix))
-            && qstrnicmp(name.data(), prefix, qstrlen(prefix)) == 0;
+        qsizetype i = 0;
+        for (; prefix[i]; ++i) {
+            if (i == name.size())
+                return false;
+            const uchar c = uchar(name[i]);
+            const uchar lower = c >= 'A' && c <= 'Z' ? uchar(c | 0x20) : c;
+            const uchar p = uchar(prefix[i]);
+            if (lower != (p >= 'A' && p <= 'Z' ? uchar(p | 0x20) : p))
+                return false;
+        }
+        return true;
     };
-    return startsWith("ISO-2022") || startsWith("ISO_2022") || startsWith("ISO2022")
-        || startsWith("csISO2022") || startsWith("HZ") || startsWith("UTF-7")
-        || startsWith("UTF7");
+    // All of them begin with "HZ" or hold a "2" (ISO-2022) or a "7" (UTF-7);
+    // UTF-8 and ISO-8859-1, the usual ones, hold neither.
+    if (name.isEmpty())
+        return false;
+    if ((name[0] | 0x20) != 'h') {
+        bool digit = false;
+        for (const char c : name)
+            digit |= c == '2' || c == '7';
+        if (!digit)
+            return false;
+    }
+    switch (name[0] | 0x20) {
+    case 'i':
+        return startsWith("ISO-2022") || startsWith("ISO_2022") || startsWith("ISO2022");
+    case 'c':
+        return startsWith("csISO2022");
+    case 'h':
+        return startsWith("HZ");
+    case 'u':
+        return startsWith("UTF-7") || startsWith("UTF7");
+    default:
+        return false;
+    }
 }
+
+// The decoder of a word's transfer encoding: for "B" and "Q" words (nearly
+// all) the registry's decoders of "b" and "q" made on the stack, for
+// anything else one the codec makes.
+class WordDecoder
+{
+public:
+    explicit WordDecoder(const Codec *codec)
+    {
+        const char *const name = codec->name();
+        if (qstrcmp(name, "b") == 0) {
+            mDecoder = &mBase64.emplace(Codec::NewlineLF);
+        } else if (qstrcmp(name, "q") == 0) {
+            // RFC 2047 section 4.2: "=" escapes, "_" is a space.
+            mDecoder = &mQ.emplace(Codec::NewlineLF, '=', true);
+        } else {
+            mOther.reset(codec->makeDecoder(Codec::NewlineLF));
+            mDecoder = mOther.get();
+        }
+    }
+    Q_DISABLE_COPY(WordDecoder)
+
+    Decoder *operator->() const { return mDecoder; }
+
+private:
+    std::optional<Base64Decoder> mBase64;
+    std::optional<QuotedPrintableDecoder> mQ;
+    std::unique_ptr<Decoder> mOther;
+    Decoder *mDecoder = nullptr;
+};
 
 // The run of adjacent words in one charset: their transfer-decoded bytes and
 // the converter that reads them, that of the run's latest word (all its
@@ -155,7 +220,8 @@ private:
     const QByteArray &mDefaultCharset;
     const CharsetOption mOption;
 
-    QByteArray mOut; // UTF-8
+    // UTF-8; a header value (most are short) needs no heap for it.
+    QVarLengthArray<char, 512> mOut;
     // The used charset so far: a view of a cache entry, of static data or of
     // mUsedUnstored, copied for the caller once at the end. Nothing on the
     // way writes memory that other threads read.
@@ -198,7 +264,7 @@ QString HeaderValueDecoder::run()
         scanPlain();
     endWordRun();
     mRun = nullptr;
-    return finalText(mOut);
+    return finalText(QByteArrayView(mOut.constData(), mOut.size()));
 }
 
 // The reference scanner: one byte per round, whitespace after a word held back
@@ -226,10 +292,10 @@ void HeaderValueDecoder::scanPlain()
         }
         if (afterWord) {
             endWordRun();
-            mOut += heldBack;
+            mOut.append(heldBack.constData(), heldBack.size());
             heldBack.clear();
         }
-        mOut += char(c);
+        mOut.append(char(c));
         afterWord = false;
         ++p;
     }
@@ -277,7 +343,7 @@ void HeaderValueDecoder::scanFast()
             afterWord = true;
             p = wordEnd;
         } else {
-            mOut += '=';
+            mOut.append('=');
             p = eq + 1;
         }
     }
@@ -374,7 +440,7 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
     run.converter = converter;
     run.runLocal = local;
 
-    const std::unique_ptr<Decoder> decoder(codec->makeDecoder(Codec::NewlineLF));
+    const WordDecoder decoder(codec);
     const qsizetype textSize = textEnd - textBegin;
     const qsizetype bound =
         qMax<qsizetype>(codec->maxDecodedSizeFor(textSize, Codec::NewlineLF), 0);
@@ -462,8 +528,8 @@ void HeaderValueDecoder::appendConverted(CharsetDecoder &converter, const char *
             return;
         }
     }
-    const QString text = converter.convert(QByteArrayView(data, size));
-    mOut += text.toUtf8();
+    const QByteArray text = converter.convert(QByteArrayView(data, size)).toUtf8();
+    mOut.append(text.constData(), text.size());
 }
 
 // ISO-8859-1 maps each byte to the code point of the same value.
@@ -482,7 +548,7 @@ void HeaderValueDecoder::appendLatin1(const char *data, qsizetype size)
             *d++ = char(0x80 | (c & 0x3F));
         }
     }
-    mOut.truncate(d - mOut.constData());
+    mOut.resize(d - mOut.constData());
 }
 
 // Grows the output geometrically, so that appends never reallocate per word.
@@ -519,6 +585,20 @@ QString decodeRFC2047StringWithPath(Rfc2047DecodePath path, QByteArrayView src,
 {
     if (usedCharset)
         usedCharset->clear();
+    if (path == Rfc2047DecodePath::Fast) {
+        // Most header values hold no encoded word; without an "=" none can
+        // start, and clean text goes straight out, as QString::fromUtf8 would
+        // give it, without setting up a decoder.
+        const ByteScan contents = scanForByte(src.data(), src.data() + src.size(), '=');
+        if (!contents.found) {
+            // ASCII cannot convert to U+FFFD, so the test for it is left out.
+            if (!contents.highBytes)
+                return QString::fromLatin1(src);
+            QString text = QString::fromUtf8(src);
+            if (!QStringView(text).contains(QChar(replacementCharacter)))
+                return text;
+        }
+    }
     HeaderValueDecoder decoder(path, src, usedCharset, defaultCharset, option, warnings);
     QString text = decoder.run();
     if (usedCharset && !decoder.usedCharset().isEmpty())
@@ -526,10 +606,23 @@ QString decodeRFC2047StringWithPath(Rfc2047DecodePath path, QByteArrayView src,
     return text;
 }
 
+namespace {
+
+// The fast scanner, unless the process runs every codec's byte loop
+// (TARSIN_KERNEL=byteloop).
+Rfc2047DecodePath defaultPath()
+{
+    static const Rfc2047DecodePath path =
+        bestKernel() == Kernel::ByteLoop ? Rfc2047DecodePath::Plain : Rfc2047DecodePath::Fast;
+    return path;
+}
+
+} // namespace
+
 QString decodeRFC2047String(QByteArrayView src, QByteArray *usedCharset,
                             const QByteArray &defaultCharset, CharsetOption option)
 {
-    return decodeRFC2047StringWithPath(Rfc2047DecodePath::Fast, src, usedCharset, defaultCharset,
+    return decodeRFC2047StringWithPath(defaultPath(), src, usedCharset, defaultCharset,
                                        option);
 }
 
@@ -537,7 +630,7 @@ QString decodeRFC2047String(QStringView src)
 {
     const QByteArray utf8 = src.toUtf8();
     // The used charset would be discarded, so none is made.
-    return decodeRFC2047StringWithPath(Rfc2047DecodePath::Fast, utf8, nullptr,
+    return decodeRFC2047StringWithPath(defaultPath(), utf8, nullptr,
                                        QByteArrayLiteral("UTF-8"), WordCharsetFirst);
 }
 

@@ -1,7 +1,8 @@
 // Internal entry point of the RFC 2047 decoder: for tests that hold the fast
 // paths against the plain, byte-by-byte scanner, and for callers that decode
 // many header values in one call of their own and limit the warnings of all
-// of them together.
+// of them together. decodeRFC2047String() takes the fast path unless
+// TARSIN_KERNEL=byteloop forces every byte loop (kernelchoice_p.h).
 #ifndef TARSIN_HEADERWORDS_RFC2047DECODER_P_H
 #define TARSIN_HEADERWORDS_RFC2047DECODER_P_H
 

@@ -63,25 +63,33 @@ void tst_CliCodecs::roundTripThroughPipe_data()
 {
     QTest::addColumn<QString>("codec");
     QTest::addColumn<bool>("crlf");
+    QTest::addColumn<bool>("binary");
     for (const char *codec : {"base64", "BASE64", "b", "quoted-printable", "Q", "x-mesk-rfc2231"}) {
-        QTest::addRow("%s", codec) << QString::fromLatin1(codec) << false;
-        QTest::addRow("%s --crlf", codec) << QString::fromLatin1(codec) << true;
+        QTest::addRow("%s", codec) << QString::fromLatin1(codec) << false << false;
+        QTest::addRow("%s --crlf", codec) << QString::fromLatin1(codec) << true << false;
     }
+    QTest::addRow("quoted-printable --binary") << QStringLiteral("quoted-printable") << false << true;
+    QTest::addRow("quoted-printable --binary --crlf") << QStringLiteral("Quoted-Printable") << true
+                                                      << true;
 }
 
 void tst_CliCodecs::roundTripThroughPipe()
 {
     QFETCH(QString, codec);
     QFETCH(bool, crlf);
+    QFETCH(bool, binary);
 
-    // Quoted-printable turns CR LF into its own line end, which decodes to LF.
+    // Quoted-printable turns CR LF into its own line end, which decodes to LF;
+    // binary quoted-printable gives back every byte.
     QByteArray expected = data;
-    if (codec == QLatin1String("quoted-printable"))
+    if (codec == QLatin1String("quoted-printable") && !binary)
         expected.replace("\r\n", "\n");
 
     QStringList encodeArgs{QStringLiteral("encode"), codec, dataFile};
     if (crlf)
         encodeArgs.insert(1, QStringLiteral("--crlf"));
+    if (binary)
+        encodeArgs.append(QStringLiteral("--binary"));
 
     // A shell pipeline, as a user types it; the encoder's status goes to a file.
     const auto quoted = [](const QString &word) {
@@ -107,7 +115,8 @@ void tst_CliCodecs::roundTripThroughPipe()
     // The streamed encoding is byte for byte the one-shot one.
     const Result encoded = runTool(encodeArgs);
     QCOMPARE(encoded.exitCode, 0);
-    const Tarsin::Codec *library = Tarsin::Codec::codecForName(codec.toLatin1());
+    const Tarsin::Codec *library = binary ? Tarsin::quotedPrintableBinaryCodec()
+                                          : Tarsin::Codec::codecForName(codec.toLatin1());
     QVERIFY(library);
     QCOMPARE(encoded.out, library->encode(data, crlf ? Tarsin::Codec::NewlineCRLF
                                                      : Tarsin::Codec::NewlineLF));
@@ -323,9 +332,38 @@ void tst_CliCodecs::badUse_data()
     QTest::newRow("unreadable file, base45")
         << QStringList{QStringLiteral("base45-decode"), missing}
         << QByteArray("tarsin: cannot read /nonexistent/input.txt: No such file or directory\n") << 1;
-    QTest::newRow("uuencode cannot encode")
-        << QStringList{QStringLiteral("encode"), QStringLiteral("x-uuencode")}
-        << QByteArray("tarsin: the codec x-uuencode cannot encode, only decode\n") << 2;
+    QTest::newRow("uuencode --mode not octal")
+        << QStringList{QStringLiteral("encode"), QStringLiteral("x-uuencode"), QStringLiteral("--mode"),
+                       QStringLiteral("689")}
+        << QByteArray("tarsin: --mode takes octal permission bits such as 644, not '689' "
+                      "(see 'tarsin encode --help')\n") << 2;
+    QTest::newRow("uuencode --mode too large")
+        << QStringList{QStringLiteral("encode"), QStringLiteral("x-uuencode"), QStringLiteral("--mode"),
+                       QStringLiteral("1777")}
+        << QByteArray("tarsin: --mode takes octal permission bits such as 644, not '1777' "
+                      "(see 'tarsin encode --help')\n") << 2;
+    QTest::newRow("--mode for another codec")
+        << QStringList{QStringLiteral("encode"), QStringLiteral("x-yencode"), QStringLiteral("--mode"),
+                       QStringLiteral("644"), QStringLiteral("--name"), QStringLiteral("x")}
+        << QByteArray("tarsin: --mode is only for x-uuencode (see 'tarsin encode --help')\n") << 2;
+    QTest::newRow("--part-size for another codec")
+        << QStringList{QStringLiteral("encode"), QStringLiteral("base64"), QStringLiteral("--part-size"),
+                       QStringLiteral("10")}
+        << QByteArray("tarsin: --part-size is only for x-yencode (see 'tarsin encode --help')\n") << 2;
+    QTest::newRow("--part-size 0")
+        << QStringList{QStringLiteral("encode"), QStringLiteral("x-yencode"), QStringLiteral("--name"),
+                       QStringLiteral("x"), QStringLiteral("--part-size"), QStringLiteral("0")}
+        << QByteArray("tarsin: --part-size takes a number of bytes above 0, not '0' "
+                      "(see 'tarsin encode --help')\n") << 2;
+    QTest::newRow("--output-dir without --part-size")
+        << QStringList{QStringLiteral("encode"), QStringLiteral("x-yencode"), QStringLiteral("--name"),
+                       QStringLiteral("x"), QStringLiteral("--output-dir"), QStringLiteral("/tmp")}
+        << QByteArray("tarsin: --output-dir needs --part-size (see 'tarsin encode --help')\n") << 2;
+    QTest::newRow("several yEnc posts without -o")
+        << QStringList{QStringLiteral("decode"), QStringLiteral("x-yencode"), QStringLiteral("a"),
+                       QStringLiteral("b")}
+        << QByteArray("tarsin: joining the parts of several posts needs -o FILE, a regular file "
+                      "(see 'tarsin decode --help')\n") << 2;
     QTest::newRow("no codec") << QStringList{QStringLiteral("encode")}
                               << QByteArray("tarsin: missing codec name: expected CODEC [FILE] "
                                             "(see 'tarsin encode --help')\n") << 2;
@@ -345,7 +383,15 @@ void tst_CliCodecs::badUse_data()
     QTest::newRow("--name for another codec")
         << QStringList{QStringLiteral("encode"), QStringLiteral("base64"), QStringLiteral("--name"),
                        QStringLiteral("x")}
-        << QByteArray("tarsin: --name is only for x-yencode (see 'tarsin encode --help')\n") << 2;
+        << QByteArray("tarsin: --name is only for x-yencode and x-uuencode "
+                      "(see 'tarsin encode --help')\n") << 2;
+    QTest::newRow("--binary for another codec")
+        << QStringList{QStringLiteral("encode"), QStringLiteral("--binary"), QStringLiteral("base64")}
+        << QByteArray("tarsin: --binary is only for quoted-printable (see 'tarsin encode --help')\n")
+        << 2;
+    QTest::newRow("--binary on decode")
+        << QStringList{QStringLiteral("decode"), QStringLiteral("--binary"), QStringLiteral("q")}
+        << QByteArray("tarsin: Unknown option 'binary'. (see 'tarsin decode --help')\n") << 2;
     QTest::newRow("--crlf on decode")
         << QStringList{QStringLiteral("decode"), QStringLiteral("--crlf"), QStringLiteral("q")}
         << QByteArray("tarsin: Unknown option 'crlf'. (see 'tarsin decode --help')\n") << 2;

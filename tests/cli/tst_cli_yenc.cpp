@@ -1,12 +1,15 @@
 // tarsin encode x-yencode and tarsin decode x-yencode: posts of files larger
 // than the tool's buffers, standard input, CR LF, and the status and message
-// for a post that is missing, truncated or damaged. Bad use of the options
-// is in tst_cli_codecs.
+// for a post that is missing, truncated or damaged; a file split into parts
+// (--part-size, --output-dir) and joined again from posts in any order
+// (decode POST... -o FILE), with parts missing or damaged. Bad use of the
+// options is in tst_cli_codecs.
 
 #include "clitool.h"
 
 #include <tarsin/codecs.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 
@@ -30,6 +33,9 @@ private Q_SLOTS:
     void damagedPosts_data();
     void damagedPosts();
     void damagedLargePost();
+    void splitAndJoin();
+    void splitIntoDirectory();
+    void joinIncomplete();
 
 private:
     QString writeFile(const QString &name, const QByteArray &contents);
@@ -157,6 +163,93 @@ void tst_CliYenc::damagedLargePost()
                                   writeFile(QStringLiteral("damaged.yenc"), damaged)});
     QCOMPARE(large.exitCode, 1);
     QVERIFY2(large.err.contains("damaged.yenc: CRC-32 mismatch"), large.err.constData());
+}
+
+void tst_CliYenc::splitAndJoin()
+{
+    // 200000 bytes in parts of 65000: four posts on standard output.
+    const Result split = runTool({QStringLiteral("encode"), QStringLiteral("x-yencode"),
+                                  QStringLiteral("--part-size"), QStringLiteral("65000"), dataFile});
+    QCOMPARE(split.err, QByteArray());
+    QCOMPARE(split.exitCode, 0);
+    Tarsin::YencFields fields;
+    fields.name = "data.bin";
+    QCOMPARE(split.out, Tarsin::yencEncodeParts(data, fields, 65000).join());
+    QVERIFY(split.out.startsWith("=ybegin part=1 total=4 line=128 size=200000 name=data.bin\n"
+                                 "=ypart begin=1 end=65000\n"));
+
+    // Each post in a file of its own, given in another order; and all of
+    // them in one input.
+    QStringList posts;
+    const QList<QByteArray> parts = Tarsin::yencEncodeParts(data, fields, 65000);
+    for (int i : {2, 0, 3, 1})
+        posts << writeFile(QStringLiteral("part%1.yenc").arg(i), "Subject: data.bin\n\n" + parts[i]);
+    const QString joined = dir.filePath(QStringLiteral("joined.bin"));
+    Result join = runTool(QStringList{QStringLiteral("decode"), QStringLiteral("x-yencode"),
+                                      QStringLiteral("-o"), joined} + posts);
+    QCOMPARE(join.err, QByteArray());
+    QCOMPARE(join.exitCode, 0);
+    QFile file(joined);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), data);
+    file.close();
+    join = runTool({QStringLiteral("decode"), QStringLiteral("x-yencode"), QStringLiteral("-o"), joined,
+                    writeFile(QStringLiteral("all.yenc"), split.out)});
+    QCOMPARE(join.exitCode, 0);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), data);
+}
+
+void tst_CliYenc::splitIntoDirectory()
+{
+    const QString out = dir.filePath(QStringLiteral("parts"));
+    QVERIFY(QDir().mkpath(out));
+    const Result split = runTool({QStringLiteral("encode"), QStringLiteral("x-yencode"),
+                                  QStringLiteral("--part-size"), QStringLiteral("50000"),
+                                  QStringLiteral("--name"), QStringLiteral("holiday.jpg"),
+                                  QStringLiteral("--output-dir"), out},
+                                 data);
+    QCOMPARE(split.err, QByteArray());
+    QCOMPARE(split.exitCode, 0);
+    QCOMPARE(split.out, QByteArray());
+    const QStringList names = QDir(out).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(names, (QStringList{QStringLiteral("holiday.jpg.001.yenc"), QStringLiteral("holiday.jpg.002.yenc"),
+                                 QStringLiteral("holiday.jpg.003.yenc"), QStringLiteral("holiday.jpg.004.yenc")}));
+    Tarsin::YencFields fields;
+    fields.name = "holiday.jpg";
+    const QList<QByteArray> parts = Tarsin::yencEncodeParts(data, fields, 50000);
+    for (int i = 0; i < 4; ++i) {
+        QFile part(QDir(out).filePath(names[i]));
+        QVERIFY(part.open(QIODevice::ReadOnly));
+        QCOMPARE(part.readAll(), parts[i]);
+    }
+}
+
+void tst_CliYenc::joinIncomplete()
+{
+    Tarsin::YencFields fields;
+    fields.name = "data.bin";
+    const QList<QByteArray> parts = Tarsin::yencEncodeParts(data, fields, 65000);
+    QByteArray damaged = parts[2];
+    damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 1);
+    const QString joined = dir.filePath(QStringLiteral("incomplete.bin"));
+    const QString damagedFile = writeFile(QStringLiteral("damaged3.yenc"), damaged);
+    const Result join = runTool({QStringLiteral("decode"), QStringLiteral("x-yencode"), QStringLiteral("-o"),
+                                 joined, writeFile(QStringLiteral("p1.yenc"), parts[0]), damagedFile,
+                                 writeFile(QStringLiteral("p4.yenc"), parts[3])});
+    QCOMPARE(join.exitCode, 1);
+    QCOMPARE(join.err, QByteArray("tarsin: " + damagedFile.toUtf8()
+                                  + ": part 3 (bytes 130001-195000) is damaged: its size or CRC-32 does "
+                                    "not match\n"
+                                    "tarsin: " + joined.toUtf8()
+                                  + ": incomplete: missing bytes 65001-195000\n"));
+    // The good parts are in place all the same.
+    QFile file(joined);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QCOMPARE(written.size(), data.size());
+    QCOMPARE(written.first(65000), data.first(65000));
+    QCOMPARE(written.sliced(195000), data.sliced(195000));
 }
 
 QTEST_GUILESS_MAIN(tst_CliYenc)

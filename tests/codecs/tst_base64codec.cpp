@@ -5,6 +5,7 @@
 
 #include "codecs/base64codec_p.h"
 
+#include "forcedkernels.h"
 #include "streamcompare.h"
 
 #include <QtTest/QTest>
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void kernelsDecodeAsByteLoop();
     void kernelsDecodeEveryByte_data();
     void kernelsDecodeEveryByte();
+    void kernelsOnLargeBuffers_data();
+    void kernelsOnLargeBuffers();
     void kernelChoice();
 };
 
@@ -289,27 +292,10 @@ void tst_Base64Codec::overflowIntoFinish()
 
 namespace {
 
-const char *kernelName(Base64Kernel kernel)
-{
-    switch (kernel) {
-    case Base64Kernel::Portable:
-        return "portable";
-    case Base64Kernel::Ssse3:
-        return "SSSE3";
-    case Base64Kernel::Avx2:
-        return "AVX2";
-    }
-    return "?";
-}
-
 // The kernels this processor runs (the portable one always).
-QList<Base64Kernel> availableKernels()
+QList<Kernel> availableKernels()
 {
-    QList<Base64Kernel> kernels;
-    for (Base64Kernel k : {Base64Kernel::Portable, Base64Kernel::Ssse3, Base64Kernel::Avx2})
-        if (base64KernelAvailable(k))
-            kernels.append(k);
-    return kernels;
+    return runnableKernels(base64Kernels, base64KernelAvailable, "base64");
 }
 
 // Base64 text as mail carries it, in the forms the decoder meets: MIME lines
@@ -346,7 +332,7 @@ void tst_Base64Codec::kernelsEncodeAsByteLoop_data()
     QTest::addColumn<int>("kernel");
     QTest::addColumn<QByteArray>("codecName");
     QTest::addColumn<int>("newline");
-    for (Base64Kernel kernel : availableKernels()) {
+    for (Kernel kernel : availableKernels()) {
         for (const char *codec : {"base64", "b"}) {
             for (int newline : {int(Codec::NewlineLF), int(Codec::NewlineCRLF)}) {
                 if (qstrcmp(codec, "b") == 0 && newline == Codec::NewlineCRLF)
@@ -362,22 +348,22 @@ namespace {
 
 // Runs an encoder with the kernel forced and one running the byte loop
 // alone on the same feeding; both must show the same calls and bytes.
-bool encodeBoth(Base64Kernel kernel, const QByteArray &codecName, Codec::NewlineType newline,
+bool encodeBoth(Kernel kernel, const QByteArray &codecName, Codec::NewlineType newline,
                 const QByteArray &input, const Feeding &feeding, QByteArray *what)
 {
     Run fast, plain;
     if (codecName == "b") {
         Rfc2047BEncodingEncoder a(newline), b(newline);
-        if (!a.setKernel(kernel))
+        if (!a.setKernel(kernel) || !b.setKernel(Kernel::ByteLoop))
             return *what = "kernel not settable", false;
         fast = feed(a, &Rfc2047BEncodingEncoder::encode, input, feeding);
-        plain = feed(b, &Rfc2047BEncodingEncoder::encodeByteByByte, input, feeding);
+        plain = feed(b, &Rfc2047BEncodingEncoder::encode, input, feeding);
     } else {
         Base64Encoder a(newline), b(newline);
-        if (!a.setKernel(kernel))
+        if (!a.setKernel(kernel) || !b.setKernel(Kernel::ByteLoop))
             return *what = "kernel not settable", false;
         fast = feed(a, &Base64Encoder::encode, input, feeding);
-        plain = feed(b, &Base64Encoder::encodeByteByByte, input, feeding);
+        plain = feed(b, &Base64Encoder::encode, input, feeding);
     }
     if (fast.wroteBeyondCursor)
         return *what = "wrote beyond its cursor", false;
@@ -386,14 +372,14 @@ bool encodeBoth(Base64Kernel kernel, const QByteArray &codecName, Codec::Newline
     return true;
 }
 
-bool decodeBoth(Base64Kernel kernel, const QByteArray &input, const Feeding &feeding,
+bool decodeBoth(Kernel kernel, const QByteArray &input, const Feeding &feeding,
                 QByteArray *what)
 {
     Base64Decoder a, b;
-    if (!a.setKernel(kernel))
+    if (!a.setKernel(kernel) || !b.setKernel(Kernel::ByteLoop))
         return *what = "kernel not settable", false;
     const Run fast = feed(a, &Base64Decoder::decode, input, feeding);
-    const Run plain = feed(b, &Base64Decoder::decodeByteByByte, input, feeding);
+    const Run plain = feed(b, &Base64Decoder::decode, input, feeding);
     if (fast.wroteBeyondCursor)
         return *what = "wrote beyond its cursor", false;
     if (!(fast == plain))
@@ -412,7 +398,7 @@ void tst_Base64Codec::kernelsEncodeAsByteLoop()
     QFETCH(int, kernel);
     QFETCH(QByteArray, codecName);
     QFETCH(int, newline);
-    const auto k = Base64Kernel(kernel);
+    const auto k = Kernel(kernel);
     const auto nl = Codec::NewlineType(newline);
     std::mt19937 random(4648);
     QByteArray what;
@@ -440,7 +426,7 @@ void tst_Base64Codec::kernelsDecodeAsByteLoop_data()
     QTest::addColumn<int>("kind");
     const char *const kinds[] = {"MIME LF", "MIME CRLF", "odd lines and damage",
                                  "odd lines, damage and padding"};
-    for (Base64Kernel kernel : availableKernels())
+    for (Kernel kernel : availableKernels())
         for (int kind = 0; kind < 4; ++kind)
             QTest::addRow("%s, %s", kernelName(kernel), kinds[kind]) << int(kernel) << kind;
 }
@@ -450,7 +436,7 @@ void tst_Base64Codec::kernelsDecodeAsByteLoop()
     // As for encoding, on text with line ends, damage and padding.
     QFETCH(int, kernel);
     QFETCH(int, kind);
-    const auto k = Base64Kernel(kernel);
+    const auto k = Kernel(kernel);
     std::mt19937 random(2045 + kind);
     QByteArray what;
 
@@ -469,7 +455,7 @@ void tst_Base64Codec::kernelsDecodeAsByteLoop()
 void tst_Base64Codec::kernelsDecodeEveryByte_data()
 {
     QTest::addColumn<int>("kernel");
-    for (Base64Kernel kernel : availableKernels())
+    for (Kernel kernel : availableKernels())
         QTest::addRow("%s", kernelName(kernel)) << int(kernel);
 }
 
@@ -489,9 +475,10 @@ void tst_Base64Codec::kernelsDecodeEveryByte()
             const char *s1 = input.constData(), *s2 = input.constData();
             char *d1 = fastOut, *d2 = plainOut;
             Base64Decoder fast, plain;
-            QVERIFY(fast.setKernel(Base64Kernel(kernel)));
+            QVERIFY(fast.setKernel(Kernel(kernel)));
+            QVERIFY(plain.setKernel(Kernel::ByteLoop));
             const bool r1 = fast.decode(s1, s1 + input.size(), d1, fastOut + sizeof fastOut);
-            const bool r2 = plain.decodeByteByByte(s2, s2 + input.size(), d2, plainOut + sizeof plainOut);
+            const bool r2 = plain.decode(s2, s2 + input.size(), d2, plainOut + sizeof plainOut);
             QCOMPARE(r1, r2);
             QCOMPARE(s1 - input.constData(), s2 - input.constData());
             QCOMPARE(QByteArray(fastOut, d1 - fastOut), QByteArray(plainOut, d2 - plainOut));
@@ -499,15 +486,57 @@ void tst_Base64Codec::kernelsDecodeEveryByte()
     }
 }
 
+void tst_Base64Codec::kernelsOnLargeBuffers_data()
+{
+    QTest::addColumn<int>("kernel");
+    for (Kernel kernel : availableKernels())
+        QTest::addRow("%s", kernelName(kernel)) << int(kernel);
+}
+
+void tst_Base64Codec::kernelsOnLargeBuffers()
+{
+    // Buffers far larger than the caches, where a kernel may write through
+    // other stores than for small ones, in one call and in pieces of 9 MiB:
+    // the same bytes and cursors as the byte loop, for one line, MIME lines
+    // and text that ends in padding followed by more (which decoding leaves).
+    QFETCH(int, kernel);
+    const auto k = Kernel(kernel);
+    std::mt19937 random(1024);
+    const qsizetype size = (12 << 20) + 17;
+    const QByteArray input = randomBytes(random, size);
+    const Feeding oneCall{{}, 24 << 20, 0, 0};
+    const Feeding pieces{{9 << 20}, 24 << 20, 0, 0};
+    QByteArray what;
+    for (const Feeding &feeding : {oneCall, pieces}) {
+        QVERIFY2(encodeBoth(k, "b", Codec::NewlineLF, input, feeding, &what), what.constData());
+        QVERIFY2(encodeBoth(k, "base64", Codec::NewlineCRLF, input, feeding, &what), what.constData());
+    }
+    const QByteArray lines = Base64Codec().encode(input, Codec::NewlineLF);
+    QByteArray padded = Rfc2047BEncodingCodec().encode(input.left(size - 2), Codec::NewlineLF);
+    padded.insert(padded.size() / 2 + 1, "=");
+    for (const Feeding &feeding : {oneCall, pieces}) {
+        QVERIFY2(decodeBoth(k, lines, feeding, &what), what.constData());
+        QVERIFY2(decodeBoth(k, padded, feeding, &what), what.constData());
+    }
+}
+
 void tst_Base64Codec::kernelChoice()
 {
     // The portable kernel runs everywhere; the default is the best one, and
     // a kernel the processor lacks cannot be forced.
-    QVERIFY(base64KernelAvailable(Base64Kernel::Portable));
+    QVERIFY(base64KernelAvailable(Kernel::ByteLoop));
+    QVERIFY(base64KernelAvailable(Kernel::Portable));
     QVERIFY(base64KernelAvailable(bestBase64Kernel()));
-    if (base64KernelAvailable(Base64Kernel::Avx2))
-        QCOMPARE(bestBase64Kernel(), Base64Kernel::Avx2);
-    for (Base64Kernel kernel : {Base64Kernel::Ssse3, Base64Kernel::Avx2}) {
+    if (qEnvironmentVariableIsEmpty("TARSIN_KERNEL")) {
+        Kernel last = Kernel::ByteLoop;
+        for (Kernel kernel : base64Kernels)
+            if (base64KernelAvailable(kernel))
+                last = kernel;
+        QCOMPARE(bestBase64Kernel(), last);
+    } else {
+        QVERIFY(bestBase64Kernel() <= bestKernel());
+    }
+    for (Kernel kernel : allKernels) {
         Base64Decoder decoder;
         QCOMPARE(decoder.setKernel(kernel), base64KernelAvailable(kernel));
     }

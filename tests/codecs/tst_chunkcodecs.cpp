@@ -16,7 +16,7 @@ using namespace Tarsin;
 namespace {
 
 const char *const codecNames[] = {"b", "base64", "q", "quoted-printable", "x-mesk-rfc2231",
-                                  "x-uuencode"};
+                                  "x-uuencode", "x-yencode"};
 
 template<typename Chunker>
 QByteArray inChunks(Chunker &chunker, const QByteArray &input, qsizetype size)
@@ -47,7 +47,10 @@ class tst_ChunkCodecs : public QObject
 private Q_SLOTS:
     void chunksGiveOneShotResult_data();
     void chunksGiveOneShotResult();
+    void decoderEndsWithItsData_data();
     void decoderEndsWithItsData();
+    void plainDecoderNeverAtEnd();
+    void yencThroughChunks();
     void withoutStreamer();
     void nothingAfterFinish();
     void resultsKeepNoSpareRoom_data();
@@ -77,15 +80,11 @@ void tst_ChunkCodecs::chunksGiveOneShotResult()
 
     // Encoding, where the codec can.
     QByteArray encoded = input;
-    if (ChunkEncoder probe(c, newline); probe.isValid()) {
-        encoded = c->encode(input, newline);
-        for (qsizetype size : {1, 2, 3, 7, 76, 1000, 5000, 100000}) {
-            ChunkEncoder encoder(c, newline);
-            QCOMPARE(inChunks(encoder, input, size), encoded);
-        }
-    } else {
-        // x-uuencode: decode a body made by hand, and the noise as it is.
-        encoded = "begin 644 x\n#0V%T\n`\nend\n" + input;
+    encoded = c->encode(input, newline);
+    for (qsizetype size : {1, 2, 3, 7, 76, 1000, 5000, 100000}) {
+        ChunkEncoder encoder(c, newline);
+        QVERIFY(encoder.isValid());
+        QCOMPARE(inChunks(encoder, input, size), encoded);
     }
     // Decoding of the codec's own output and of noise. Decoders write LF only.
     for (const QByteArray &source : {encoded, input}) {
@@ -97,34 +96,98 @@ void tst_ChunkCodecs::chunksGiveOneShotResult()
     }
 }
 
-// Base64 padding and uuencode's "end" line end the data; what follows them,
-// in the same chunk and in later ones, is not decoded, as in one shot. The
-// base64 decoder stops at the end (atEnd()); the uudecoder reads on and
-// skips.
+// Base64 padding, uuencode's "end" line and yEnc's "=yend" end the data;
+// what follows them, in the same chunk and in later ones, is not decoded,
+// as in one shot, and atEnd() says so from the chunk that held the end.
+void tst_ChunkCodecs::decoderEndsWithItsData_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("later");
+    QTest::addColumn<bool>("ended");
+    QTest::newRow("base64 padding") << QByteArray("base64") << QByteArray("YWJj\nZA==\nZWZn")
+                                    << QByteArray("aGlq") << true;
+    QTest::newRow("base64 without padding") << QByteArray("base64") << QByteArray("YWJj\nZA")
+                                            << QByteArray("==") << false;
+    QTest::newRow("uu end, more in the chunk")
+        << QByteArray("x-uuencode") << QByteArray("begin 644 x\n#0V%T\n`\nend\n#0V%T\n")
+        << QByteArray("begin 644 y\n#0V%T\n`\nend\n") << true;
+    QTest::newRow("uu end at the chunk's end")
+        << QByteArray("x-uuencode") << QByteArray("begin 644 x\n#0V%T\n`\nend")
+        << QByteArray("\n#0V%T\n") << true;
+    QTest::newRow("uu before its end") << QByteArray("x-uuencode")
+                                       << QByteArray("begin 644 x\n#0V%T\n")
+                                       << QByteArray("`\nend\n") << false;
+    const QByteArray post = yencEncode("Cat", YencFields());
+    QTest::newRow("yEnc =yend") << QByteArray("x-yencode") << post << post << true;
+    QTest::newRow("yEnc =yend, more in the chunk")
+        << QByteArray("x-yencode") << post + "trailing text\n" << post << true;
+    QTest::newRow("yEnc before =yend") << QByteArray("x-yencode") << post.first(post.indexOf("=yend"))
+                                       << post.sliced(post.indexOf("=yend")) << false;
+    QTest::newRow("yEnc, a second =ybegin")
+        << QByteArray("x-yencode") << post.first(post.indexOf("=yend")) + post << post << true;
+}
+
 void tst_ChunkCodecs::decoderEndsWithItsData()
 {
-    struct Case {
-        const char *codec;
-        QByteArray first;
-        QByteArray later;
-        bool stops;
-    };
-    const Case cases[] = {
-        {"base64", "YWJj\nZA==\nZWZn", "aGlq", true},
-        {"x-uuencode", "begin 644 x\n#0V%T\n`\nend\n#0V%T\n", "begin 644 y\n#0V%T\n`\nend\n", false},
-    };
-    for (const Case &test : cases) {
-        const Codec *c = Codec::codecForName(test.codec);
-        ChunkDecoder decoder(c);
-        QByteArray out = decoder.feed(test.first);
-        QCOMPARE(decoder.atEnd(), test.stops);
-        out += decoder.feed(test.later);
-        out += decoder.finish();
-        QCOMPARE(out, c->decode(test.first + test.later));
-    }
+    QFETCH(QByteArray, codec);
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, later);
+    QFETCH(bool, ended);
+    const Codec *c = Codec::codecForName(codec);
+    ChunkDecoder decoder(c);
+    QByteArray out = decoder.feed(first);
+    QCOMPARE(decoder.atEnd(), ended);
+    out += decoder.feed(later);
+    QVERIFY(decoder.atEnd() || !ended);
+    out += decoder.finish();
+    QCOMPARE(out, c->decode(first + later));
+}
+
+void tst_ChunkCodecs::plainDecoderNeverAtEnd()
+{
     ChunkDecoder plain(Codec::codecForName("q"));
     plain.feed("a=3D");
     QVERIFY(!plain.atEnd());
+    QVERIFY(!plain.yencInfo());
+}
+
+// A yEnc ChunkEncoder told the size writes the post yencEncode() writes,
+// size= in "=ybegin" included; a yEnc ChunkDecoder reports what the post
+// said and what its data turned out to be.
+void tst_ChunkCodecs::yencThroughChunks()
+{
+    std::mt19937 random(1993);
+    const QByteArray data = sampleInput(random, 20000);
+    YencFields fields;
+    fields.name = "sample.bin";
+    fields.size = data.size();
+    const QByteArray post = yencEncode(data, fields);
+    QVERIFY(post.startsWith("=ybegin line=128 size=20000 name=sample.bin\n"));
+    for (qsizetype size : {1, 7, 1000, 20000}) {
+        ChunkEncoder encoder(fields);
+        QVERIFY(encoder.isValid());
+        QCOMPARE(inChunks(encoder, data, size), post);
+    }
+    for (qsizetype size : {1, 7, 1000, 100000}) {
+        ChunkDecoder decoder(Codec::codecForName("x-yencode"));
+        QCOMPARE(inChunks(decoder, post, size), data);
+        const std::optional<YencInfo> info = decoder.yencInfo();
+        QVERIFY(info);
+        QCOMPARE(info->name, QByteArray("sample.bin"));
+        QCOMPARE(info->size, data.size());
+        QCOMPARE(info->decodedSize, data.size());
+        QVERIFY(info->sizeMatches());
+        QVERIFY(info->crcMatches());
+        QVERIFY(decoder.atEnd());
+    }
+    // A damaged post: one data byte changed.
+    QByteArray damaged = post;
+    damaged[damaged.indexOf('\n') + 5] = damaged[damaged.indexOf('\n') + 5] == 'a' ? 'b' : 'a';
+    ChunkDecoder decoder(Codec::codecForName("x-yencode"));
+    inChunks(decoder, damaged, 512);
+    QVERIFY(decoder.yencInfo()->sizeMatches());
+    QVERIFY(!decoder.yencInfo()->crcMatches());
 }
 
 void tst_ChunkCodecs::withoutStreamer()
@@ -133,9 +196,6 @@ void tst_ChunkCodecs::withoutStreamer()
     QVERIFY(!none.isValid());
     QCOMPARE(none.feed("abc"), QByteArray());
     QCOMPARE(none.finish(), QByteArray());
-    ChunkEncoder decodeOnly(Codec::codecForName("x-uuencode"));
-    QVERIFY(!decodeOnly.isValid());
-    QCOMPARE(decodeOnly.feed("abc"), QByteArray());
     ChunkDecoder noDecoder(nullptr);
     QVERIFY(!noDecoder.isValid());
     QCOMPARE(noDecoder.feed("YWJj"), QByteArray());

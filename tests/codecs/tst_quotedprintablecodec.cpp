@@ -5,6 +5,7 @@
 
 #include "codecs/quotedprintablecodec_p.h"
 
+#include "forcedkernels.h"
 #include "streamcompare.h"
 
 #include <QtCore/QRandomGenerator>
@@ -62,10 +63,11 @@ QByteArray drive(const QByteArray &input, int piece, int room, Step step, Finish
 }
 
 QByteArray encodeStreaming(const QByteArray &input, Codec::NewlineType nl, int piece, int room,
-                           bool fast)
+                           bool fast,
+                           QuotedPrintableEncoder::Mode mode = QuotedPrintableEncoder::Text)
 {
-    QuotedPrintableEncoder enc(nl);
-    enc.setFastPathEnabled(fast);
+    QuotedPrintableEncoder enc(nl, mode);
+    enc.setKernel(fast ? bestQuotedPrintableKernel() : Kernel::ByteLoop);
     return drive(
         input, piece, room,
         [&](const char *&s, const char *se, char *&d, const char *de) { return enc.encode(s, se, d, de); },
@@ -75,7 +77,7 @@ QByteArray encodeStreaming(const QByteArray &input, Codec::NewlineType nl, int p
 QByteArray decodeStreaming(const QByteArray &input, int piece, int room, bool fast)
 {
     QuotedPrintableDecoder dec(Codec::NewlineLF, '=', false);
-    dec.setFastPathEnabled(fast);
+    dec.setKernel(fast ? bestQuotedPrintableKernel() : Kernel::ByteLoop);
     return drive(
         input, piece, room,
         [&](const char *&s, const char *se, char *&d, const char *de) { return dec.decode(s, se, d, de); },
@@ -181,6 +183,9 @@ private Q_SLOTS:
     void fastLoopsAsByteLoop_data();
     void fastLoopsAsByteLoop();
     void roundTrip();
+    void encodeBinary_data();
+    void encodeBinary();
+    void binaryRoundTrip();
 };
 
 void tst_QuotedPrintableCodec::encode_data()
@@ -468,7 +473,7 @@ void tst_QuotedPrintableCodec::decoderFastPathMatchesPlain()
 
         const auto run = [&](const QByteArray &in, int piece, int room, bool fast) {
             QuotedPrintableDecoder dec(Codec::NewlineLF, escape, underscore);
-            dec.setFastPathEnabled(fast);
+            dec.setKernel(fast ? bestQuotedPrintableKernel() : Kernel::ByteLoop);
             return drive(
                 in, piece, room,
                 [&](const char *&s, const char *se, char *&d, const char *de) { return dec.decode(s, se, d, de); },
@@ -499,17 +504,22 @@ void tst_QuotedPrintableCodec::fastLoopsAsByteLoop_data()
     QTest::addColumn<int>("newline");
     QTest::addColumn<char>("escape");
     QTest::addColumn<bool>("underscore");
+    QTest::addColumn<bool>("binary");
     // Every kernel this processor runs, forced.
-    for (const auto &[kernel, name] : {std::pair(QuotedPrintableKernel::Portable, "portable"),
-                                       std::pair(QuotedPrintableKernel::Ssse3, "SSSE3")}) {
-        if (!quotedPrintableKernelAvailable(kernel))
-            continue;
+    for (const Kernel kernel :
+         runnableKernels(quotedPrintableKernels, quotedPrintableKernelAvailable, "quoted-printable")) {
+        const char *const name = kernelName(kernel);
         const int k = int(kernel);
-        QTest::addRow("%s, encoder, LF", name) << k << true << int(Codec::NewlineLF) << '=' << false;
-        QTest::addRow("%s, encoder, CRLF", name) << k << true << int(Codec::NewlineCRLF) << '=' << false;
-        QTest::addRow("%s, decoder, quoted-printable", name) << k << false << 0 << '=' << false;
-        QTest::addRow("%s, decoder, Q", name) << k << false << 0 << '=' << true;
-        QTest::addRow("%s, decoder, RFC 2231", name) << k << false << 0 << '%' << false;
+        for (const bool binary : {false, true}) {
+            const char *const mode = binary ? "binary" : "text";
+            QTest::addRow("%s, encoder, %s, LF", name, mode)
+                << k << true << int(Codec::NewlineLF) << '=' << false << binary;
+            QTest::addRow("%s, encoder, %s, CRLF", name, mode)
+                << k << true << int(Codec::NewlineCRLF) << '=' << false << binary;
+        }
+        QTest::addRow("%s, decoder, quoted-printable", name) << k << false << 0 << '=' << false << false;
+        QTest::addRow("%s, decoder, Q", name) << k << false << 0 << '=' << true << false;
+        QTest::addRow("%s, decoder, RFC 2231", name) << k << false << 0 << '%' << false << false;
     }
 }
 
@@ -528,25 +538,27 @@ void tst_QuotedPrintableCodec::fastLoopsAsByteLoop()
     QFETCH(int, newline);
     QFETCH(char, escape);
     QFETCH(bool, underscore);
-    std::mt19937 random(2045 + 2 * encoder + newline + escape + underscore);
-    QVERIFY(quotedPrintableKernelAvailable(QuotedPrintableKernel(kernel)));
+    QFETCH(bool, binary);
+    std::mt19937 random(2045 + 2 * encoder + newline + escape + underscore + 7 * binary);
+    const auto mode = binary ? QuotedPrintableEncoder::Binary : QuotedPrintableEncoder::Text;
+    QVERIFY(quotedPrintableKernelAvailable(Kernel(kernel)));
 
     const auto compare = [&](const QByteArray &input, const Feeding &feeding) -> QByteArray {
         Run fast, plain;
         if (encoder) {
             const auto nl = Codec::NewlineType(newline);
-            QuotedPrintableEncoder a(nl), b(nl);
-            if (!a.setKernel(QuotedPrintableKernel(kernel)))
+            QuotedPrintableEncoder a(nl, mode), b(nl, mode);
+            if (!a.setKernel(Kernel(kernel)))
                 return "kernel not settable";
-            b.setFastPathEnabled(false);
+            b.setKernel(Kernel::ByteLoop);
             fast = feed(a, &QuotedPrintableEncoder::encode, input, feeding);
             plain = feed(b, &QuotedPrintableEncoder::encode, input, feeding);
         } else {
             QuotedPrintableDecoder a(Codec::NewlineLF, escape, underscore),
                 b(Codec::NewlineLF, escape, underscore);
-            if (!a.setKernel(QuotedPrintableKernel(kernel)))
+            if (!a.setKernel(Kernel(kernel)))
                 return "kernel not settable";
-            b.setFastPathEnabled(false);
+            b.setKernel(Kernel::ByteLoop);
             fast = feed(a, &QuotedPrintableDecoder::decode, input, feeding);
             plain = feed(b, &QuotedPrintableDecoder::decode, input, feeding);
         }
@@ -556,7 +568,11 @@ void tst_QuotedPrintableCodec::fastLoopsAsByteLoop()
             return describe("differs from the byte loop", feeding, input.size());
         return {};
     };
+    // Binary data: mail text (its line ends are data now) or random bytes.
+    int made = 0;
     const auto makeInput = [&](qsizetype size) {
+        if (binary && made++ % 2)
+            return randomBytes(random, size);
         return encoder ? mailText(random, size) : encodedMailText(random, size, escape);
     };
 
@@ -589,6 +605,83 @@ void tst_QuotedPrintableCodec::roundTrip()
             input.replace("\r\n", "\n");
         for (const auto nl : {Codec::NewlineLF, Codec::NewlineCRLF})
             QCOMPARE(codec.decode(codec.encode(input, nl), Codec::NewlineLF), input);
+    }
+}
+
+void tst_QuotedPrintableCodec::encodeBinary_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<bool>("crlf");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray x75(75, 'x');
+    QTest::newRow("empty") << QByteArray() << false << QByteArray();
+    QTest::newRow("CR LF is data") << QByteArray("a\r\nb") << false << QByteArray("a=0D=0Ab");
+    QTest::newRow("LF is data") << QByteArray("a\nb") << true << QByteArray("a=0Ab");
+    QTest::newRow("lone CR") << QByteArray("a\rb") << false << QByteArray("a=0Db");
+    QTest::newRow("line ends only") << QByteArray("\n\r\n\r") << false << QByteArray("=0A=0D=0A=0D");
+    // A blank before CR or LF ends no line; at the end of the data it does.
+    QTest::newRow("space before LF") << QByteArray("a \nb") << false << QByteArray("a =0Ab");
+    QTest::newRow("blanks at the end") << QByteArray("trail \t") << false << QByteArray("trail =09");
+    QTest::newRow("space at the end after LF") << QByteArray("a\n ") << false << QByteArray("a=0A=20");
+    // "F" after a data LF does not begin an output line.
+    QTest::newRow("From after LF") << QByteArray("a\nFrom") << false << QByteArray("a=0AFrom");
+    QTest::newRow("From at the start") << QByteArray("From") << false << QByteArray("=46rom");
+    // Only soft line breaks, in the newline type asked for.
+    QTest::newRow("soft break LF") << x75 + "\n" << false << x75 + "=\n=0A";
+    QTest::newRow("soft break CRLF") << x75 + "xy" << true << x75 + "=\r\nxy";
+    QTest::newRow("LF bytes only") << QByteArray(30, '\n') << false
+                                   << QByteArray("=0A").repeated(25) + "=\n" + QByteArray("=0A").repeated(5);
+}
+
+void tst_QuotedPrintableCodec::encodeBinary()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(bool, crlf);
+    QFETCH(QByteArray, expected);
+
+    QCOMPARE(quotedPrintableEncodeBinary(input, crlf), expected);
+    QByteArray out("old");
+    quotedPrintableEncodeBinary(input, out, crlf);
+    QCOMPARE(out, expected);
+    const auto nl = crlf ? Codec::NewlineCRLF : Codec::NewlineLF;
+    QCOMPARE(quotedPrintableBinaryCodec()->encode(input, nl), expected);
+    QCOMPARE(QByteArray(quotedPrintableBinaryCodec()->name()), QByteArray("quoted-printable"));
+    for (const bool fast : {true, false})
+        QCOMPARE(encodeStreaming(input, nl, 1, 1, fast, QuotedPrintableEncoder::Binary), expected);
+    QVERIFY(quotedPrintableBinaryCodec()->encode(input, nl).size()
+            <= quotedPrintableBinaryCodec()->maxEncodedSizeFor(input.size(), nl));
+}
+
+void tst_QuotedPrintableCodec::binaryRoundTrip()
+{
+    // Every byte comes back, CR and LF included, in every size and with
+    // either newline type; the output is lines of at most 76 printable
+    // characters, each but the last ending in a soft line break.
+    std::mt19937 random(6745);
+    for (int round = 0; round < 300; ++round) {
+        const qsizetype size = round < 100 ? round : qsizetype(random() % 20000);
+        QByteArray input = StreamCompare::randomBytes(random, size);
+        if (round % 3 == 0) // line ends and blanks in runs
+            for (char &c : input)
+                c = "\r\n \tF.-="[uchar(c) % 8];
+        for (const bool crlf : {false, true}) {
+            const QByteArray encoded = quotedPrintableEncodeBinary(input, crlf);
+            QCOMPARE(quotedPrintableDecode(encoded), input);
+            const QList<QByteArray> lines = encoded.split('\n');
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                QByteArray line = lines.at(i);
+                if (crlf && i + 1 < lines.size()) {
+                    QVERIFY(line.endsWith('\r'));
+                    line.chop(1);
+                }
+                QVERIFY2(line.size() <= 76, line.constData());
+                if (i + 1 < lines.size())
+                    QVERIFY2(line.endsWith('='), line.constData());
+                for (const char c : line)
+                    QVERIFY(c == '\t' || (c >= 32 && c <= 126));
+            }
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QtTest/QTest>
 
 #include <atomic>
+#include <memory>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -24,7 +25,7 @@ private Q_SLOTS:
     void lookup();
     void unknownName_data();
     void unknownName();
-    void uuencodeCannotEncode();
+    void uuencodeEncodes();
     void oneShotFunctions();
     void referenceForms_data();
     void referenceForms();
@@ -120,15 +121,14 @@ void tst_Registry::unknownName()
     QCOMPARE(Codec::codecForName(requested), nullptr);
 }
 
-void tst_Registry::uuencodeCannotEncode()
+// The registry's uuencoder writes mode 644 and the name "-".
+void tst_Registry::uuencodeEncodes()
 {
     const Codec *codec = Codec::codecForName("x-uuencode");
     QVERIFY(codec);
-    QCOMPARE(codec->makeEncoder(), nullptr);
-
-    QTest::ignoreMessage(QtWarningMsg, "makeEncoder failed for x-uuencode");
-    QTest::ignoreMessage(QtCriticalMsg, "x-uuencode codec lies about it's mEncodedSizeFor()");
-    QCOMPARE(codec->encode(QByteArrayView("abc")), QByteArray());
+    std::unique_ptr<Encoder> encoder(codec->makeEncoder());
+    QVERIFY(encoder);
+    QCOMPARE(codec->encode(QByteArrayView("Cat")), QByteArray("begin 644 -\n#0V%T\n`\nend\n"));
 }
 
 void tst_Registry::oneShotFunctions()
@@ -216,7 +216,8 @@ Wide documentedBound(const QByteArray &name, bool encoding, Codec::NewlineType n
     if (name == "q" || name == "x-mesk-rfc2231")
         return encoding ? 3 * n : (1 + crlf) * n + 2;
     if (name == "x-uuencode")
-        return encoding ? n : ((n + 3) / 4) * 3 * (1 + crlf);
+        return encoding ? (n + 44) / 45 * (62 + crlf) + 15 + 3 * (1 + crlf)
+                        : ((n + 3) / 4) * 3 * (1 + crlf);
     return -1;
 }
 

@@ -158,7 +158,7 @@ void tst_Rfc2047QCodec::decode()
 
     // The byte loop alone gives the same.
     std::unique_ptr<Decoder> dec(c.makeDecoder(Codec::NewlineLF));
-    static_cast<QuotedPrintableDecoder *>(dec.get())->setFastPathEnabled(false);
+    QVERIFY(static_cast<QuotedPrintableDecoder *>(dec.get())->setKernel(Kernel::ByteLoop));
     QByteArray out(input.size() + 2, Qt::Uninitialized);
     const char *s = input.constData();
     char *d = out.data();

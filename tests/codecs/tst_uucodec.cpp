@@ -1,8 +1,11 @@
 // Uudecoding: the begin and end lines, length characters, both spellings of
 // the value 0 (space and grave accent), damage from transports, and
-// streaming in pieces.
+// streaming in pieces. Uuencoding: known files, every decoding input's data
+// encoded and decoded back, and streaming at every split and room.
 
 #include "codecs/uucodec_p.h"
+
+#include <tarsin/codecs.h>
 
 #include <QtCore/QRandomGenerator>
 #include <QtTest/QtTest>
@@ -64,7 +67,11 @@ class tst_UUCodec : public QObject
 private Q_SLOTS:
     void decode_data();
     void decode();
-    void cannotEncode();
+    void encode_data();
+    void encode();
+    void encodeRoundTrips_data();
+    void encodeRoundTrips();
+    void encoderStreaming();
     void streamingMatchesOneShot();
 };
 
@@ -114,14 +121,100 @@ void tst_UUCodec::decode()
     QCOMPARE(decodeInPieces(input, 1, 1), expected);
 }
 
-void tst_UUCodec::cannotEncode()
+void tst_UUCodec::encode_data()
 {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("three letters") << QByteArray("Cat") << QByteArray("cat.txt") << 0644 << catFile;
+    QTest::newRow("empty file") << QByteArray() << QByteArray("e") << 0600
+                                << QByteArray("begin 600 e\n`\nend\n");
+    QTest::newRow("one byte, last group filled with zero bits")
+        << QByteArray("C") << QByteArray("c") << 0755 << QByteArray("begin 755 c\n!0P``\n`\nend\n");
+    // Python's binascii.b2a_uu(..., backtick=True), line by line.
+    QTest::newRow("sixty bytes") << sixtyBytes << QByteArray("x") << 0644
+                                 << "begin 644 x\n" + sixtyGraves + "end\n";
+    QTest::newRow("name with blanks, newline in it")
+        << QByteArray("Cat") << QByteArray("my\ncat.txt") << 0644
+        << QByteArray("begin 644 my_cat.txt\n#0V%T\n`\nend\n");
+    QTest::newRow("no name, mode bits beyond 777 dropped")
+        << QByteArray("Cat") << QByteArray() << 04755
+        << QByteArray("begin 755 -\n#0V%T\n`\nend\n");
+}
+
+void tst_UUCodec::encode()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, name);
+    QFETCH(int, mode);
+    QFETCH(QByteArray, expected);
+
+    QCOMPARE(uuencode(data, name, mode), expected);
+    QByteArray crlf = expected;
+    crlf.replace("\n", "\r\n");
+    QCOMPARE(uuencode(data, name, mode, Codec::NewlineCRLF), crlf);
+    QCOMPARE(uudecode(expected), data);
+    QCOMPARE(uudecode(crlf), data);
+}
+
+// Whatever a decoding test reads, written again and read back.
+void tst_UUCodec::encodeRoundTrips_data()
+{
+    decode_data();
+}
+
+void tst_UUCodec::encodeRoundTrips()
+{
+    QFETCH(QByteArray, expected);
     const UUCodec codec;
-    QCOMPARE(codec.name(), "x-uuencode");
-    QVERIFY(!codec.makeEncoder(Codec::NewlineLF));
-    QTest::ignoreMessage(QtWarningMsg, "makeEncoder failed for x-uuencode");
-    QTest::ignoreMessage(QtCriticalMsg, "x-uuencode codec lies about it's mEncodedSizeFor()");
-    QCOMPARE(codec.encode(QByteArrayView("abc"), Codec::NewlineLF), QByteArray());
+    const QByteArray encoded = codec.encode(expected, Codec::NewlineLF);
+    QVERIFY(encoded.startsWith("begin 644 -\n"));
+    QVERIFY(encoded.endsWith("`\nend\n"));
+    QCOMPARE(codec.decode(encoded, Codec::NewlineLF), expected);
+    QCOMPARE(uudecode(uuencode(expected, "x", 0644, Codec::NewlineCRLF)), expected);
+}
+
+void tst_UUCodec::encoderStreaming()
+{
+    // Every size around the line length, fed in pieces into rooms of every
+    // small size: the one-shot bytes, within the bound, nothing written
+    // past the destination.
+    QRandomGenerator rng(1980);
+    for (int size : {0, 1, 2, 3, 44, 45, 46, 89, 90, 91, 200}) {
+        QByteArray data(size, Qt::Uninitialized);
+        for (char &c : data)
+            c = char(rng.bounded(256));
+        const QByteArray reference = uuencode(data, "f.bin", 0644);
+        QVERIFY(reference.size() <= UUEncoder::maxEncodedSizeFor(size, "f.bin"));
+        QCOMPARE(uudecode(reference), data);
+        for (int piece : {1, 2, 7, 45, 64}) {
+            for (int room : {1, 2, 3, 62, 63, 64, 1000}) {
+                UUEncoder encoder("f.bin", 0644);
+                QByteArray out;
+                QByteArray buffer(room + 8, '\xa5');
+                qsizetype pos = 0;
+                int calls = 0;
+                bool done = false;
+                while (!done && ++calls < 100000) {
+                    char *d = buffer.data();
+                    if (pos < size) {
+                        const char *s = data.constData() + pos;
+                        const char *const se = data.constData() + qMin<qsizetype>(size, pos + piece);
+                        encoder.encode(s, se, d, buffer.constData() + room);
+                        pos = s - data.constData();
+                    } else {
+                        done = encoder.finish(d, buffer.constData() + room);
+                    }
+                    out.append(buffer.constData(), d - buffer.constData());
+                    QCOMPARE(buffer.mid(room), QByteArray(8, '\xa5'));
+                }
+                QVERIFY(done);
+                QCOMPARE(out, reference);
+            }
+        }
+    }
 }
 
 void tst_UUCodec::streamingMatchesOneShot()

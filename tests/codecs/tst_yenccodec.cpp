@@ -2,7 +2,8 @@
 // keyword lines and the size and CRC-32 checks, damaged and unusual posts,
 // the line rules of the encoder on random data, the decoder's fast runs
 // against its byte loop, and the size bounds. Streaming at every split is
-// also covered for all registry codecs by tst_streaming.
+// also covered for all registry codecs by tst_streaming; the CRC-32 by
+// tst_crc32.
 //
 // CRC-32 values were computed with Python's zlib.crc32.
 
@@ -42,9 +43,9 @@ YencInfo named(const QByteArray &name, int lineLength = 128)
 // Decodes post with a decoder on the given path, fed in pieces of `piece`
 // bytes into windows of `room` bytes.
 QByteArray decodeInPieces(const QByteArray &post, YencDecoderPrivate::Path path, int piece,
-                          int room, YencInfo *info = nullptr)
+                          int room, YencInfo *info = nullptr, YencKernel kernel = bestYencKernel())
 {
-    YencDecoderPrivate decoder(path);
+    YencDecoderPrivate decoder(path, kernel);
     QByteArray out;
     QByteArray window(room, Qt::Uninitialized);
     qsizetype pos = 0;
@@ -81,9 +82,6 @@ class tst_YencCodec : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void crc32_data();
-    void crc32();
-    void crc32FoldingMatchesTables();
     void encodeKnownPosts_data();
     void encodeKnownPosts();
     void decodeKnownPosts_data();
@@ -93,51 +91,14 @@ private Q_SLOTS:
     void multiPartRoundTrip();
     void encoderLineRules_data();
     void encoderLineRules();
+    void survivesNewsTransport();
+    void fastPathMatchesByteLoop_data();
     void fastPathMatchesByteLoop();
+    void encoderKernelsMatchByteLoop_data();
+    void encoderKernelsMatchByteLoop();
     void registryCodec();
     void sizeBounds();
 };
-
-void tst_YencCodec::crc32_data()
-{
-    QTest::addColumn<QByteArray>("data");
-    QTest::addColumn<quint32>("crc");
-    QTest::newRow("empty") << QByteArray() << quint32(0);
-    QTest::newRow("check value") << QByteArray("123456789") << quint32(0xCBF43926);
-    QTest::newRow("fox") << QByteArray("The quick brown fox jumps over the lazy dog")
-                         << quint32(0x414FA339);
-}
-
-void tst_YencCodec::crc32()
-{
-    QFETCH(QByteArray, data);
-    QFETCH(quint32, crc);
-    QCOMPARE(crc32Update(0, data.constData(), data.size()), crc);
-    // Any split gives the same running value.
-    for (qsizetype split = 0; split <= data.size(); ++split) {
-        const quint32 head = crc32Update(0, data.constData(), split);
-        QCOMPARE(crc32Update(head, data.constData() + split, data.size() - split), crc);
-    }
-}
-
-void tst_YencCodec::crc32FoldingMatchesTables()
-{
-    if (!crc32HasClmul())
-        QSKIP("no carry-less multiplication on this processor");
-    std::mt19937 random(3926);
-    const QByteArray data = randomBytes(random, 4096 + 64);
-    // Every length around the block sizes, from unaligned starts, with
-    // running registers.
-    for (int offset : {0, 1, 7}) {
-        for (int size = 0; size <= 1100; size += size < 300 ? 1 : 37) {
-            const quint32 c = quint32(random());
-            QCOMPARE(crc32RegisterClmul(c, data.constData() + offset, size),
-                     crc32RegisterTables(c, data.constData() + offset, size));
-        }
-    }
-    QCOMPARE(crc32RegisterClmul(0, data.constData(), data.size()),
-             crc32RegisterTables(0, data.constData(), data.size()));
-}
 
 void tst_YencCodec::encodeKnownPosts_data()
 {
@@ -243,6 +204,27 @@ void tst_YencCodec::decodeKnownPosts_data()
         << "=ybegin line=128 size=3 name=a\n" + cat + "\n" + end
                + "=ybegin line=128 size=3 name=b\n" + cat + "\n" + end
         << QByteArray("Cat") << QByteArray("a");
+    // As read off a news server: NNTP doubles a "." at the start of a line
+    // (RFC 3977 section 3.1.1); ".." there is one ".", elsewhere two. "."
+    // decodes to 0x04.
+    QTest::newRow("dot-stuffed line start")
+        << QByteArray("=ybegin line=128 size=3 name=x\n..\x8b\x9e\n") << bytes({0x04, 'a', 't'})
+        << QByteArray("x");
+    QTest::newRow("dot-stuffed, CR LF")
+        << QByteArray("=ybegin line=128 size=4 name=x\r\nm\r\n...\r\n") << bytes({'C', 0x04, 0x04})
+        << QByteArray("x");
+    QTest::newRow("single dot at a line start is data")
+        << QByteArray("=ybegin line=128 size=3 name=x\n.\x8b\x9e\n") << bytes({0x04, 'a', 't'})
+        << QByteArray("x");
+    QTest::newRow("two dots inside a line are two")
+        << QByteArray("=ybegin line=128 size=3 name=x\nm..\n") << bytes({'C', 0x04, 0x04})
+        << QByteArray("x");
+    QTest::newRow("dot-stuffed line that is one dot")
+        << QByteArray("=ybegin line=128 size=2 name=x\nm\n..\nm\n") << bytes({'C', 0x04, 'C'})
+        << QByteArray("x");
+    QTest::newRow("lines longer than line=")
+        << "=ybegin line=2 size=3 name=x\n" + cat + "\n" + end << QByteArray("Cat")
+        << QByteArray("x");
     QTest::newRow("name cut at the line bound")
         << "=ybegin line=128 size=3 name=" + QByteArray(3000, 'n') + "\n" + cat + "\n" + end
         << QByteArray("Cat") << QByteArray(1024 - int(qstrlen("line=128 size=3 name=")), 'n');
@@ -424,12 +406,73 @@ void tst_YencCodec::encoderLineRules()
     }
 }
 
+// What news servers and mail transports do to lines: NNTP doubles a
+// leading "."; transports strip blanks at the ends of lines. The encoder's
+// escapes keep the data through all of it.
+void tst_YencCodec::survivesNewsTransport()
+{
+    std::mt19937 random(1311);
+    // Bytes that become TAB, space and ".", often.
+    const QByteArray risky = bytes({0xDF, 0xF6, 0x04});
+    for (int round = 0; round < 60; ++round) {
+        QByteArray data = randomBytes(random, int(random() % 2000));
+        for (char &c : data) {
+            if (random() % 2)
+                c = risky.at(random() % risky.size());
+        }
+        const int lineLength = int(random() % 40) + 1;
+        const QByteArray post = yencEncode(data, named("n.bin", lineLength), Codec::NewlineCRLF);
+        QByteArray carried;
+        for (QByteArray line : post.split('\n')) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+            while (!line.isEmpty() && (line.back() == ' ' || line.back() == '\t'))
+                line.chop(1);
+            while (!line.isEmpty() && (line.front() == ' ' || line.front() == '\t'))
+                line.remove(0, 1);
+            if (line.startsWith('.'))
+                line.prepend('.');
+            carried += line + "\r\n";
+        }
+        QCOMPARE(carried.size() >= post.size(), true); // nothing there to strip
+        YencInfo info;
+        QCOMPARE(yencDecode(carried, &info), data);
+        QVERIFY(info.sizeMatches());
+        QVERIFY(info.crcMatches());
+    }
+}
+
+// One row for each kernel; those the processor (or build) cannot run are
+// skipped and say so.
+void kernelRows()
+{
+    QTest::addColumn<int>("kernel");
+    for (YencKernel kernel : {YencKernel::Portable, YencKernel::Avx2, YencKernel::Avx512Bw,
+                              YencKernel::Avx512Vbmi2})
+        QTest::addRow("%s", yencKernelName(kernel)) << int(kernel);
+}
+
+YencKernel fetchKernel()
+{
+    QFETCH(int, kernel);
+    return YencKernel(kernel);
+}
+
+void tst_YencCodec::fastPathMatchesByteLoop_data()
+{
+    kernelRows();
+}
+
 void tst_YencCodec::fastPathMatchesByteLoop()
 {
+    const YencKernel kernel = fetchKernel();
+    if (!yencKernelAvailable(kernel))
+        QSKIP(qPrintable(QStringLiteral("this processor (or build) cannot run the %1 kernel")
+                             .arg(QLatin1String(yencKernelName(kernel)))));
     // Posts with every kind of special byte in the data lines, damage
     // included; both paths must give the same bytes at every split.
     std::mt19937 random(4213);
-    const QByteArray specials("=\r\n\t .y\0", 8);
+    const QByteArray specials("=\r\n\t .y\0..", 10);
     for (int round = 0; round < 200; ++round) {
         const QByteArray data = randomBytes(random, int(random() % 2000));
         QByteArray post = yencEncode(data, named("f.bin", int(random() % 200) + 1),
@@ -440,16 +483,86 @@ void tst_YencCodec::fastPathMatchesByteLoop()
             if (random() % 2)
                 post.insert(at, specials.at(random() % specials.size()));
             else
-                post.insert(at, "\n=y"); // a line that starts like a keyword
+                post.insert(at, random() % 2 ? "\n=y" : "\n.."); // like a keyword, dot-stuffed
         }
         const QByteArray reference = decodeInPieces(post, YencDecoderPrivate::Path::Plain,
                                                     int(post.size()), int(post.size()) + 1);
-        for (int piece : {1, 3, 16, 17, 100, int(post.size())}) {
-            for (int room : {1, 15, 16, 33, int(post.size()) + 1})
-                QCOMPARE(decodeInPieces(post, YencDecoderPrivate::Path::Fast, piece, room), reference);
+        for (int piece : {1, 3, 16, 17, 64, 65, 100, 129, int(post.size())}) {
+            for (int room : {1, 15, 16, 33, 63, 64, 65, 100, int(post.size()) + 1})
+                QCOMPARE(decodeInPieces(post, YencDecoderPrivate::Path::Fast, piece, room, nullptr, kernel),
+                         reference);
         }
         if (damage == 0)
             QCOMPARE(reference, data);
+    }
+}
+
+void tst_YencCodec::encoderKernelsMatchByteLoop_data()
+{
+    kernelRows();
+}
+
+// Encodes data with the kernel (or the byte loop, for Portable) in pieces
+// of `piece` bytes into rooms of `room` bytes.
+QByteArray encodeWith(YencKernel kernel, const QByteArray &data, const YencFields &fields,
+                      Codec::NewlineType newline, int piece, int room)
+{
+    setYencKernelOverride(kernel);
+    YencEncoder encoder(fields, newline);
+    clearYencKernelOverride();
+    QByteArray out;
+    QByteArray window(room + 8, '\xa5');
+    qsizetype pos = 0;
+    do {
+        const char *s = data.constData() + pos;
+        const char *const send = data.constData() + qMin(data.size(), pos + piece);
+        for (;;) {
+            char *d = window.data();
+            const bool done = encoder.encode(s, send, d, d + room);
+            out.append(window.constData(), d - window.constData());
+            if (window.mid(room) != QByteArray(8, '\xa5'))
+                return "<written past the room>";
+            if (done)
+                break;
+        }
+        pos += piece;
+    } while (pos < data.size());
+    for (;;) {
+        char *d = window.data();
+        const bool done = encoder.finish(d, d + room);
+        out.append(window.constData(), d - window.constData());
+        if (done)
+            break;
+    }
+    return out;
+}
+
+void tst_YencCodec::encoderKernelsMatchByteLoop()
+{
+    const YencKernel kernel = fetchKernel();
+    if (!yencKernelAvailable(kernel))
+        QSKIP(qPrintable(QStringLiteral("this processor (or build) cannot run the %1 kernel")
+                             .arg(QLatin1String(yencKernelName(kernel)))));
+    std::mt19937 random(5150);
+    // Bytes that become NUL, LF, CR, "=", TAB, space and ".".
+    const QByteArray critical = bytes({0xD6, 0xE0, 0xE3, 0x13, 0xDF, 0xF6, 0x04});
+    for (int round = 0; round < 150; ++round) {
+        QByteArray data = randomBytes(random, int(random() % 1500));
+        const unsigned density = random() % 4; // none, few, many, most escaped
+        for (char &c : data) {
+            if (density > 0 && random() % (density == 1 ? 64 : density == 2 ? 4 : 1) == 0)
+                c = critical.at(random() % critical.size());
+        }
+        YencFields fields = named("k.bin", round % 3 == 0 ? 128 : int(random() % 300) + 1);
+        fields.size = data.size();
+        const auto newline = round % 2 ? Codec::NewlineCRLF : Codec::NewlineLF;
+        const QByteArray reference = encodeWith(YencKernel::Portable, data, fields, newline,
+                                                int(data.size()) + 1, int(2 * data.size()) + 600);
+        QCOMPARE(reference, yencEncode(data, fields, newline));
+        for (int piece : {1, 7, 33, 64, 500, int(data.size()) + 1}) {
+            for (int room : {1, 4, 17, 64, 65, 200, int(2 * data.size()) + 600})
+                QCOMPARE(encodeWith(kernel, data, fields, newline, piece, room), reference);
+        }
     }
 }
 
@@ -503,6 +616,16 @@ void tst_YencCodec::sizeBounds()
         QVERIFY(yencEncode(worst, named("w", 1), nl).size()
                 <= YencEncoder::maxEncodedSizeFor(worst.size(), named("w", 1), nl));
     }
+    // The one-shot decoding gives back the room its result did not use:
+    // the result is sized for the worst case (the input's size) at first.
+    const QByteArray noise(1 << 20, 'x');
+    const QByteArray none = yencDecode(noise);
+    QVERIFY(none.isEmpty());
+    QVERIFY(none.capacity() < 4096);
+    const QByteArray escaped = yencEncode(QByteArray(100000, char(0xD6)), named("e"));
+    const QByteArray data = yencDecode(escaped);
+    QCOMPARE(data.size(), 100000);
+    QVERIFY(data.capacity() < escaped.size() * 3 / 4);
 }
 
 QTEST_APPLESS_MAIN(tst_YencCodec)

@@ -117,6 +117,11 @@ void tst_AddressHeader::parse_data()
         << QStringList{"|a@x.org"};
     // A byte-order mark before the value is not text, in either form.
     QTest::newRow("byte-order mark first") << QByteArray("\xEF\xBB\xBF, a@b.c") << QStringList{"|a@b.c"};
+    // Found by fuzzing: the text form of two marks kept one of them.
+    QTest::newRow("two byte-order marks")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF, a@b.c") << QStringList{"|a@b.c"};
+    QTest::newRow("two byte-order marks alone") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF")
+                                                << QStringList{};
 }
 
 void tst_AddressHeader::parse()

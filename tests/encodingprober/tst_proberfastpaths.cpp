@@ -18,6 +18,8 @@ using namespace proberfixtures;
 namespace {
 
 // Feeds both detectors the same chunks; QCOMPARE reports the first difference.
+// (What handleData returns, the Latin-1 prober's state, may differ while the
+// held detector's probers wait; the detectors' answers may not.)
 #define COMPARE_FEEDING(input, chunk)                                                              \
     do {                                                                                           \
         const QByteArray in_ = (input);                                                            \
@@ -26,8 +28,8 @@ namespace {
         dxUniversalDetector plain_(dxUniversalDetector::FeedAtOnce);                               \
         for (int at_ = 0; at_ < in_.size(); at_ += chunk_) {                                       \
             const unsigned n_ = unsigned(qMin(chunk_, int(in_.size()) - at_));                     \
-            QCOMPARE(held_.handleData(in_.constData() + at_, n_),                                  \
-                     plain_.handleData(in_.constData() + at_, n_));                                \
+            held_.handleData(in_.constData() + at_, n_);                                           \
+            plain_.handleData(in_.constData() + at_, n_);                                          \
             QCOMPARE(held_.state(), plain_.state());                                               \
             QCOMPARE(QByteArray(held_.charSetName()), QByteArray(plain_.charSetName()));           \
             QCOMPARE(held_.confidence(), plain_.confidence());                                     \

@@ -6,7 +6,7 @@
 #include "encodingprober/probers/hebrewprober_p.h"
 #include "encodingprober/probers/sbcsprober_p.h"
 #include "encodingprober/probers/unicodegroupprober_p.h"
-#include "encodingprober/models/sbcsmodels_p.h"
+#include "encodingprober/generated/sbcsmodellist_p.h"
 #include "proberfixtures.h"
 
 #include <QtTest/QtTest>

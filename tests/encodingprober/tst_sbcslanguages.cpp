@@ -45,8 +45,8 @@ QByteArray answerOf(VelEncodingProber::ProberType kind, const QByteArray &data)
     return prober.encoding();
 }
 
-// "ISO 8859-2" and "ISO-8859-2", "cp 1250" and "windows-1250", "TIS620" and
-// "TIS-620" name one code page.
+// "ISO 8859-2" and "ISO-8859-2", "cp 1250" and "windows-1250" name one code
+// page.
 QString catalogueKey(QString name)
 {
     name = name.toLower();
@@ -113,7 +113,7 @@ void tst_SbcsLanguages::ownScript_data()
                                        << arabic;
     QTest::newRow("Persian windows-1256") << "sbcs-fa.windows-1256.txt"
                                           << QByteArray("windows-1256") << arabic;
-    QTest::newRow("Thai TIS-620") << "sbcs-th.tis-620.txt" << QByteArray("TIS-620")
+    QTest::newRow("Thai windows-874") << "sbcs-th.tis-620.txt" << QByteArray("windows-874")
                                   << int(VelEncodingProber::Thai);
     // No kind names Vietnamese; every single-byte kind runs the whole group.
     QTest::newRow("Vietnamese windows-1258") << "sbcs-vi.windows-1258.txt"
@@ -218,8 +218,10 @@ void tst_SbcsLanguages::namesDecodeAndAreCatalogued()
     for (const QString &name : VelCharsets::charsets()->availableEncodingNames())
         catalogue.insert(catalogueKey(name));
     // Two code pages the Russian models have answered from the start and
-    // the catalogue's menus do not list.
-    const QSet<QByteArray> notInCatalogue = {"x-mac-cyrillic", "IBM855"};
+    // the catalogue's menus do not list, and windows-874, which reads Thai
+    // text with the punctuation of 80-9F that the catalogue's Thai entries
+    // (TIS620, ISO 8859-11, IBM874) leave undefined.
+    const QSet<QByteArray> notInCatalogue = {"x-mac-cyrillic", "IBM855", "windows-874"};
 
     dxSBCSGroupProber group;
     QSet<QByteArray> names = {"windows-1255", "ISO-8859-8"}; // the Hebrew prober's two

@@ -1,11 +1,12 @@
-// The eleven single-byte language models: the layout and value classes every
+// The single-byte language models of the generated list: the layout and value classes every
 // order map and pair matrix must have, checked against Qt's own decoding of
 // each code page, and a check on held-out text that the orders below 64 are
 // the language's frequent letters.
 
-#include "encodingprober/models/sbcsmodels_p.h"
+#include "encodingprober/generated/sbcsmodellist_p.h"
 #include "proberfixtures.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QHash>
 #include <QtCore/QStringDecoder>
 #include <QtTest/QtTest>
@@ -16,74 +17,46 @@ using namespace proberfixtures;
 namespace {
 
 struct ModelInfo {
-    const char *row;
+    QByteArray row;
     const SingleByteModel *model;
     const char *language;
     QChar::Script script;
-    const char *fixture; // held-out text in this code page
+    QByteArray fixture; // held-out text in this code page
 };
 
-const ModelInfo models[] = {
-    {"Russian windows-1251", &win1251RussianModel, "ru", QChar::Script_Cyrillic,
-     "sbcs-ru.windows-1251.txt"},
-    {"Russian KOI8-R", &koi8rRussianModel, "ru", QChar::Script_Cyrillic, "sbcs-ru.koi8-r.txt"},
-    {"Russian ISO-8859-5", &iso88595RussianModel, "ru", QChar::Script_Cyrillic,
-     "sbcs-ru.iso-8859-5.txt"},
-    {"Russian x-mac-cyrillic", &macCyrillicRussianModel, "ru", QChar::Script_Cyrillic,
-     "sbcs-ru.x-mac-cyrillic.txt"},
-    {"Russian IBM866", &ibm866RussianModel, "ru", QChar::Script_Cyrillic, "sbcs-ru.ibm866.txt"},
-    {"Russian IBM855", &ibm855RussianModel, "ru", QChar::Script_Cyrillic, "sbcs-ru.ibm855.txt"},
-    {"Greek ISO-8859-7", &iso88597GreekModel, "el", QChar::Script_Greek,
-     "sbcs-el.iso-8859-7.txt"},
-    {"Greek windows-1253", &win1253GreekModel, "el", QChar::Script_Greek,
-     "sbcs-el.windows-1253.txt"},
-    {"Bulgarian ISO-8859-5", &iso88595BulgarianModel, "bg", QChar::Script_Cyrillic,
-     "sbcs-bg.iso-8859-5.txt"},
-    {"Bulgarian windows-1251", &win1251BulgarianModel, "bg", QChar::Script_Cyrillic,
-     "sbcs-bg.windows-1251.txt"},
-    {"Hebrew windows-1255", &win1255HebrewModel, "he", QChar::Script_Hebrew,
-     "sbcs-he.windows-1255.txt"},
-    // Text that reads the same in two code pages serves both.
-    {"Central European ISO-8859-2", &iso88592CentralEuropeanModel, "ce", QChar::Script_Latin,
-     "sbcs-pl.iso-8859-2.txt"},
-    {"Central European windows-1250", &win1250CentralEuropeanModel, "ce", QChar::Script_Latin,
-     "sbcs-pl.windows-1250.txt"},
-    {"Turkish ISO-8859-9", &iso88599TurkishModel, "tr", QChar::Script_Latin,
-     "sbcs-tr.iso-8859-9.txt"},
-    {"Turkish windows-1254", &win1254TurkishModel, "tr", QChar::Script_Latin,
-     "sbcs-tr.iso-8859-9.txt"},
-    {"Baltic ISO-8859-13", &iso885913BalticModel, "baltic", QChar::Script_Latin,
-     "sbcs-lt.iso-8859-13.txt"},
-    {"Baltic windows-1257", &win1257BalticModel, "baltic", QChar::Script_Latin,
-     "sbcs-lt.windows-1257.txt"},
-    {"Baltic ISO-8859-4", &iso88594BalticModel, "baltic", QChar::Script_Latin,
-     "sbcs-lv.iso-8859-4.txt"},
-    {"Estonian ISO-8859-13", &iso885913EstonianModel, "et", QChar::Script_Latin,
-     "sbcs-et.iso-8859-13.txt"},
-    {"Estonian windows-1257", &win1257EstonianModel, "et", QChar::Script_Latin,
-     "sbcs-et.iso-8859-13.txt"},
-    {"Estonian ISO-8859-4", &iso88594EstonianModel, "et", QChar::Script_Latin,
-     "sbcs-et.iso-8859-4.txt"},
-    {"Ukrainian KOI8-U", &koi8uUkrainianModel, "uk", QChar::Script_Cyrillic,
-     "sbcs-uk.koi8-u.txt"},
-    {"Ukrainian windows-1251", &win1251UkrainianModel, "uk", QChar::Script_Cyrillic,
-     "sbcs-uk.windows-1251.txt"},
-    {"Belarusian windows-1251", &win1251BelarusianModel, "be", QChar::Script_Cyrillic,
-     "sbcs-be.windows-1251.txt"},
-    {"Arabic windows-1256", &win1256ArabicModel, "ar", QChar::Script_Arabic,
-     "sbcs-ar.windows-1256.txt"},
-    {"Arabic ISO-8859-6", &iso88596ArabicModel, "ar", QChar::Script_Arabic,
-     "sbcs-ar.iso-8859-6.txt"},
-    {"Persian windows-1256", &win1256PersianModel, "fa", QChar::Script_Arabic,
-     "sbcs-fa.windows-1256.txt"},
-    {"Thai TIS-620", &tis620ThaiModel, "th", QChar::Script_Thai, "sbcs-th.tis-620.txt"},
-    {"Vietnamese windows-1258", &win1258VietnameseModel, "vi", QChar::Script_Latin,
-     "sbcs-vi.windows-1258.txt"},
-    {"Western European windows-1252", &win1252WesternEuropeanModel, "western",
-     QChar::Script_Latin, "sbcs-fr.windows-1252.txt"},
-    {"Western European ISO-8859-15", &iso885915WesternEuropeanModel, "western",
-     QChar::Script_Latin, "sbcs-fr.windows-1252.txt"},
-};
+// Held-out text for a model: the fixture of one of its languages in its code
+// page, else one in another code page of the language (text that reads the
+// same in two code pages serves both: Turkish, Estonian, Thai, ISO-8859-15).
+QByteArray fixtureFor(const SingleByteModelEntry &entry)
+{
+    const QDir data(QStringLiteral(TARSIN_TEST_DATA));
+    const QStringList languages = QString::fromLatin1(entry.corpusLanguages).split(QLatin1Char(' '));
+    for (const QString &language : languages) {
+        const QString name = QStringLiteral("sbcs-%1.%2.txt")
+                                 .arg(language, QString::fromLatin1(entry.model->name).toLower());
+        if (data.exists(name))
+            return name.toLatin1();
+    }
+    for (const QString &language : languages) {
+        const QStringList any = data.entryList({QStringLiteral("sbcs-%1.*.txt").arg(language)},
+                                               QDir::Files, QDir::Name);
+        if (!any.isEmpty())
+            return any.first().toLatin1();
+    }
+    return QByteArray();
+}
+
+QList<ModelInfo> makeModels()
+{
+    QList<ModelInfo> infos;
+    for (const SingleByteModelEntry &entry : singleByteModels) {
+        infos.append({QByteArray(entry.languageName) + ' ' + entry.model->name, entry.model,
+                      entry.language, entry.script, fixtureFor(entry)});
+    }
+    return infos;
+}
+
+const QList<ModelInfo> models = makeModels();
 
 bool isAsciiPunctuation(int b)
 {
@@ -120,8 +93,8 @@ private Q_SLOTS:
 void tst_SbcsModels::orderMap_data()
 {
     QTest::addColumn<int>("index");
-    for (int i = 0; i < int(std::size(models)); ++i)
-        QTest::newRow(models[i].row) << i;
+    for (int i = 0; i < int(models.size()); ++i)
+        QTest::newRow(models[i].row.constData()) << i;
 }
 
 void tst_SbcsModels::orderMap()
@@ -253,7 +226,7 @@ void tst_SbcsModels::frequentLettersOfHeldOutText()
 {
     QFETCH(int, index);
     const ModelInfo &info = models[index];
-    const QByteArray bytes = fixture(info.fixture);
+    const QByteArray bytes = fixture(info.fixture.constData());
     QVERIFY(bytes.size() > 1000);
     const QString text = QStringDecoder(info.model->name)(bytes);
 

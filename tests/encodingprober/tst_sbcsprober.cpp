@@ -4,7 +4,7 @@
 // a plain loop over the bytes.
 
 #include "encodingprober/probers/sbcsprober_p.h"
-#include "encodingprober/models/sbcsmodels_p.h"
+#include "encodingprober/generated/sbcsmodellist_p.h"
 #include "proberfixtures.h"
 
 #include <QtTest/QtTest>
@@ -55,13 +55,6 @@ PlainCounts plainCounts(const SingleByteModel &model, bool reversed, const QByte
     }
     return counts;
 }
-
-const SingleByteModel *const allModels[] = {
-    &win1251RussianModel,    &koi8rRussianModel,     &iso88595RussianModel,
-    &macCyrillicRussianModel, &ibm866RussianModel,   &ibm855RussianModel,
-    &iso88597GreekModel,     &win1253GreekModel,     &iso88595BulgarianModel,
-    &win1251BulgarianModel,  &win1255HebrewModel,
-};
 
 } // namespace
 
@@ -293,7 +286,8 @@ void tst_SbcsProber::countsMatchPlainLoop()
 {
     QFETCH(QByteArray, data);
 
-    for (const SingleByteModel *model : allModels) {
+    for (const SingleByteModelEntry &entry : singleByteModels) {
+        const SingleByteModel *model = entry.model;
         for (bool reversed : {false, true}) {
             const PlainCounts expected = plainCounts(*model, reversed, data);
             // One chunk, and pieces of 1 to 7 bytes (a pair may span two).

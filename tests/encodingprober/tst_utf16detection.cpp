@@ -124,7 +124,8 @@ void tst_Utf16Detection::recognised()
     QCOMPARE(answerOf(VelEncodingProber::Universal, data), name);
     QCOMPARE(answerOf(VelEncodingProber::Unicode, data), name);
     VelEncodingProber unicode(VelEncodingProber::Unicode);
-    QCOMPARE(unicode.feed(data), VelEncodingProber::Found);
+    unicode.feed(data);
+    QCOMPARE(unicode.state(), VelEncodingProber::Found);
     QCOMPARE(unicode.confidence(), 0.99f);
 }
 

@@ -75,6 +75,15 @@ The generated files record, per language, the share of category-3 pairs
 among all pairs of the corpus (the probers compare it with a fixed typical
 ratio) and the package versions.
 
+The list of all models.  sbcsmodellist_p.h declares every model and
+sbcsmodellist.cpp lists them in the order of LANGUAGES and their pages, each
+with its language, the corpus languages it was made from, its script and
+whether it is a Western European language (which the group prefers for
+mostly-ASCII text, see sbcsgroupprober_p.h): the
+single-byte group builds its members from the list (the Hebrew model with the
+Hebrew prober, in logical and visual order) and the tests iterate it, so a new
+language is one entry of LANGUAGES.  The list needs no corpus.
+
 Usage (from the source tree's root; rewrites the generated sources):
 
     python3 tools/langstats/gen_sbcs_models.py [--output src/encodingprober/generated]
@@ -85,7 +94,10 @@ the files in --output, not the comment lines (package versions, corpus
 figures).  It is the CTest test encodingprober_sbcs_models_generated:
 exit status 1 when a model differs, otherwise 77 (skipped) when the corpus of
 a language is not installed, else 0.  scripts/check-generated.sh installs the
-corpus and runs all such checks.
+corpus and runs all such checks.  --check --list compares only the model list
+and the parts of the models that follow from the committed tables without a
+corpus (see check_without_corpus); it is the CTest test
+encodingprober_sbcs_model_list_generated, which runs wherever Python does.
 """
 
 import argparse
@@ -145,7 +157,7 @@ LANGUAGES = [
     {
         "lang": "he", "name": "Hebrew", "script": "HEBREW",
         "file": "langhebrewmodel.cpp", "matrix": "hebrewPairCategory",
-        "ratio": "0.984004f",
+        "ratio": "0.984004f", "hebrew": True,
         "pages": [
             ("windows-1255", "cp1255", "win1255HebrewModel"),
         ],
@@ -226,10 +238,12 @@ LANGUAGES = [
     {
         "lang": "th", "name": "Thai", "script": "THAI", "marks": True,
         "file": "langthaimodel.cpp", "matrix": "thaiPairCategory",
-        # Qt's TIS-620 is the Windows form (code page 874): the Thai letters
-        # of TIS 620-2533 and the punctuation of 80-9F.
+        # Reported as windows-874, the superset of TIS-620 with the
+        # punctuation of 80-9F (curly quotes, ellipsis): iconv rejects those
+        # bytes as TIS-620 and Python reads them as C1 controls, while every
+        # decoder reads windows-874.
         "pages": [
-            ("TIS-620", "cp874", "tis620ThaiModel"),
+            ("windows-874", "cp874", "win874ThaiModel"),
         ],
     },
     {
@@ -241,7 +255,23 @@ LANGUAGES = [
         ],
     },
     {
-        "lang": "western", "name": "Western European", "script": "LATIN",
+        # Italian has a model of its own beside the Western one, whose ten
+        # languages leave Italian's few letters beyond ASCII (à è é ì ò ù)
+        # too rare in its statistics: mostly-ASCII Italian text read better
+        # as Baltic or Central European.
+        "lang": "it", "name": "Italian", "script": "LATIN", "western": True,
+        # Its letters beyond ASCII stand in too few words for 1024 distinct
+        # pairs: the pairs are counted in all its words, the typical ratio
+        # in the words the group's filter passes.
+        "file": "langitalianmodel.cpp", "matrix": "italianPairCategory",
+        "pairs": "all words",
+        "pages": [
+            ("windows-1252", "cp1252", "win1252ItalianModel"),
+            ("ISO-8859-15", "iso8859_15", "iso885915ItalianModel"),
+        ],
+    },
+    {
+        "lang": "western", "name": "Western European", "script": "LATIN", "western": True,
         "corpus": ("fr", "de", "es", "it", "pt", "nl", "sv", "da", "nb", "fi"),
         "file": "langwesterneuropeanmodel.cpp", "matrix": "westernEuropeanPairCategory",
         "pages": [
@@ -491,7 +521,22 @@ def training_text(language):
     if prepare:
         train = prepare(train)
     counted = high_byte_words(train) if "ratio" not in language else train
+    if language.get("pairs") == "all words":
+        counted = train
     return train, counted
+
+
+def filtered_ratio(train, orders, matrix):
+    """The share of category-3 pairs in the words the group's filter passes."""
+    total = positive = 0
+    previous = 255
+    for ch in high_byte_words(train):
+        order = orders.get(ch, 255)
+        if order < 64 and previous < 64:
+            total += 1
+            positive += matrix[previous * 64 + order] == 3
+        previous = order
+    return positive / max(total, 1)
 
 
 def generate(language, output):
@@ -500,6 +545,8 @@ def generate(language, output):
     orders, frequent_count = rank_characters(language, counts)
     matrix, total, positive, seen, filled = pair_matrix(counted, orders, frequent_count)
     ratio = language.get("ratio") or "%.6ff" % (positive / total)
+    if language.get("pairs") == "all words":
+        ratio = "%.6ff" % filtered_ratio(train, orders, matrix)
     unigrams = collections.Counter(train)
     letter_of = {o: "U+%04X %s" % (ord(ch), ch) for ch, o in orders.items() if o < 64}
 
@@ -554,7 +601,7 @@ def generate(language, output):
     out.append("// %.4f of them (typical ratio used by the probers: %s)."
                % (positive / total, ratio.rstrip("f")))
     out.append("")
-    out.append('#include "encodingprober/models/sbcsmodels_p.h"')
+    out.append('#include "encodingprober/generated/sbcsmodellist_p.h"')
     out.append("")
     out.append("namespace velencodingprober {")
     out.append("")
@@ -605,6 +652,125 @@ def generate(language, output):
           % (name, frequent_count, total, seen, positive / total, filled, path))
 
 
+LIST_HEADER = "sbcsmodellist_p.h"
+LIST_SOURCE = "sbcsmodellist.cpp"
+
+
+def list_entries():
+    """(language, page name, C++ identifier) of every model, in list order."""
+    return [(language, page, ident) for language in LANGUAGES
+            for page, _, ident in language["pages"]]
+
+
+def generate_list(output):
+    entries = list_entries()
+    head = [
+        "// The single-byte language models, declared in list order, and their",
+        "// number. Generated by tools/langstats/gen_sbcs_models.py from its list",
+        "// of languages; do not edit by hand. Regenerate from the source tree's",
+        "// root (no corpus needed):",
+        "//     python3 tools/langstats/gen_sbcs_models.py --list",
+        "#ifndef TARSIN_ENCODINGPROBER_SBCSMODELLIST_P_H",
+        "#define TARSIN_ENCODINGPROBER_SBCSMODELLIST_P_H",
+        "",
+        '#include "encodingprober/models/sbcsmodels_p.h"',
+        "",
+        "namespace velencodingprober {",
+        "",
+    ]
+    for language in LANGUAGES:
+        head.append("// %s" % language["name"])
+        for _, _, ident in language["pages"]:
+            head.append("extern const SingleByteModel %s;" % ident)
+    head += [
+        "",
+        "constexpr int SingleByteModelCount = %d;" % len(entries),
+        "extern const SingleByteModelEntry singleByteModels[SingleByteModelCount];",
+        "",
+        "} // namespace velencodingprober",
+        "",
+        "#endif",
+    ]
+    body = [
+        "// The single-byte language models in list order, with their languages and",
+        "// scripts. Generated by tools/langstats/gen_sbcs_models.py from its list",
+        "// of languages; do not edit by hand. Regenerate from the source tree's",
+        "// root (no corpus needed):",
+        "//     python3 tools/langstats/gen_sbcs_models.py --list",
+        "",
+        '#include "encodingprober/generated/sbcsmodellist_p.h"',
+        "",
+        "namespace velencodingprober {",
+        "",
+        "const SingleByteModelEntry singleByteModels[SingleByteModelCount] = {",
+    ]
+    for language, page, ident in entries:
+        corpus_langs = " ".join(language.get("corpus", (language["lang"],)))
+        body.append('    {&%s, "%s", "%s", "%s", QChar::Script_%s, %s, %s},'
+                    % (ident, language["lang"], language["name"], corpus_langs,
+                       language["script"].title(),
+                       "true" if language.get("hebrew") else "false",
+                       "true" if language.get("western") else "false"))
+    body += ["};", "", "} // namespace velencodingprober", ""]
+    for name, lines in ((LIST_HEADER, head), (LIST_SOURCE, body)):
+        path = os.path.join(output, name)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("\n".join(lines))
+    print("model list: %d models -> %s, %s" % (len(entries), LIST_HEADER, LIST_SOURCE))
+
+
+def check_list(committed):
+    """Compares the model list with what generate_list writes (no corpus)."""
+    with tempfile.TemporaryDirectory() as scratch:
+        generate_list(scratch)
+        differ = generatedcheck.differing_files(scratch, committed, [LIST_HEADER, LIST_SOURCE])
+    return 1 if differ else 0
+
+
+def check_without_corpus(committed):
+    """What the committed models must be whatever the corpus said: each
+    model file defines the models of its language's pages under their
+    names, every page of a language gives each character the same order
+    (read back from the committed order maps with the pages' codecs), and
+    each order map classes the bytes as char_to_order does (digits, ASCII
+    punctuation, line breaks, controls, undefined bytes)."""
+    failed = False
+    for language in LANGUAGES:
+        path = os.path.join(committed, language["file"])
+        with open(path, encoding="utf-8") as f:
+            source = f.read()
+        orders, tables = {}, []
+        for page, codec, ident in language["pages"]:
+            definition = (r'const SingleByteModel %s = \{\n    %sOrders, %s, [0-9.]+f, "%s",'
+                          % (ident, ident, language["matrix"], re.escape(page)))
+            table = re.search(r"constexpr quint8 %sOrders\[256\] = \{(.*?)\};" % ident,
+                              source, re.S)
+            if not re.search(definition, source) or not table:
+                print("differs: %s does not define %s as %s" % (path, ident, page))
+                failed = True
+                continue
+            values = [int(v) for v in re.findall(r"\d+", re.sub(r"//.*", "", table.group(1)))]
+            tables.append((page, codec, values))
+            for b, order in enumerate(values):
+                ch = decode_byte(codec, b)
+                if order >= LAST_OTHER or ch is None:
+                    continue
+                if orders.setdefault(ch, order) != order:
+                    print("differs: %s, %s byte %02X (U+%04X) has order %d, another page %d"
+                          % (path, page, b, ord(ch), order, orders[ch]))
+                    failed = True
+        for page, codec, values in tables:
+            expected = char_to_order(codec, orders)
+            for b in range(256):
+                # A character that no page gives an order below 249 shares 249.
+                if values[b] != expected[b] and not (values[b] == LAST_OTHER and expected[b] == 253):
+                    print("differs: %s, %s byte %02X: order %d, the byte classes give %d"
+                          % (path, page, b, values[b], expected[b]))
+                    failed = True
+                    break
+    return 1 if failed else 0
+
+
 def check(languages, committed):
     """Regenerates the models of the languages whose corpus is installed into
     a scratch directory and compares their data with the committed files
@@ -634,17 +800,28 @@ def main(argv=None):
     ap.add_argument("--check", action="store_true",
                     help="compare the data of the files in --output with what would be "
                          "written, write nothing")
+    ap.add_argument("--list", action="store_true",
+                    help="the model list only (with --check: the list and what the models "
+                         "must be without a corpus)")
     ap.add_argument("languages", nargs="*", metavar="LANG",
                     help="ru, el, bg, he, ce, tr, baltic, et, uk, be, ar, fa, th, vi,"
-                         " western (default all)")
+                         " it, western (default all)")
     args = ap.parse_args(argv)
+    if args.check and args.list:
+        return check_list(args.output) or check_without_corpus(args.output)
+    if args.list:
+        generate_list(args.output)
+        return 0
     if args.check:
+        if check_list(args.output) or check_without_corpus(args.output):
+            return 1
         return check([language for language in LANGUAGES
                       if not args.languages or language["lang"] in args.languages],
                      args.output)
     for language in LANGUAGES:
         if not args.languages or language["lang"] in args.languages:
             generate(language, args.output)
+    generate_list(args.output)
     return 0
 
 

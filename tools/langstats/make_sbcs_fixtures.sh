@@ -32,3 +32,6 @@ $corpus he | python3 -c '
 import sys
 for line in sys.stdin.read().split("\n")[:-1]:
     sys.stdout.write(line[::-1] + "\n")' | iconv -c -f UTF-8 -t ISO-8859-8 > "$out/sbcs-he.visual.iso-8859-8.txt"
+# Italian writes few letters beyond ASCII: every held-out line that has one.
+python3 tools/langstats/corpus.py --part heldout --dense 0.01 --max-bytes 5000 it \
+    | iconv -c -f UTF-8 -t WINDOWS-1252 > "$out/sbcs-it.windows-1252.txt"

@@ -400,6 +400,16 @@ int inputFailure(const QString &input, const QString &message)
     return failure(input + QStringLiteral(": ") + message);
 }
 
+QFileDevice *seekableOutput()
+{
+    return qobject_cast<QSaveFile *>(output().file.get());
+}
+
+void reportOutputError(const QString &reason)
+{
+    reportWriteError(reason);
+}
+
 int finishOutput(int status)
 {
     Output &out = output();

@@ -187,6 +187,14 @@ int forEachValue(const QStringList &positional, Handle handle)
     return reader.failed() ? ExitFailure : ExitOk;
 }
 
+// The --output file when one was given and is a regular file (or a new
+// one), which can be written at any offset; null for standard output, a
+// device or a pipe. For commands that place their output by offset; a
+// write error there is reported with reportOutputError().
+QFileDevice *seekableOutput();
+// Reports a write error on the --output file once, as writeOutput() does.
+void reportOutputError(const QString &reason);
+
 } // namespace TarsinCli
 
 #endif

@@ -9,6 +9,11 @@
 // takes the name from --name (or the file) and the size from the file, and
 // reads any other input whole to learn its size. decode checks the size and
 // CRC-32 that the post gives and exits with status 1 when they do not match.
+// With --part-size, encode writes the posts of a multi-part file; decode
+// with -o FILE joins the parts of one file from any number of inputs.
+//
+// uuencode writes "begin MODE NAME" with the mode of --mode (644) and the
+// name of --name (or the file, "-" for standard input).
 
 #include "cliutil.h"
 #include "command.h"
@@ -16,8 +21,11 @@
 
 #include <tarsin/codecs.h>
 
+#include <QtCore/QBuffer>
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QSaveFile>
 
 #include <memory>
 
@@ -204,6 +212,109 @@ int encodeYenc(const QString &fileName, const QString &name, Tarsin::Codec::Newl
     return status;
 }
 
+// Runs encoder over the next size bytes of input and gives what it writes
+// to sink(data, size), which returns false after a write error.
+template<typename Sink>
+int encodeRange(QIODevice &input, const QString &fileName, qint64 size, Tarsin::Encoder &encoder,
+                Sink sink)
+{
+    const auto in = std::make_unique<char[]>(chunkSize);
+    const auto out = std::make_unique<char[]>(chunkSize);
+    const char *const outEnd = out.get() + chunkSize;
+    for (qint64 left = size; left > 0;) {
+        const qint64 n = input.read(in.get(), qMin<qint64>(left, chunkSize));
+        if (n <= 0) {
+            return failure(n < 0 ? Tool::tr("cannot read %1: %2").arg(inputName(fileName), input.errorString())
+                                 : Tool::tr("%1 changed while it was read").arg(fileName));
+        }
+        left -= n;
+        const char *s = in.get();
+        for (bool done = false; !done;) {
+            char *d = out.get();
+            done = encoder.encode(s, in.get() + n, d, outEnd);
+            if (!sink(out.get(), d - out.get()))
+                return ExitFailure;
+        }
+    }
+    for (bool done = false; !done;) {
+        char *d = out.get();
+        done = encoder.finish(d, outEnd);
+        if (!sink(out.get(), d - out.get()))
+            return ExitFailure;
+    }
+    return ExitOk;
+}
+
+// The posts of a multi-part yEnc file of the input, in parts of partSize
+// bytes: one after another on the output, or each in a numbered file in
+// outputDir ("NAME.001.yenc", ...). A regular file is read twice (for the
+// CRC-32 of the whole file, then part by part); other input is read whole.
+int encodeYencParts(const QString &fileName, const QString &name, qint64 partSize,
+                    const QString &outputDir, Tarsin::Codec::NewlineType newline)
+{
+    const QFileInfo info(fileName);
+    QByteArray whole;
+    std::unique_ptr<QIODevice> input;
+    if (fileName.isEmpty() || fileName == QLatin1String("-") || !info.isFile()) {
+        if (!readInput(fileName, &whole))
+            return ExitFailure;
+        input = std::make_unique<QBuffer>(&whole);
+        input->open(QIODevice::ReadOnly);
+    } else {
+        input = openInput(fileName);
+        if (!input)
+            return ExitFailure;
+    }
+    Tarsin::YencFields file;
+    file.name = name.toUtf8();
+    file.size = input->size();
+    quint32 crc = 0;
+    const auto buffer = std::make_unique<char[]>(chunkSize);
+    for (qint64 n; (n = input->read(buffer.get(), chunkSize)) > 0;)
+        crc = Tarsin::crc32(QByteArrayView(buffer.get(), n), crc);
+    file.crc32 = crc;
+    const int total = Tarsin::yencPartFields(file, partSize, 1).total;
+    const int width = qMax(3, int(QString::number(total).size()));
+    for (int part = 1; part <= total; ++part) {
+        const Tarsin::YencFields fields = Tarsin::yencPartFields(file, partSize, part);
+        if (!input->seek(fields.partBegin - 1))
+            return failure(Tool::tr("cannot read %1: %2").arg(inputName(fileName), input->errorString()));
+        Tarsin::YencEncoder encoder(fields, newline);
+        const qint64 size = fields.partEnd - fields.partBegin + 1;
+        if (outputDir.isEmpty()) {
+            const int status = encodeRange(*input, fileName, size, encoder,
+                                           [](const char *data, qsizetype n) { return writeOutput(data, n); });
+            if (status != ExitOk)
+                return status;
+            continue;
+        }
+        const QString path = QDir(outputDir).filePath(
+            QStringLiteral("%1.%2.yenc").arg(QFileInfo(name).fileName()).arg(part, width, 10, QLatin1Char('0')));
+        QSaveFile out(path);
+        if (!out.open(QIODevice::WriteOnly))
+            return failure(Tool::tr("cannot write %1: %2").arg(path, out.errorString()));
+        bool writeError = false;
+        const int status = encodeRange(*input, fileName, size, encoder, [&](const char *data, qsizetype n) {
+            writeError = out.write(data, n) != n;
+            return !writeError;
+        });
+        if (writeError || (status == ExitOk && !out.commit()))
+            return failure(Tool::tr("write error: %1: %2").arg(path, out.errorString()));
+        if (status != ExitOk)
+            return status;
+    }
+    return ExitOk;
+}
+
+// The mode of --mode: octal permission bits such as 644; -1 for anything
+// else.
+int parseMode(const QString &text)
+{
+    bool ok = false;
+    const int mode = text.toInt(&ok, 8);
+    return ok && !text.startsWith(u'-') && !text.startsWith(u'+') && mode <= 0777 ? mode : -1;
+}
+
 // Reports what does not match in a decoded yEnc post as a failure; true when
 // all does. On standard output the data is written all the same (what a
 // damaged post holds may still be of use); an --output file is left as it
@@ -246,16 +357,128 @@ bool checkYenc(const Tarsin::YencInfo &info, const QString &fileName)
     return ok;
 }
 
+// "part 2 (bytes 3001-6000)", or for a post of a whole file "the post
+// (bytes 1-10000)".
+QString partLabel(const Tarsin::YencJoinProblem &problem)
+{
+    const QString bytes = QStringLiteral("%1-%2").arg(problem.range.begin).arg(problem.range.end);
+    return problem.part > 0 ? Tool::tr("part %1 (bytes %2)").arg(problem.part).arg(bytes)
+                            : Tool::tr("the post (bytes %1)").arg(bytes);
+}
+
+void printJoinProblem(const Tarsin::YencJoinProblem &problem, const QString &where,
+                      const Tarsin::YencJoiner &joiner)
+{
+    using Problem = Tarsin::YencJoinProblem;
+    const QString part = partLabel(problem);
+    switch (problem.kind) {
+    case Problem::DamagedPart:
+        printError(Tool::tr("%1: %2 is damaged: its size or CRC-32 does not match").arg(where, part));
+        break;
+    case Problem::TruncatedPart:
+        printError(Tool::tr("%1: %2 is truncated: no =yend line").arg(where, part));
+        break;
+    case Problem::DifferingDuplicate:
+        printError(Tool::tr("%1: %2 differs from an earlier copy, which is kept").arg(where, part));
+        break;
+    case Problem::Overlap:
+        printError(Tool::tr("%1: %2 overlaps another part").arg(where, part));
+        break;
+    case Problem::OtherFile:
+        printError(Tool::tr("%1: %2 belongs to another file: %3")
+                       .arg(where, part, QString::fromUtf8(problem.name)));
+        break;
+    case Problem::BadRange:
+        printError(Tool::tr("%1: %2 does not fit in the file").arg(where, part));
+        break;
+    case Problem::FileCrcMismatch:
+        printError(Tool::tr("%1: CRC-32 mismatch: the posts give %2, the joined parts have %3")
+                       .arg(where)
+                       .arg(joiner.file().crc32.value_or(0), 8, 16, QLatin1Char('0'))
+                       .arg(joiner.fileCrc32().value_or(0), 8, 16, QLatin1Char('0')));
+        break;
+    }
+}
+
+// Joins the parts of one file from the posts in files into out (the -o
+// file, named outName): each part goes to its offset. Status 1 when a byte
+// is missing, a part is damaged or the file's CRC-32 does not match; the
+// missing ranges are given as yEnc numbers them (from 1, begin-end), and
+// what the good parts hold is written all the same.
+int joinYenc(const QStringList &files, QFileDevice &out, const QString &outName)
+{
+    Tarsin::YencJoiner joiner(&out);
+    const auto buffer = std::make_unique<char[]>(chunkSize);
+    qsizetype reported = 0;
+    bool ok = true;
+    for (const QString &fileName : files) {
+        const std::unique_ptr<QFile> input = openInput(fileName);
+        if (!input)
+            return ExitFailure;
+        for (;;) {
+            const qint64 n = readChunk(*input, fileName, buffer.get(), chunkSize);
+            if (n < 0)
+                return ExitFailure;
+            if (n == 0)
+                break;
+            joiner.feed(QByteArrayView(buffer.get(), n));
+        }
+        joiner.endInput();
+        const QList<Tarsin::YencJoinProblem> problems = joiner.problems();
+        for (; reported < problems.size(); ++reported) {
+            if (problems[reported].kind != Tarsin::YencJoinProblem::FileCrcMismatch) {
+                printJoinProblem(problems[reported], inputName(fileName), joiner);
+                ok = false;
+            }
+        }
+    }
+    if (!joiner.writeOk()) {
+        reportOutputError(out.errorString());
+        return ExitFailure;
+    }
+    if (joiner.postCount() == 0) {
+        // Nothing to keep: the -o file stays as it was.
+        return failure(Tool::tr("%1: no yEnc post (no =ybegin line)")
+                           .arg(files.size() == 1 ? inputName(files.first()) : outName));
+    }
+    for (const Tarsin::YencJoinProblem &problem : joiner.problems()) {
+        if (problem.kind == Tarsin::YencJoinProblem::FileCrcMismatch) {
+            printJoinProblem(problem, outName, joiner);
+            ok = false;
+        }
+    }
+    const QList<Tarsin::YencRange> missing = joiner.missingRanges();
+    qint64 missingBytes = 0;
+    for (const Tarsin::YencRange &range : missing)
+        missingBytes += range.end - range.begin + 1;
+    const qint64 size = joiner.file().size >= 0 ? joiner.file().size : (missing.isEmpty() ? 0 : missing.last().end);
+    if (!joiner.isComplete() && missingBytes >= size) {
+        // No good part: nothing worth keeping, the -o file stays as it was.
+        return failure(Tool::tr("%1: no good part to write").arg(outName));
+    }
+    if (!missing.isEmpty()) {
+        QStringList ranges;
+        for (const Tarsin::YencRange &range : missing)
+            ranges << QStringLiteral("%1-%2").arg(range.begin).arg(range.end);
+        printError(Tool::tr("%1: incomplete: missing bytes %2").arg(outName, ranges.join(QLatin1String(", "))));
+        ok = false;
+    }
+    return ok && joiner.isComplete() ? ExitOk : ExitNegative;
+}
+
 int runEncode(const QStringList &args)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(Tool::tr(
         "Encodes FILE (or standard input) with CODEC and writes the result to standard output.\n"
-        "CODEC is a codec name in any letter case: %1. x-uuencode can only decode.\n"
+        "CODEC is a codec name in any letter case: %1.\n"
         "base64 writes lines of 76 characters and a final line end.").arg(knownCodecs())
         + u'\n'
         + Tool::tr("x-yencode writes one yEnc post with lines of 128 characters, named by --name\n"
-                   "or else by FILE."));
+                   "or else by FILE; with --part-size, the posts of a file in several parts.")
+        + u'\n'
+        + Tool::tr("x-uuencode writes \"begin MODE NAME\", lines of 45 bytes and \"end\", with the\n"
+                   "mode of --mode (644) and the name of --name, else of FILE, else \"-\"."));
     parser.addPositionalArgument(QStringLiteral("CODEC"), Tool::tr("The codec name."));
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  Tool::tr("The input file; standard input if absent or -."),
@@ -263,9 +486,25 @@ int runEncode(const QStringList &args)
     const QCommandLineOption crlf(QStringLiteral("crlf"),
                                   Tool::tr("Write line ends as CR LF instead of LF."));
     const QCommandLineOption nameOption(
-        QStringLiteral("name"), Tool::tr("x-yencode: the file name the post gives."),
+        QStringLiteral("name"), Tool::tr("x-yencode, x-uuencode: the file name the output gives."),
         QStringLiteral("NAME"));
-    parser.addOptions({crlf, nameOption});
+    const QCommandLineOption modeOption(
+        QStringLiteral("mode"), Tool::tr("x-uuencode: the permission bits, in octal (644)."),
+        QStringLiteral("MODE"));
+    const QCommandLineOption partSizeOption(
+        QStringLiteral("part-size"),
+        Tool::tr("x-yencode: write one post for each BYTES bytes of the input."),
+        QStringLiteral("BYTES"));
+    const QCommandLineOption outputDirOption(
+        QStringLiteral("output-dir"),
+        Tool::tr("x-yencode with --part-size: write each post to a numbered file in DIR."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption binaryOption(
+        QStringLiteral("binary"),
+        Tool::tr("quoted-printable: encode binary data, CR and LF as =0D and =0A, so that "
+                 "decoding gives back every byte (without it, CR LF and LF end lines and "
+                 "decode as LF)."));
+    parser.addOptions({crlf, nameOption, modeOption, partSizeOption, outputDirOption, binaryOption});
     addOutputOption(parser);
     int exitCode;
     if (!parseArguments(parser, args, &exitCode))
@@ -278,18 +517,60 @@ int runEncode(const QStringList &args)
     if (!codec)
         return ExitUsage;
     const auto newline = parser.isSet(crlf) ? Tarsin::Codec::NewlineCRLF : Tarsin::Codec::NewlineLF;
+    const bool standardInput = fileName.isEmpty() || fileName == QLatin1String("-");
+    const bool uu = qstrcmp(codec->name(), "x-uuencode") == 0;
+    if (!isYenc(codec)) {
+        for (const QCommandLineOption *option : {&partSizeOption, &outputDirOption}) {
+            if (parser.isSet(*option))
+                return usageError(Tool::tr("--%1 is only for x-yencode").arg(option->names().constFirst())
+                                  + seeHelp(args.value(0)));
+        }
+    }
+    if (!uu && parser.isSet(modeOption))
+        return usageError(Tool::tr("--mode is only for x-uuencode") + seeHelp(args.value(0)));
+    if (parser.isSet(binaryOption) && qstrcmp(codec->name(), "quoted-printable") != 0)
+        return usageError(Tool::tr("--binary is only for quoted-printable") + seeHelp(args.value(0)));
+    if (uu) {
+        const int mode = parser.isSet(modeOption) ? parseMode(parser.value(modeOption)) : 0644;
+        if (mode < 0)
+            return usageError(Tool::tr("--mode takes octal permission bits such as 644, not '%1'")
+                                  .arg(parser.value(modeOption))
+                              + seeHelp(args.value(0)));
+        QString name = parser.value(nameOption);
+        if (!parser.isSet(nameOption))
+            name = standardInput ? QStringLiteral("-") : QFileInfo(fileName).fileName();
+        Tarsin::UUEncoder encoder(name.toUtf8(), mode, newline);
+        return streamCursors(encoder, &Tarsin::Encoder::encode, fileName);
+    }
     if (isYenc(codec)) {
         QString name = parser.value(nameOption);
         if (!parser.isSet(nameOption)) {
-            if (fileName.isEmpty() || fileName == QLatin1String("-"))
+            if (standardInput)
                 return usageError(Tool::tr("x-yencode needs --name NAME for standard input")
                                   + seeHelp(args.value(0)));
             name = QFileInfo(fileName).fileName();
         }
-        return encodeYenc(fileName, name, newline);
+        if (parser.isSet(outputDirOption) && !parser.isSet(partSizeOption))
+            return usageError(Tool::tr("--output-dir needs --part-size") + seeHelp(args.value(0)));
+        if (parser.isSet(outputDirOption) && parser.isSet(QStringLiteral("output")))
+            return usageError(Tool::tr("--output-dir and --output exclude each other") + seeHelp(args.value(0)));
+        if (!parser.isSet(partSizeOption))
+            return encodeYenc(fileName, name, newline);
+        bool ok = false;
+        const qint64 partSize = parser.value(partSizeOption).toLongLong(&ok);
+        if (!ok || partSize <= 0)
+            return usageError(Tool::tr("--part-size takes a number of bytes above 0, not '%1'")
+                                  .arg(parser.value(partSizeOption))
+                              + seeHelp(args.value(0)));
+        const QString dir = parser.value(outputDirOption);
+        if (parser.isSet(outputDirOption) && !QFileInfo(dir).isDir())
+            return failure(Tool::tr("%1 is not a directory").arg(dir));
+        return encodeYencParts(fileName, name, partSize, dir, newline);
     }
     if (parser.isSet(nameOption))
-        return usageError(Tool::tr("--name is only for x-yencode") + seeHelp(args.value(0)));
+        return usageError(Tool::tr("--name is only for x-yencode and x-uuencode") + seeHelp(args.value(0)));
+    if (parser.isSet(binaryOption))
+        codec = Tarsin::quotedPrintableBinaryCodec();
     Tarsin::ChunkEncoder encoder(codec, newline);
     if (!encoder.isValid()) {
         return usageError(Tool::tr("the codec %1 cannot encode, only decode")
@@ -309,11 +590,16 @@ int runDecode(const QStringList &args)
         + u'\n'
         + Tool::tr("x-yencode checks the size and CRC-32 the post gives, and exits with status 1\n"
                    "when the post is missing, truncated or damaged (on standard output the data\n"
-                   "is written all the same)."));
+                   "is written all the same).")
+        + u'\n'
+        + Tool::tr("x-yencode with -o FILE joins the parts of one file from the posts in any\n"
+                   "number of inputs, in any order, each part written at its place; status 1 names\n"
+                   "the missing bytes (begin-end, from 1) and the damaged parts."));
     parser.addPositionalArgument(QStringLiteral("CODEC"), Tool::tr("The codec name."));
     parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 Tool::tr("The input file; standard input if absent or -."),
-                                 QStringLiteral("[FILE]"));
+                                 Tool::tr("The input file; standard input if absent or -. "
+                                          "x-yencode with -o takes several."),
+                                 QStringLiteral("[FILE...]"));
     const QCommandLineOption strict = strictOption();
     parser.addOption(strict);
     addOutputOption(parser);
@@ -321,12 +607,26 @@ int runDecode(const QStringList &args)
     if (!parseArguments(parser, args, &exitCode))
         return exitCode;
 
+    // Several inputs: only for joining yEnc parts.
+    const QStringList positional = parser.positionalArguments();
+    const Tarsin::Codec *several = positional.size() > 2 ? findCodec(positional.first()) : nullptr;
+    if (positional.size() > 2 && !several)
+        return ExitUsage;
+    if (several && isYenc(several)) {
+        QFileDevice *out = seekableOutput();
+        if (!out)
+            return usageError(Tool::tr("joining the parts of several posts needs -o FILE, a regular file")
+                              + seeHelp(args.value(0)));
+        return joinYenc(positional.mid(1), *out, parser.value(QStringLiteral("output")));
+    }
     QString codecName, fileName;
     if (!codecAndFile(parser, args.value(0), &codecName, &fileName))
         return ExitUsage;
     const Tarsin::Codec *codec = findCodec(codecName);
     if (!codec)
         return ExitUsage;
+    if (isYenc(codec) && seekableOutput())
+        return joinYenc({fileName}, *seekableOutput(), parser.value(QStringLiteral("output")));
     if (isYenc(codec)) {
         Tarsin::YencDecoder decoder;
         const int status = streamCursors(decoder, &Tarsin::Decoder::decode, fileName);

@@ -36,6 +36,9 @@ QList<Command> addressCommands();  // addresscommands.cpp: address
 QList<Command> detectCommands();   // detectcommands.cpp: detect
 QList<Command> messageCommands();  // messagecommands.cpp: message
 
+// Actions of "tarsin message" that live in files of their own.
+Command messageIndexAction();      // indexcommand.cpp: message index
+
 } // namespace TarsinCli
 
 #endif

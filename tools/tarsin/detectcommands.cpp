@@ -217,13 +217,13 @@ private:
     bool m_plausible[4] = {true, true, true, true};
 };
 
-// True when the input is binary: plainly not text, or bytes that the
-// detector could only answer with its default, "UTF-8", although they are
-// not UTF-8 (random data leaves it searching at that answer). A prober that
+// True when the input is binary: plainly not text, bytes that the detector
+// reads as no text (random data), or bytes it could only answer with
+// "UTF-8" although they are not UTF-8. A prober that
 // rejected its kind's encodings says so in its state; its answer stands.
 bool isBinary(const TextScreen &screen, bool ended, const VelEncodingProber &prober)
 {
-    if (screen.isBinary(ended))
+    if (screen.isBinary(ended) || prober.isBinary())
         return true;
     if (prober.state() == VelEncodingProber::Rejected)
         return false;

@@ -626,6 +626,7 @@ const QList<Command> &messageActions()
         {"headers", QT_TRANSLATE_NOOP("tarsin", "print the decoded header fields of a message"), runHeaders},
         {"text", QT_TRANSLATE_NOOP("tarsin", "print the text body of a message"), runText},
         {"extract", QT_TRANSLATE_NOOP("tarsin", "write the attachments of a message to files"), runExtract},
+        messageIndexAction(),
     };
     return actions;
 }

@@ -33,7 +33,7 @@
 // 242014 letter pairs counted, 801 distinct; the 512 of category 3 make up
 // 0.9853 of them (typical ratio used by the probers: 0.985265).
 
-#include "encodingprober/models/sbcsmodels_p.h"
+#include "encodingprober/generated/sbcsmodellist_p.h"
 
 namespace velencodingprober {
 

@@ -33,7 +33,7 @@
 // 332124 letter pairs counted, 1267 distinct; the 512 of category 3 make up
 // 0.9584 of them (typical ratio used by the probers: 0.958371).
 
-#include "encodingprober/models/sbcsmodels_p.h"
+#include "encodingprober/generated/sbcsmodellist_p.h"
 
 namespace velencodingprober {
 

@@ -33,7 +33,7 @@
 // 230733 letter pairs counted, 958 distinct; the 512 of category 3 make up
 // 0.9867 of them (typical ratio used by the probers: 0.986660).
 
-#include "encodingprober/models/sbcsmodels_p.h"
+#include "encodingprober/generated/sbcsmodellist_p.h"
 
 namespace velencodingprober {
 

@@ -31,7 +31,7 @@
 // 576727 letter pairs counted, 960 distinct; the 512 of category 3 make up
 // 0.9924 of them (typical ratio used by the probers: 0.969392).
 
-#include "encodingprober/models/sbcsmodels_p.h"
+#include "encodingprober/generated/sbcsmodellist_p.h"
 
 namespace velencodingprober {
 

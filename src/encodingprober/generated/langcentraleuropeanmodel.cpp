@@ -43,7 +43,7 @@
 // 641503 letter pairs counted, 1518 distinct; the 512 of category 3 make up
 // 0.9194 of them (typical ratio used by the probers: 0.919427).
 
-#include "encodingprober/models/sbcsmodels_p.h"
+#include "encodingprober/generated/sbcsmodellist_p.h"
 
 namespace velencodingprober {
 

@@ -35,7 +35,7 @@
 // 480705 letter pairs counted, 919 distinct; the 512 of category 3 make up
 // 0.9972 of them (typical ratio used by the probers: 0.997223).
 
-#include "encodingprober/models/sbcsmodels_p.h"
+#include "encodingprober/generated/sbcsmodellist_p.h"
 
 namespace velencodingprober {
 

@@ -30,7 +30,7 @@
 // 3626369 letter pairs counted, 1459 distinct; the 512 of category 3 make up
 // 0.9864 of them (typical ratio used by the probers: 0.982851).
 
-#include "encodingprober/models/sbcsmodels_p.h"
+#include "encodingprober/generated/sbcsmodellist_p.h"
 
 namespace velencodingprober {
 

@@ -31,7 +31,7 @@
 // 178947 letter pairs counted, 536 distinct; the 512 of category 3 make up
 // 0.9998 of them (typical ratio used by the probers: 0.984004).
 
-#include "encodingprober/models/sbcsmodels_p.h"
+#include "encodingprober/generated/sbcsmodellist_p.h"
 
 namespace velencodingprober {
 

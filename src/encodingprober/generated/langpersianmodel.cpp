@@ -33,7 +33,7 @@
 // 86729 letter pairs counted, 616 distinct; the 512 of category 3 make up
 // 0.9972 of them (typical ratio used by the probers: 0.997164).
 
-#include "encodingprober/models/sbcsmodels_p.h"
+#include "encodingprober/generated/sbcsmodellist_p.h"
 
 namespace velencodingprober {
 

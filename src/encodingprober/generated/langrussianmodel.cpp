@@ -31,7 +31,7 @@
 // 2019535 letter pairs counted, 1446 distinct; the 512 of category 3 make up
 // 0.9830 of them (typical ratio used by the probers: 0.976601).
 
-#include "encodingprober/models/sbcsmodels_p.h"
+#include "encodingprober/generated/sbcsmodellist_p.h"
 
 namespace velencodingprober {
 

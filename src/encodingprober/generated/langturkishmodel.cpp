@@ -32,7 +32,7 @@
 // 1293419 letter pairs counted, 1312 distinct; the 512 of category 3 make up
 // 0.9921 of them (typical ratio used by the probers: 0.992061).
 
-#include "encodingprober/models/sbcsmodels_p.h"
+#include "encodingprober/generated/sbcsmodellist_p.h"
 
 namespace velencodingprober {
 

@@ -31,7 +31,7 @@
 // 554010 letter pairs counted, 1129 distinct; the 512 of category 3 make up
 // 0.9879 of them (typical ratio used by the probers: 0.987924).
 
-#include "encodingprober/models/sbcsmodels_p.h"
+#include "encodingprober/generated/sbcsmodellist_p.h"
 
 namespace velencodingprober {
 

@@ -34,7 +34,7 @@
 // 971520 letter pairs counted, 964 distinct; the 512 of category 3 make up
 // 0.9976 of them (typical ratio used by the probers: 0.997558).
 
-#include "encodingprober/models/sbcsmodels_p.h"
+#include "encodingprober/generated/sbcsmodellist_p.h"
 
 namespace velencodingprober {
 

@@ -41,7 +41,7 @@
 // 691449 letter pairs counted, 1691 distinct; the 512 of category 3 make up
 // 0.9346 of them (typical ratio used by the probers: 0.934610).
 
-#include "encodingprober/models/sbcsmodels_p.h"
+#include "encodingprober/generated/sbcsmodellist_p.h"
 
 namespace velencodingprober {
 

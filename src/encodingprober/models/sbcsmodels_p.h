@@ -30,6 +30,7 @@
 #ifndef TARSIN_ENCODINGPROBER_SBCSMODELS_P_H
 #define TARSIN_ENCODINGPROBER_SBCSMODELS_P_H
 
+#include <QtCore/QChar>
 #include <QtCore/qglobal.h>
 
 namespace velencodingprober {
@@ -107,64 +108,19 @@ struct SingleByteModel {
     const PairLanes *reversedPairLanes;
 };
 
-// Russian (one pair matrix for the six code pages)
-extern const SingleByteModel win1251RussianModel;
-extern const SingleByteModel koi8rRussianModel;
-extern const SingleByteModel iso88595RussianModel;
-extern const SingleByteModel macCyrillicRussianModel;
-extern const SingleByteModel ibm866RussianModel;
-extern const SingleByteModel ibm855RussianModel;
-
-// Greek
-extern const SingleByteModel iso88597GreekModel;
-extern const SingleByteModel win1253GreekModel;
-
-// Bulgarian
-extern const SingleByteModel iso88595BulgarianModel;
-extern const SingleByteModel win1251BulgarianModel;
-
-// Hebrew, logical order (the visual prober reads the same model reversed)
-extern const SingleByteModel win1255HebrewModel;
-
-// Central European: Polish, Czech, Slovak, Hungarian, Slovenian, Croatian and
-// Romanian (in the cedilla forms these code pages have), one pair matrix
-extern const SingleByteModel iso88592CentralEuropeanModel;
-extern const SingleByteModel win1250CentralEuropeanModel;
-
-// Turkish
-extern const SingleByteModel iso88599TurkishModel;
-extern const SingleByteModel win1254TurkishModel;
-
-// Baltic: Lithuanian and Latvian, one pair matrix
-extern const SingleByteModel iso885913BalticModel;
-extern const SingleByteModel win1257BalticModel;
-extern const SingleByteModel iso88594BalticModel;
-
-// Estonian
-extern const SingleByteModel iso885913EstonianModel;
-extern const SingleByteModel win1257EstonianModel;
-extern const SingleByteModel iso88594EstonianModel;
-
-// Ukrainian and Belarusian
-extern const SingleByteModel koi8uUkrainianModel;
-extern const SingleByteModel win1251UkrainianModel;
-extern const SingleByteModel win1251BelarusianModel;
-
-// Arabic and Persian
-extern const SingleByteModel win1256ArabicModel;
-extern const SingleByteModel iso88596ArabicModel;
-extern const SingleByteModel win1256PersianModel;
-
-// Thai (TIS-620 as Qt reads it, with the windows-874 punctuation)
-extern const SingleByteModel tis620ThaiModel;
-
-// Vietnamese, with the tone marks as combining characters
-extern const SingleByteModel win1258VietnameseModel;
-
-// Western European: French, German, Spanish, Italian, Portuguese, Dutch,
-// Swedish, Danish, Norwegian and Finnish, one pair matrix
-extern const SingleByteModel win1252WesternEuropeanModel;
-extern const SingleByteModel iso885915WesternEuropeanModel;
+// One model of the list that tools/langstats/gen_sbcs_models.py generates
+// (generated/sbcsmodellist_p.h declares the models and the list): the
+// single-byte group builds its members from it, in its order, and the tests
+// iterate it.
+struct SingleByteModelEntry {
+    const SingleByteModel *model;
+    const char *language;        // "ru", or the key of a shared model: "ce", "baltic", "western"
+    const char *languageName;    // "Russian", "Central European"
+    const char *corpusLanguages; // the languages of its text, blank-separated: "lt lv"
+    QChar::Script script;
+    bool hebrew; // read in logical and visual order, named by the Hebrew prober
+    bool westernEuropean; // French, German, Italian ...: few letters beyond ASCII
+};
 
 } // namespace velencodingprober
 

@@ -8,7 +8,7 @@
 
 #include "encodingprober/probers/hebrewprober_p.h"
 #include "encodingprober/probers/sbcsprober_p.h"
-#include "encodingprober/models/sbcsmodels_p.h"
+#include "encodingprober/generated/sbcsmodellist_p.h"
 #include "encodingprober/probers/unicodegroupprober_p.h"
 
 #include <cstdlib>
@@ -19,47 +19,77 @@ namespace velencodingprober {
 dxSBCSGroupProber::dxSBCSGroupProber()
     : dxCharSetGroupProber(FilterHighByteWords, 0)
 {
-    static const SingleByteModel *const models[] = {
-        &win1251RussianModel,   &koi8rRussianModel,      &iso88595RussianModel,
-        &macCyrillicRussianModel, &ibm866RussianModel,   &ibm855RussianModel,
-        &iso88597GreekModel,    &win1253GreekModel,      &iso88595BulgarianModel,
-        &win1251BulgarianModel,
-    };
-    static const SingleByteModel *const laterModels[] = {
-        &iso88592CentralEuropeanModel, &win1250CentralEuropeanModel,
-        &iso88599TurkishModel,         &win1254TurkishModel,
-        &iso885913BalticModel,         &win1257BalticModel,
-        &iso88594BalticModel,          &iso885913EstonianModel,
-        &win1257EstonianModel,         &iso88594EstonianModel,
-        &koi8uUkrainianModel,
-        &win1251UkrainianModel,        &win1251BelarusianModel,
-        &win1256ArabicModel,           &iso88596ArabicModel,
-        &win1256PersianModel,          &tis620ThaiModel,
-        &win1258VietnameseModel,       &win1252WesternEuropeanModel,
-        &iso885915WesternEuropeanModel,
-    };
-    auto addModel = [this](dxSingleByteCharSetProber *prober) {
+    const SingleByteModelEntry *entry = nullptr;
+    auto addModel = [this, &entry](dxSingleByteCharSetProber *prober) {
         mModelProbers[memberCount()] = prober;
+        mEntries[memberCount()] = entry;
         addMember(prober);
     };
-    for (const SingleByteModel *model : models)
-        addModel(new dxSingleByteCharSetProber(model));
-
-    auto *hebrew = new dxHebrewProber;
-    auto *logical = new dxSingleByteCharSetProber(&win1255HebrewModel, false, hebrew);
-    auto *visual = new dxSingleByteCharSetProber(&win1255HebrewModel, true, hebrew);
-    hebrew->setModelProbers(logical, visual);
-    addMember(hebrew);
-    addModel(logical);
-    addModel(visual);
-
-    addMember(new UnicodeGroupProber);
-
-    for (const SingleByteModel *model : laterModels)
-        addModel(new dxSingleByteCharSetProber(model));
+    // The models in list order; the Hebrew one with the Hebrew prober before
+    // it and in both orders, and the Unicode group after them, where it has
+    // always stood.
+    for (const SingleByteModelEntry &listed : singleByteModels) {
+        entry = &listed;
+        if (!listed.hebrew) {
+            addModel(new dxSingleByteCharSetProber(listed.model));
+            continue;
+        }
+        auto *hebrew = new dxHebrewProber;
+        auto *logical = new dxSingleByteCharSetProber(listed.model, false, hebrew);
+        auto *visual = new dxSingleByteCharSetProber(listed.model, true, hebrew);
+        hebrew->setModelProbers(logical, visual);
+        Q_ASSERT(memberCount() == HebrewProberIndex);
+        addMember(hebrew);
+        addModel(logical);
+        addModel(visual);
+        addMember(new UnicodeGroupProber);
+    }
     Q_ASSERT(memberCount() == MemberCount);
 
     reset();
+}
+
+void dxSBCSGroupProber::reset()
+{
+    dxCharSetGroupProber::reset();
+    mAsciiLetters = 0;
+    mHighBytes = 0;
+}
+
+ProbingState dxSBCSGroupProber::handleData(const char *data, unsigned int length)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(data);
+    quint64 ascii = 0, high = 0;
+    for (unsigned int i = 0; i < length; ++i) {
+        const unsigned char b = p[i];
+        ascii += quint8((b | 0x20) - 'a') < 26;
+        high += b >= 0x80 && b != 0xA0;
+    }
+    addToStreamCount(mAsciiLetters, ascii);
+    addToStreamCount(mHighBytes, high);
+    return dxCharSetGroupProber::handleData(data, length);
+}
+
+int dxSBCSGroupProber::preferWesternEuropean(int leader) const
+{
+    const SingleByteModelEntry *led = mEntries[leader];
+    if (!led || led->westernEuropean
+        || quint64(mHighBytes) * SparseShare >= quint64(mAsciiLetters) + mHighBytes)
+        return leader;
+    const dxSingleByteCharSetProber *leading = mModelProbers[leader];
+    const float margin = SparseMargin / (1.0f + float(leading->totalPairs()) / SparsePairs);
+    int best = leader;
+    float bestScore = leading->score() - margin;
+    for (int i = 0; i < memberCount(); ++i) {
+        if (!mEntries[i] || !mEntries[i]->westernEuropean || !isMemberActive(i))
+            continue;
+        const float score = mModelProbers[i]->score();
+        if (score >= bestScore && (best == leader || score > mModelProbers[best]->score())) {
+            best = i;
+            bestScore = score;
+        }
+    }
+    return best;
 }
 
 int dxSBCSGroupProber::bestMember(bool *setApart)
@@ -83,6 +113,7 @@ int dxSBCSGroupProber::bestMember(bool *setApart)
     }
     if (best < 0)
         return -1;
+    best = preferWesternEuropean(best);
 
     // Among the code pages of its language, the one that reads the high bytes
     // at the lowest cost, the better score breaking a tie.

@@ -23,6 +23,14 @@ constexpr quint8 SmallHighBytes = 0x20; // high bytes below: alphabets, ASCII
 constexpr quint8 FirstCjkHigh = 0x30;   // kana, CJK symbols and ideographs ...
 constexpr quint8 LastCjkHigh = 0x7F;    // ... up to U+7FFF
 
+// The shares of Reading::qualifies(), each as "one unit in N":
+constexpr quint32 MaxRareShare = 12;     // at most one rare unit in 12
+constexpr quint32 MaxPrivateShare = 64;  // at most one private-use unit in 64
+constexpr quint32 MinSmallShare = 2;     // more than half of the high bytes 00-1F
+constexpr quint32 MinHighLowShare = 4;   // CJK: a quarter of the low bytes 80-FF ...
+constexpr quint32 MinCjkShare = 4;       // ... and a quarter of the high bytes 30-7F
+constexpr quint32 MinNulShare = 8;       // ... or one high byte in 8 a NUL
+
 struct UnitClasses {
     quint8 byHigh[256];
 };
@@ -121,15 +129,27 @@ void Utf16Screen::addUnit(Reading &r, quint8 high, quint8 low)
     }
 }
 
+bool Utf16Screen::Reading::plausible() const
+{
+    return bad == 0 && rare * MaxRareShare <= units && privateUse * MaxPrivateShare <= units;
+}
+
+bool Utf16Screen::Reading::mayBeText() const
+{
+    return plausible()
+        && (small * MinSmallShare > units || highLow * MinHighLowShare >= units - nul);
+}
+
 bool Utf16Screen::Reading::qualifies() const
 {
-    if (bad != 0 || rare * 12 > units || privateUse * 64 > units)
+    if (!plausible())
         return false;
-    if (small * 2 > units)
+    if (small * MinSmallShare > units)
         return true; // an alphabet, or ASCII, in UTF-16
     // CJK: some ASCII (a line feed will do), and the characters beyond it
     // have low bytes of any value.
-    return nul > 0 && highLow * 4 >= units - nul && (cjk * 4 >= units || nul * 8 >= units);
+    return nul > 0 && highLow * MinHighLowShare >= units - nul
+        && (cjk * MinCjkShare >= units || nul * MinNulShare >= units);
 }
 
 void Utf16Screen::decide()

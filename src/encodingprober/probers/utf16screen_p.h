@@ -57,6 +57,15 @@ public:
     {
         return mVerdict == Undecided && (mLittle.qualifies() || mBig.qualifies());
     }
+    // Not decided against, and one reading has no bad unit, no more rare
+    // and private-use units than text has, and either the high bytes of an
+    // alphabet or low bytes spread as CJK text has them: CJK text too short
+    // to decide on, for one (random data has rare units in both readings,
+    // and ASCII text read as UTF-16 no low byte of 80 or above).
+    bool mayBeText() const
+    {
+        return mVerdict != NotUtf16 && (mLittle.mayBeText() || mBig.mayBeText());
+    }
     // "UTF-16LE" or "UTF-16BE" once decided so, else null.
     const char *name() const;
     void reset() { *this = Utf16Screen(); }
@@ -72,6 +81,8 @@ private:
         quint32 cjk = 0;
         quint32 highLow = 0;      // low bytes 80-FF
         bool pendingHigh = false; // a high surrogate waits for its low one
+        bool plausible() const;
+        bool mayBeText() const;
         bool qualifies() const;
     };
     static void addUnit(Reading &reading, quint8 high, quint8 low);
