@@ -55,48 +55,6 @@ inline quint32 lowBits32(unsigned n)
 
 } // namespace
 
-TARSIN_TARGET_AVX512 void decodeAvx512Vbmi2(const char *&s, const char *send, char *&d,
-                                           const char *dend)
-{
-    const __m512i equals = _mm512_set1_epi8('=');
-    const __m512i cr = _mm512_set1_epi8('\r');
-    const __m512i lf = _mm512_set1_epi8('\n');
-    const __m512i dot = _mm512_set1_epi8('.');
-    const __m512i offset = _mm512_set1_epi8(42);
-    const __m512i escapeOffset = _mm512_set1_epi8(64);
-    while (send - s > 64 && dend - d >= 64) {
-        const __m512i in = _mm512_loadu_si512(s);
-        const __m512i next = _mm512_loadu_si512(s + 1);
-        const quint64 eq = _mm512_cmpeq_epi8_mask(in, equals);
-        const quint64 newline = _mm512_cmpeq_epi8_mask(in, lf);
-        const quint64 ret = _mm512_cmpeq_epi8_mask(in, cr);
-        quint64 length = 64;
-        if ((eq | newline) != 0) {
-            const quint64 nextEq = _mm512_cmpeq_epi8_mask(next, equals);
-            const quint64 nextEnd = _mm512_cmpeq_epi8_mask(next, lf) | _mm512_cmpeq_epi8_mask(next, cr);
-            const quint64 nextDot = _mm512_cmpeq_epi8_mask(next, dot);
-            const quint64 hard = (eq & (nextEnd | nextEq)) | (newline & (nextEq | nextDot | nextEnd));
-            if (hard != 0)
-                length = quint64(_tzcnt_u64(hard));
-            // An "=" whose escaped byte lies beyond the cut waits for the byte loop.
-            if (length > 0 && (eq >> (length - 1)) & 1)
-                --length;
-            if (length == 0)
-                return;
-        }
-        const quint64 take = lowBits64(unsigned(length));
-        const quint64 keep = ~(eq | newline | ret) & take;
-        const quint64 escaped = (eq << 1) & take;
-        __m512i out = _mm512_sub_epi8(in, offset);
-        out = _mm512_mask_sub_epi8(out, escaped, out, escapeOffset);
-        _mm512_storeu_si512(d, _mm512_maskz_compress_epi8(keep, out));
-        d += _mm_popcnt_u64(keep);
-        s += length;
-        if (length < 64)
-            return;
-    }
-}
-
 // The cut of a 64-byte block that the byte loop can take whole, from the
 // masks of "=" and LF and the bytes after them; 0 when it must go first.
 TARSIN_TARGET_AVX512BW inline quint64 blockLength(__m512i next, quint64 eq, quint64 newline)
@@ -115,6 +73,35 @@ TARSIN_TARGET_AVX512BW inline quint64 blockLength(__m512i next, quint64 eq, quin
     if (length > 0 && (eq >> (length - 1)) & 1)
         --length;
     return length;
+}
+
+TARSIN_TARGET_AVX512 void decodeAvx512Vbmi2(const char *&s, const char *send, char *&d,
+                                           const char *dend)
+{
+    const __m512i equals = _mm512_set1_epi8('=');
+    const __m512i cr = _mm512_set1_epi8('\r');
+    const __m512i lf = _mm512_set1_epi8('\n');
+    const __m512i offset = _mm512_set1_epi8(42);
+    const __m512i escapeOffset = _mm512_set1_epi8(64);
+    while (send - s > 64 && dend - d >= 64) {
+        const __m512i in = _mm512_loadu_si512(s);
+        const quint64 eq = _mm512_cmpeq_epi8_mask(in, equals);
+        const quint64 newline = _mm512_cmpeq_epi8_mask(in, lf);
+        const quint64 ret = _mm512_cmpeq_epi8_mask(in, cr);
+        const quint64 length = blockLength(_mm512_loadu_si512(s + 1), eq, newline);
+        if (length == 0)
+            return;
+        const quint64 take = lowBits64(unsigned(length));
+        const quint64 keep = ~(eq | newline | ret) & take;
+        const quint64 escaped = (eq << 1) & take;
+        __m512i out = _mm512_sub_epi8(in, offset);
+        out = _mm512_mask_sub_epi8(out, escaped, out, escapeOffset);
+        _mm512_storeu_si512(d, _mm512_maskz_compress_epi8(keep, out));
+        d += _mm_popcnt_u64(keep);
+        s += length;
+        if (length < 64)
+            return;
+    }
 }
 
 TARSIN_TARGET_AVX512BW void decodeAvx512Bw(const char *&s, const char *send, char *&d,
