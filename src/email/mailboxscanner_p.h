@@ -213,6 +213,10 @@ private:
     // Steps over the quoted string that opens at p; false when the text
     // ended in it (the result then says why).
     bool skipQuotedString(State state);
+    // Moves p to the next byte of stops that is neither in a quoted-pair
+    // nor in a quoted string; false when the text ends first or an error
+    // ends it (the scan is then finished).
+    bool toDelimiter(quint8 stops, State state);
     void stopAt(const char *resume);
     void fail(EmailParseResult result);
 
