@@ -40,16 +40,21 @@ public:
     void count(const unsigned char *data, unsigned int length);
 
     struct Block {
-        // [pairBegin, pairEnd) in pairs(), [byteBegin, byteEnd) in bytes().
-        quint32 pairBegin, pairEnd, byteBegin, byteEnd;
+        // The pairs of the block by their previous byte b: those of the bytes
+        // set in previousBytes (bit b % 64 of word b / 64), at
+        // [pairStarts[b], pairStarts[b + 1]) in pairs(), where pairStarts
+        // is pairStarts() + pairStartsOffset. [byteBegin, byteEnd) in bytes().
+        quint64 previousBytes[4];
+        quint32 pairStartsOffset, byteBegin, byteEnd;
     };
     unsigned int length() const { return mLength; }
     unsigned char first() const { return mFirst; }
     unsigned char last() const { return mLast; }
     const std::vector<Block> &blocks() const { return mBlocks; }
-    // previous byte << 24 | current byte << 16 | count: the pairs of the
-    // block but the first byte's.
+    // current byte << 16 | count: the pairs of the blocks but the first
+    // byte's, ordered by their previous byte within each block.
     const quint32 *pairs() const { return mPairs.data(); }
+    const quint32 *pairStarts() const { return mPairStarts.data(); }
     // byte << 16 | count.
     const quint32 *bytes() const { return mBytes.data(); }
 
@@ -59,6 +64,8 @@ private:
     unsigned char mLast = 0;
     std::vector<Block> mBlocks;
     std::vector<quint32> mPairs;
+    std::vector<quint32> mDistinctPairs; // previous << 8 | current, as first seen
+    std::vector<quint32> mPairStarts;    // 257 per block
     std::vector<quint32> mBytes;
     // Per pair (previous << 8 | current) its count in the block being
     // counted; zero again once the block is listed.
