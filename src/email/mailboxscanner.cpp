@@ -327,9 +327,20 @@ EmailParseResult MailboxScanner::parts(QByteArray &displayName, QByteArray &addr
     if (mResult != Valid)
         return mResult; // the parts as collected up to the fault, untrimmed
 
-    displayName = std::move(displayName).trimmed();
-    comment = std::move(comment).trimmed();
-    addrSpec = std::move(addrSpec).trimmed();
+    // In place: what is trimmed is only cut off.
+    const auto trim = [](QByteArray &part) {
+        const QByteArrayView kept = MailboxLexer::trimmedKeepingEscapes(QByteArrayView(part));
+        if (kept.isEmpty()) {
+            part.clear();
+            return;
+        }
+        const qsizetype front = kept.data() - part.constData();
+        part.truncate(front + kept.size());
+        part.remove(0, front);
+    };
+    trim(displayName);
+    trim(comment);
+    trim(addrSpec);
     if (!addrSpec.isEmpty())
         return Valid;
     if (mAngleSeen) {

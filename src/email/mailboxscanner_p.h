@@ -128,6 +128,25 @@ Stop toCommentEnd(const Char *&p, const Char *end)
     return toClosing(p, end, MailboxDelimiters::Comment, 1);
 }
 
+// text trimmed as View::trimmed() trims it, but never inside a quoted-pair:
+// RFC 5322's quoted-pair escapes WSP too ("a\ "), and the escaped blank is
+// part of the text, not white space around it. Trimmed away, it would leave
+// a backslash that escapes whatever comes next (or that ends the text), and
+// the text would no longer read as it was read.
+template <typename View>
+View trimmedKeepingEscapes(View text)
+{
+    const View trimmed = text.trimmed();
+    const qsizetype size = trimmed.size();
+    if (trimmed.isEmpty() || trimmed.data() + size == text.data() + text.size())
+        return trimmed;
+    qsizetype backslashes = 0; // the backslashes that end trimmed
+    while (backslashes < size && trimmed[size - 1 - backslashes] == u'\\')
+        ++backslashes;
+    // An odd run ends in the backslash of a quoted-pair: its blank stays.
+    return backslashes % 2 ? View(trimmed.data(), size + 1) : trimmed;
+}
+
 } // namespace MailboxLexer
 
 // A stretch of the scanned text, as offsets into it.
