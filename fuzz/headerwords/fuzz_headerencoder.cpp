@@ -34,44 +34,6 @@ bool sameMailboxes(const QList<VelEmailAddress::Mailbox> &a, const QList<VelEmai
     return true;
 }
 
-// The text of the list outside angle brackets and comments, quotes and
-// the backslashes of quoted-pairs removed: where the reader finds the
-// display names it decodes, their parts joined (in "a=<b@c>?x" the name is
-// "a=" and "?x", read as "a=?x").
-QString phraseTexts(const QString &list)
-{
-    QString out;
-    bool quoted = false;
-    int angle = 0;
-    int comment = 0;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const QChar c = list[i];
-        if (c == u'\\' && i + 1 < list.size()) {
-            if (!angle && !comment)
-                out += list[i + 1];
-            ++i;
-        } else if (c == u'"' && !comment) {
-            quoted = !quoted;
-        } else if (quoted) {
-            if (!angle)
-                out += c;
-        } else if (c == u'(') {
-            ++comment;
-        } else if (c == u')' && comment) {
-            --comment;
-        } else if (comment) {
-            continue; // dropped
-        } else if (c == u'<') {
-            angle = 1;
-        } else if (c == u'>' && angle) {
-            angle = 0;
-        } else if (!angle) {
-            out += c;
-        }
-    }
-    return out;
-}
-
 // The address-list checks: the value has no line break but folds, and
 // reads back as the list does.
 void checkAddresses(const QString &list, const QByteArray &value)
@@ -82,12 +44,11 @@ void checkAddresses(const QString &list, const QByteArray &value)
             TARSIN_FUZZ_CHECK(i + 1 < value.size() && (value[i + 1] == ' ' || value[i + 1] == '\t'));
     }
 
-    // Text that looks like an encoded word is decoded by the reader in the
-    // list and encoded (as text) by the encoder, also where it only forms in
-    // a display name; Qt's converters read U+FEFF at the start of a word as
-    // a byte-order mark.
-    if (list.contains(QLatin1String("=?")) || phraseTexts(list).contains(QLatin1String("=?"))
-        || list.contains(QChar(0xFEFF)))
+    // Qt's converters read U+FEFF at the start of a word as a byte-order
+    // mark. (Encoded words in a display name, also those that only form
+    // where the reader joins its parts, are decoded by the encoder as by the
+    // reader.)
+    if (list.contains(QChar(0xFEFF)))
         return;
     QList<VelEmailAddress::Mailbox> expected = VelEmailAddress::parseAddressHeader(QStringView(list));
     // An address that reads with a CR or LF in it has no form that a header

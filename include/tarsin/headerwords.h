@@ -93,7 +93,9 @@ TARSIN_EXPORT QByteArray encodeRFC2047Header(QStringView text, QByteArrayView he
 /// group names and the words of comments are encoded (RFC 2047 section 5),
 /// never an address. A name that needs no encoding but holds one of RFC
 /// 5322's specials is quoted; one that needs encoding and holds a special is
-/// encoded whole. Mailboxes are written as "name <address>" joined with ", "
+/// encoded whole. A name is written as the reader shows it: encoded words
+/// in it are decoded (and text that then still looks like one is encoded,
+/// so that it reads back as text). Mailboxes are written as "name <address>" joined with ", "
 /// (also where the text had ";" or no comma between two of them), groups as
 /// "name: members;". Comments keep their text as written, with their
 /// non-ASCII words as encoded words; a comment inside a display name or an

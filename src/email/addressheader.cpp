@@ -85,15 +85,15 @@ QString readableAddress(QByteArrayView addrSpec)
     return fromIdn(Tarsin::utf8PieceToText(address)); // U+FEFF at its start is no byte-order mark
 }
 
-namespace {
-
-// The display name as written made into text. Quotes and escapes go first,
-// so that a decoded word that holds a '"' or '\' stays as it decoded.
+// Quotes and escapes go first, so that a decoded word that holds a '"' or
+// '\' stays as it decoded.
 QString readableName(QByteArrayView written)
 {
     return Tarsin::decodeRFC2047String(phraseText(written), nullptr, QByteArrayLiteral("UTF-8"),
                                        Tarsin::WordCharsetFirst);
 }
+
+namespace {
 
 // The value read after its leading U+FEFF characters: the first is the text
 // form of a byte-order mark (which QString::fromUtf8() drops from bytes), and

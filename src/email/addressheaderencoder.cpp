@@ -8,6 +8,10 @@
 //   become encoded words (RFC 2047 section 5 (3)); a name with one of RFC
 //   5322's specials is quoted when it needs no encoding, and goes whole into
 //   encoded words when it does, so that no special is left outside them.
+//   A name is written as the reader shows it: the encoded words it holds
+//   (also those that only form where the reader joins its parts, as in
+//   "a=<b@c>?x") are decoded first, and text that still looks like an
+//   encoded word is encoded again, so that it reads back as text.
 // - An address is never encoded (section 5 forbids it). A domain outside
 //   ASCII is written in its ACE form (RFC 5890); a local part outside ASCII
 //   has no ASCII form and is written as UTF-8, which only readers of RFC 6532
@@ -103,11 +107,12 @@ public:
     void appendPunctuation(char c) { appendPlain(QByteArray(), QByteArray(1, c)); }
 
     // A display name or group name as a phrase, written so that a reader
-    // shows the text that it shows for the name as written; returns false
-    // when the name is blank and nothing was written.
+    // shows the text that it shows for the name as written, its encoded
+    // words decoded; returns false when the name is blank and nothing was
+    // written.
     bool appendPhrase(QByteArrayView name, const QByteArray &whitespace)
     {
-        const QString text = QString::fromUtf8(VelEmailAddress::phraseText(name));
+        const QString text = VelEmailAddress::readableName(name);
         if (text.isEmpty())
             return false;
         const bool encode = headerWordNeedsEncoding(text);
@@ -260,7 +265,7 @@ QByteArray encodeRFC2047AddressHeader(QStringView text, QByteArrayView headerNam
         },
         [&](QStringView name) {
             const QByteArray written = name.toUtf8();
-            if (VelEmailAddress::phraseText(written).isEmpty())
+            if (VelEmailAddress::readableName(written).isEmpty())
                 return; // no name, no group: the members stand alone
             writer.appendPhrase(written, startItem());
             writer.appendPunctuation(':');

@@ -70,6 +70,10 @@ void forEachMailboxScan(QByteArrayView entry, OnScan &&onScan)
 // white space outside quotes collapsed to one space and dropped at the ends.
 QByteArray phraseText(QByteArrayView written);
 
+// A display name as written as parseAddressHeader() shows it: its
+// phraseText() with the RFC 2047 encoded words in it decoded.
+QString readableName(QByteArrayView written);
+
 // An address specification (trimmed) as parseAddressHeader() shows it: the
 // white space around its '.' and '@' dropped, the domain in Unicode.
 QString readableAddress(QByteArrayView addrSpec);

@@ -128,15 +128,34 @@ Stop toCommentEnd(const Char *&p, const Char *end)
     return toClosing(p, end, MailboxDelimiters::Comment, 1);
 }
 
-// text trimmed as View::trimmed() trims it, but never inside a quoted-pair:
+inline bool isAsciiSpace(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+}
+inline bool isAsciiSpace(QChar c) { return isAsciiSpace(c.unicode()); }
+inline bool isAsciiSpace(char c) { return isAsciiSpace(char16_t(uchar(c))); }
+
+// text trimmed of ASCII white space, but never inside a quoted-pair:
 // RFC 5322's quoted-pair escapes WSP too ("a\ "), and the escaped blank is
 // part of the text, not white space around it. Trimmed away, it would leave
 // a backslash that escapes whatever comes next (or that ends the text), and
 // the text would no longer read as it was read.
+//
+// Only ASCII white space is trimmed, in bytes and in UTF-16 alike: the list
+// splitter trims its entries as text and the mailbox scanner its parts as
+// bytes, and QStringView::trimmed() would also take Unicode spaces (U+0085,
+// U+00A0, ...) that the bytes keep, so that "a \u0085" read as "a" in one
+// and as "a \u0085" in the other.
 template <typename View>
 View trimmedKeepingEscapes(View text)
 {
-    const View trimmed = text.trimmed();
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && isAsciiSpace(text[first]))
+        ++first;
+    while (last > first && isAsciiSpace(text[last - 1]))
+        --last;
+    const View trimmed = text.sliced(first, last - first);
     const qsizetype size = trimmed.size();
     if (trimmed.isEmpty() || trimmed.data() + size == text.data() + text.size())
         return trimmed;

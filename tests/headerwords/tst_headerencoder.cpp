@@ -269,6 +269,22 @@ void tst_HeaderEncoder::addressHeaders_data()
     QTest::newRow("text unfolded as the reader unfolds it")
         << QStringLiteral("<a\n b@x.org>, c@d\r\n (e\n f)")
         << QByteArray("<a b@x.org>, c@d (e f)") << QStringLiteral("<a b@x.org>, c@d (e f)");
+    // The reader decodes the encoded words of a display name, also one that
+    // forms only where it joins the name's parts around the address or
+    // behind a quoted-pair ("=\\?"), as fuzz_headerencoder found: the name
+    // is written as it reads, and text that still looks like an encoded
+    // word once decoded is encoded again, as text.
+    QTest::newRow("encoded words in names written decoded")
+        << QStringLiteral("=?UTF-8?Q?J=C3=B6rg?= <j@x.org>, a=<b@c>?x?q?y?= z, "
+                          "u=\\?x?q?=3D=3F?= v <u@v>, \"=?x?q?y?=\" <q@r>")
+        << QByteArray("=?UTF-8?B?SsO2cmc=?= <j@x.org>, ay z <b@c>, =?UTF-8?B?dT0/?= v <u@v>, y\n <q@r>")
+        << QStringLiteral("Jörg <j@x.org>, ay z <b@c>, u=? v <u@v>, y <q@r>");
+    // Only ASCII white space is trimmed, from the list's entries (text) as
+    // from a mailbox's parts (bytes): the NUL ends the bytes behind U+0085,
+    // which the entry, as written back, must keep too.
+    QTest::newRow("Unicode space at the end of a bare address")
+        << QStringLiteral("a@b, B \u0085") + QChar(0) << QByteArray("a@b, B \xc2\x85")
+        << QStringLiteral("a@b, B \u0085");
     QTest::newRow("DEL in a name") << QStringLiteral("A\x7f <a@x.org>")
                                    << QByteArray("=?UTF-8?Q?A=7F?= <a@x.org>")
                                    << QStringLiteral("A\x7f <a@x.org>");
