@@ -33,7 +33,9 @@
 //   shows, the mailbox, which has no other form, is left out.
 // - Each mailbox is written as "name <address>", mailboxes joined with ", ";
 //   a missing comma between two angle addresses, or a ';' between two
-//   mailboxes, gives two mailboxes. A group is "name: members;".
+//   mailboxes, gives two mailboxes. A group is "name: members;". A null
+//   address ("<>") reads as a mailbox only behind a name: with none, or a
+//   blank one, it is written as "\"\" <>".
 
 #include "common/headerchars_p.h"
 #include "email/addressparser_p.h"
@@ -185,8 +187,14 @@ public:
         }
 
         if (scan.hasAngleAddress()) {
-            if (appendPhrase(displayName, whitespace))
+            // A null address ("<>") makes a mailbox only behind a name,
+            // an empty one ("\"\" <>") included.
+            if (appendPhrase(displayName, whitespace)) {
                 whitespace = space;
+            } else if (addrSpec.isEmpty()) {
+                appendPlain(whitespace, QByteArrayLiteral("\"\""));
+                whitespace = space;
+            }
             for (QStringView c : nameComments) {
                 appendComment(c, whitespace);
                 whitespace = space;

@@ -242,6 +242,9 @@ void tst_HeaderEncoder::addressHeaders_data()
         << QStringLiteral("Mail Delivery System <> (bounce)")
         << QByteArray("Mail Delivery System <> (bounce)")
         << QStringLiteral("Mail Delivery System <> (bounce)");
+    QTest::newRow("null address behind an empty name")
+        << QStringLiteral("\"\"<>, \"=?UTF-8?Q??=\" <> (x)")
+        << QByteArray("\"\" <>, \"\" <> (x)") << QStringLiteral("\"\" <>, \"\" <> (x)");
     QTest::newRow("empty group") << QStringLiteral("undisclosed-recipients:;")
                                  << QByteArray("undisclosed-recipients: ;")
                                  << QStringLiteral("undisclosed-recipients: ;");
