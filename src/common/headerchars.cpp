@@ -4,6 +4,8 @@
 
 #include "common/headerchars_p.h"
 
+#include <cstring>
+
 namespace Tarsin {
 
 QByteArray quotedString(QByteArrayView text)
@@ -41,6 +43,20 @@ void HeaderFolder::append(QByteArrayView whitespace, QByteArrayView bytes, qsize
     mOut += bytes;
     mColumn += whitespace.size() + bytes.size();
     mLineHasText = true;
+}
+
+char *HeaderFolder::appendSpace(QByteArrayView whitespace, qsizetype size)
+{
+    if (canFold(whitespace) && mColumn + whitespace.size() + size > maxLineLength)
+        fold();
+    const qsizetype at = mOut.size();
+    mOut.resize(at + whitespace.size() + size);
+    char *const d = mOut.data() + at;
+    if (!whitespace.isEmpty())
+        memcpy(d, whitespace.data(), size_t(whitespace.size()));
+    mColumn += whitespace.size() + size;
+    mLineHasText = true;
+    return d + whitespace.size();
 }
 
 } // namespace Tarsin
