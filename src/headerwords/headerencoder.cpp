@@ -38,6 +38,7 @@
 #include <QtCore/QList>
 #include <QtCore/QStringConverter>
 
+#include <array>
 #include <cstring>
 #include <optional>
 
@@ -81,6 +82,17 @@ qsizetype qLength(QByteArrayView bytes)
         n += isPhraseSafe(uchar(c)) || c == ' ' ? 1 : 3;
     return n;
 }
+
+// The "Q" length of a byte: 1 for a phrase-safe one or the space ("_"),
+// else 3 ("=XX").
+constexpr std::array<quint8, 256> makeQLengths()
+{
+    std::array<quint8, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = isPhraseSafe(uchar(c)) || c == ' ' ? 1 : 3;
+    return t;
+}
+constexpr std::array<quint8, 256> qLengths = makeQLengths();
 
 inline qsizetype bLength(qsizetype bytes)
 {
@@ -184,7 +196,7 @@ private:
     enum class Mode { Utf8, Stateless, Prefixes };
 
     static bool isContinuation(uchar c) { return (c & 0xC0) == 0x80; }
-    static qsizetype qAdd(uchar c) { return isPhraseSafe(c) || c == ' ' ? 1 : 3; }
+    static qsizetype qAdd(uchar c) { return qLengths[c]; }
 
     // take() in UTF-8, whose character boundaries the bytes show. Both
     // lengths grow with the bytes taken, so the longest start that fits is
@@ -219,10 +231,15 @@ private:
         }
         if (!useB)
             useB = bLength(bytes) < q;
-        // Units: one per character, two for one of four bytes (a pair).
+        // Units: one per character, two for one of four bytes (a pair); all
+        // that is left when the word takes the rest of the stretch.
         qsizetype units = 0;
-        for (qsizetype i = 0; i < bytes; ++i)
-            units += !isContinuation(p[i]) + (p[i] >= 0xF0);
+        if (bytes == n) {
+            units = text.size();
+        } else {
+            for (qsizetype i = 0; i < bytes; ++i)
+                units += !isContinuation(p[i]) + (p[i] >= 0xF0);
+        }
         remember(text, byteAt, units, bytes);
         return {units, QByteArrayView(p, bytes), useB, q};
     }
@@ -584,18 +601,27 @@ ScannedWord scanWord(QStringView text, qsizetype pos)
     while (pos < n && isBlank(p[pos]))
         ++pos;
     const qsizetype start = pos;
-    bool encode = false;
+    // Visible ASCII ('!' to '~') stays plain but for "=?"; a space or tab
+    // ends the word; anything else is encoded.
     char16_t previous = 0;
     for (; pos < n; ++pos) {
         const char16_t c = p[pos];
-        const quint16 classes = HeaderChars::classOf(c);
-        if (classes & HeaderChars::Blank)
+        if (char16_t(c - u'!') <= u'~' - u'!') {
+            if (c == u'?' && previous == u'=')
+                break;
+        } else if (c == u' ' || c == u'\t') {
+            return {start, pos, false};
+        } else {
             break;
-        if (!(classes & HeaderChars::Printable) || (previous == u'=' && c == u'?'))
-            encode = true;
+        }
         previous = c;
     }
-    return {start, pos, encode};
+    if (pos == n)
+        return {start, pos, false};
+    // Encoded: the rest of the word is only looked through for its end.
+    while (pos < n && p[pos] != u' ' && p[pos] != u'\t')
+        ++pos;
+    return {start, pos, true};
 }
 
 // Printable ASCII and blanks, one byte a unit.
