@@ -310,7 +310,22 @@ private:
     // not half of a pair, whose bytes are left to Qt's converter.
     static bool toUtf8(QStringView text, QByteArray &out)
     {
-        out.resize(3 * text.size());
+        // Room for three bytes a unit when the buffer has it, else for the
+        // bytes the text needs (a surrogate counted two), made to size: a
+        // growing array would round a long stretch's room up.
+        qsizetype room = 3 * text.size();
+        if (room > out.capacity()) {
+            room = 0;
+            for (const QChar c : text) {
+                const char16_t u = c.unicode();
+                room += u < 0x80 ? 1 : u < 0x800 || QChar::isSurrogate(u) ? 2 : 3;
+            }
+            if (room > out.capacity()) {
+                out = QByteArray();
+                out.reserve(room);
+            }
+        }
+        out.resize(room);
         auto *d = reinterpret_cast<uchar *>(out.data());
         const char16_t *p = text.utf16();
         const char16_t *const end = p + text.size();
