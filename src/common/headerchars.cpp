@@ -29,7 +29,10 @@ HeaderFolder::HeaderFolder(qsizetype firstColumn, bool crlf)
 
 void HeaderFolder::fold()
 {
-    mOut += mNewline;
+    const qsizetype at = mOut.size();
+    const qsizetype length = mNewline[1] ? 2 : 1;
+    mOut.resize(at + length);
+    memcpy(mOut.data() + at, mNewline, size_t(length));
     mColumn = 0;
     mLineHasText = false;
 }
@@ -52,7 +55,9 @@ char *HeaderFolder::appendSpace(QByteArrayView whitespace, qsizetype size)
     const qsizetype at = mOut.size();
     mOut.resize(at + whitespace.size() + size);
     char *const d = mOut.data() + at;
-    if (!whitespace.isEmpty())
+    if (whitespace.size() == 1)
+        *d = whitespace[0];
+    else if (!whitespace.isEmpty())
         memcpy(d, whitespace.data(), size_t(whitespace.size()));
     mColumn += whitespace.size() + size;
     mLineHasText = true;

@@ -186,6 +186,18 @@ public:
         return chosen(taken, QByteArrayView(mRunBytes).sliced(byteAt, bytes), q);
     }
 
+    // false when no word of at most room characters can hold all of text:
+    // its bytes alone are more than the room leaves and more than one
+    // character's (a word takes one character however long). true when
+    // that is not known without making the word.
+    bool mayTakeAll(QStringView text, qsizetype room)
+    {
+        if (!mUtf8)
+            return true;
+        const qsizetype n = mRunBytes.size() - prepare(text);
+        return n <= 4 || n <= room - overhead();
+    }
+
     // The length of the word for what was taken.
     qsizetype wordLength(const Taken &taken) const
     {
@@ -210,6 +222,16 @@ private:
         qsizetype bBytes = qMin(n, payload >= 4 ? payload / 4 * 3 : 0);
         while (bBytes > 0 && bBytes < n && isContinuation(p[bBytes]))
             --bBytes;
+        if (bBytes == n && n > 0) {
+            // The rest fits in "B" (its length is at most the payload): "Q"
+            // only where it is no longer, so its count stops once it is.
+            const qsizetype b = bLength(n);
+            qsizetype q = 0;
+            for (qsizetype i = 0; i < n && q <= b; ++i)
+                q += qAdd(p[i]);
+            remember(text, byteAt, text.size(), n);
+            return {text.size(), QByteArrayView(p, n), b < q, q};
+        }
         qsizetype q = 0;
         qsizetype qBytes = 0;
         while (qBytes < n && q + qAdd(p[qBytes]) <= payload)
@@ -314,7 +336,10 @@ private:
         // bytes the text needs (a surrogate counted two), made to size: a
         // growing array would round a long stretch's room up.
         qsizetype room = 3 * text.size();
-        if (room > out.capacity()) {
+        if (room > out.capacity() && room <= 3 * 1024) {
+            out = QByteArray();
+            out.reserve(3 * 1024); // a short stretch: room for the next ones too
+        } else if (room > out.capacity()) {
             room = 0;
             for (const QChar c : text) {
                 const char16_t u = c.unicode();
@@ -522,9 +547,14 @@ void appendEncoded(HeaderFolder &folder, WordMaker &maker, QByteArrayView whites
         const auto room = [&] {
             return qMin(maxEncodedWordLength, maxLineLength - folder.column() - whitespace.size());
         };
+        // Folded first where the room left is short and the word made
+        // in it would not hold all of text; known without making it when
+        // the text's bytes are more than the room.
+        const bool short_ = room() < maker.overhead() + minUsefulPayload && folder.canFold(whitespace);
+        if (short_ && !maker.mayTakeAll(text, room()))
+            folder.fold();
         WordMaker::Taken taken = maker.take(text, room());
-        if (taken.units < text.size() && room() < maker.overhead() + minUsefulPayload
-            && folder.canFold(whitespace)) {
+        if (taken.units < text.size() && short_ && folder.canFold(whitespace)) {
             folder.fold();
             taken = maker.take(text, room());
         }
