@@ -11,6 +11,11 @@
 // machine pin and repeat, for example
 //   taskset -c 3 bench_headerencoder --benchmark_repetitions=8 \
 //       --benchmark_enable_random_interleaving=true --benchmark_min_time=0.2
+// The 2 MiB figures depend on where glibc puts arrays of megabytes: mapped
+// afresh for each call (the default until a freed one raises the threshold),
+// the string encoder pays a page fault every 4 KiB of its two arrays; from
+// the heap it pays none. For the heap case on both sides run with
+//   GLIBC_TUNABLES=glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=1073741824
 
 #include <tarsin/codecs.h>
 
