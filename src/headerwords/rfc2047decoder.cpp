@@ -39,6 +39,7 @@
 #include "common/warninglimiter_p.h"
 #include "headerwords/charsetconverter_p.h"
 #include "headerwords/charsetnamecache_p.h"
+#include "headerwords/plainvaluetext_p.h"
 #include "headerwords/rfc2047decoder_p.h"
 #include "headerwords/systemcharset_p.h"
 
@@ -589,6 +590,11 @@ QString decodeRFC2047StringWithPath(Rfc2047DecodePath path, QByteArrayView src,
         // Most header values hold no encoded word; without an "=" none can
         // start, and clean text goes straight out, as QString::fromUtf8 would
         // give it, without setting up a decoder.
+        if (plainValueKernelAvailable()) {
+            QString text;
+            if (plainValueToText(src, &text))
+                return text;
+        }
         const ByteScan contents = scanForByte(src.data(), src.data() + src.size(), '=');
         if (!contents.found) {
             // ASCII cannot convert to U+FFFD, so the test for it is left out.
