@@ -590,11 +590,6 @@ QString decodeRFC2047StringWithPath(Rfc2047DecodePath path, QByteArrayView src,
         // Most header values hold no encoded word; without an "=" none can
         // start, and clean text goes straight out, as QString::fromUtf8 would
         // give it, without setting up a decoder.
-        if (plainValueKernelAvailable()) {
-            QString text;
-            if (plainValueToText(src, &text))
-                return text;
-        }
         const ByteScan contents = scanForByte(src.data(), src.data() + src.size(), '=');
         if (!contents.found) {
             // ASCII cannot convert to U+FFFD, so the test for it is left out.
@@ -628,6 +623,18 @@ Rfc2047DecodePath defaultPath()
 QString decodeRFC2047String(QByteArrayView src, QByteArray *usedCharset,
                             const QByteArray &defaultCharset, CharsetOption option)
 {
+    // Most header values hold no encoded word: plain UTF-8 in one pass
+    // where the processor allows.
+    static const bool plainKernel =
+        defaultPath() == Rfc2047DecodePath::Fast && plainValueKernelAvailable();
+    if (plainKernel) {
+        QString text;
+        if (plainValueToText(src, &text)) {
+            if (usedCharset)
+                usedCharset->clear();
+            return text;
+        }
+    }
     return decodeRFC2047StringWithPath(defaultPath(), src, usedCharset, defaultCharset,
                                        option);
 }
