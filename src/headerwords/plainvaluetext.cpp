@@ -1,13 +1,16 @@
-// Plain header values (no "=", so no encoded word) to text with AVX-512 BW:
-// 64 bytes a block where a masked load and a masked store take the last,
-// shorter block without a byte loop, which matters for values of a few
-// dozen bytes. A block compares every byte with "=" and tests its high bit;
-// an all-ASCII block is widened to UTF-16 with VPMOVZXBW and stored whole;
-// a block with a high byte has its ASCII front stored, then the UTF-8
-// sequences from there are decoded one by one until ASCII comes again, and
-// the next block starts behind them. UTF-8 never gives more UTF-16 units
-// than it has bytes, so the output (sized for the input once, truncated at
-// the end) always has room for a whole widened block.
+// Plain header values (no "=", so no encoded word) to text with AVX2 loads
+// and AVX-512 BW widening: 32 bytes a block. A block compares every byte
+// with "=" and tests its high bit; an all-ASCII block is widened to UTF-16
+// with VPMOVZXBW and stored whole; a block with a high byte has its ASCII
+// front kept, then the UTF-8 sequences from there are decoded one by one
+// until ASCII comes again, and the next block starts behind them. UTF-8
+// never gives more UTF-16 units than it has bytes, so the output (sized for
+// the input once, truncated at the end) always has room for a whole widened
+// block. The last, shorter block is the value's last 32 bytes again when
+// they are ASCII, else a masked load and store, which matters for values of
+// a few dozen bytes: no byte loop at the end. Before the output is
+// allocated the first 64 bytes are looked at for an "=", where most values
+// with words have their first.
 //
 // Anything that the caller's general path treats specially makes this one
 // give up: an "=", a malformed sequence (QString::fromUtf8 would put
@@ -95,26 +98,57 @@ TARSIN_TARGET_AVX512BW bool plainValueToTextAvx512(QByteArrayView src, QString *
         return false;
 
     QString out(src.size(), Qt::Uninitialized);
-    char16_t *const outBegin = reinterpret_cast<char16_t *>(out.data());
+    // Not shared: the pointer may be written without a detach test.
+    char16_t *const outBegin = const_cast<char16_t *>(reinterpret_cast<const char16_t *>(out.constData()));
     char16_t *d = outBegin;
-    while (p != end) {
-        const qsizetype left = end - p;
-        const __mmask64 valid = lowBits(left);
-        const __m512i v = _mm512_maskz_loadu_epi8(valid, p);
-        if (_mm512_mask_cmpeq_epi8_mask(valid, v, equals))
+    const __m256i equals32 = _mm256_set1_epi8('=');
+    // Whole 32-byte blocks: plain loads, and a whole widened block stored
+    // (d + 32 stays within the output, as d - outBegin <= p - begin).
+    while (end - p >= 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, equals32)))
             return false;
-        const __mmask64 high = _mm512_movepi8_mask(v); // zero beyond valid
-        // The ASCII front (all of the block without high bytes).
-        const qsizetype ascii = high ? qsizetype(_tzcnt_u64(high)) : qMin<qsizetype>(left, 64);
-        const __mmask64 store = lowBits(ascii);
-        _mm512_mask_storeu_epi16(d, __mmask32(store), _mm512_cvtepu8_epi16(_mm512_castsi512_si256(v)));
-        if (ascii > 32) {
-            _mm512_mask_storeu_epi16(d + 32, __mmask32(store >> 32),
-                                     _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(v, 1)));
+        const quint32 high = quint32(_mm256_movemask_epi8(v));
+        _mm512_storeu_si512(d, _mm512_cvtepu8_epi16(v));
+        if (!high) {
+            p += 32;
+            d += 32;
+            continue;
         }
+        const unsigned ascii = _tzcnt_u32(high);
         p += ascii;
         d += ascii;
         // The non-ASCII characters that follow, up to the next ASCII byte.
+        while (p != end && *p >= 0x80) {
+            if (!decodeSequence(p, end, d))
+                return false;
+        }
+    }
+    // The rest, shorter than a block: when the last 32 bytes of the value
+    // are all ASCII, one plain load of them, and their widened form stored
+    // over output that bytes already done (ASCII too, one unit each) gave.
+    if (p != end && end - reinterpret_cast<const uchar *>(src.data()) >= 32) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(end - 32));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, equals32)))
+            return false;
+        if (!_mm256_movemask_epi8(v)) {
+            _mm512_storeu_si512(d - (32 - (end - p)), _mm512_cvtepu8_epi16(v));
+            d += end - p;
+            p = end;
+        }
+    }
+    // Else masked loads and stores.
+    while (p != end) {
+        const unsigned left = unsigned(end - p);
+        const __mmask32 valid = _bzhi_u32(~0u, left);
+        const __m256i v = _mm256_maskz_loadu_epi8(valid, p);
+        if (_mm256_mask_cmpeq_epi8_mask(valid, v, equals32))
+            return false;
+        const quint32 high = quint32(_mm256_movemask_epi8(v)); // zero beyond valid
+        const unsigned ascii = high ? _tzcnt_u32(high) : left;
+        _mm512_mask_storeu_epi16(d, _bzhi_u32(~0u, ascii), _mm512_cvtepu8_epi16(v));
+        p += ascii;
+        d += ascii;
         while (p != end && *p >= 0x80) {
             if (!decodeSequence(p, end, d))
                 return false;
