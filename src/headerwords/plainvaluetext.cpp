@@ -70,28 +70,32 @@ inline bool decodeSequence(const uchar *&p, const uchar *end, char16_t *&d)
     return true;
 }
 
+} // namespace
+
 #ifdef TARSIN_X86_KERNELS
 
-// The lowest n bits set, n up to 64.
-TARSIN_TARGET_AVX512BW inline __mmask64 lowBits(qsizetype n)
-{
-    return n >= 64 ? ~__mmask64(0) : _bzhi_u64(~quint64(0), unsigned(n));
-}
-
-TARSIN_TARGET_AVX512BW bool plainValueToTextAvx512(QByteArrayView src, QString *text)
+TARSIN_TARGET_AVX512BW bool plainValueToText(QByteArrayView src, QString *text)
 {
     const uchar *p = reinterpret_cast<const uchar *>(src.data());
     const uchar *const end = p + src.size();
-    const __m512i equals = _mm512_set1_epi8('=');
     if (p == end)
         return false; // the general path knows what the empty value gives
 
-    // The first block before the allocation: most values with words have
-    // their first "=" in it.
-    {
-        const __mmask64 valid = lowBits(end - p);
-        const __m512i v = _mm512_maskz_loadu_epi8(valid, p);
-        if (_mm512_mask_cmpeq_epi8_mask(valid, v, equals))
+    // The first 64 bytes before the allocation: most values with words
+    // have their first "=" there.
+    const __m256i equals32 = _mm256_set1_epi8('=');
+    const qsizetype size = src.size();
+    if (size >= 32) {
+        const __m256i front = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+        const __m256i next =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + qMin<qsizetype>(32, size - 32)));
+        if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(front, equals32),
+                                                 _mm256_cmpeq_epi8(next, equals32)))) {
+            return false;
+        }
+    } else {
+        const __mmask32 valid = _bzhi_u32(~0u, unsigned(size));
+        if (_mm256_mask_cmpeq_epi8_mask(valid, _mm256_maskz_loadu_epi8(valid, p), equals32))
             return false;
     }
     if (end - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
@@ -101,7 +105,6 @@ TARSIN_TARGET_AVX512BW bool plainValueToTextAvx512(QByteArrayView src, QString *
     // Not shared: the pointer may be written without a detach test.
     char16_t *const outBegin = const_cast<char16_t *>(reinterpret_cast<const char16_t *>(out.constData()));
     char16_t *d = outBegin;
-    const __m256i equals32 = _mm256_set1_epi8('=');
     // Whole 32-byte blocks: plain loads, and a whole widened block stored
     // (d + 32 stays within the output, as d - outBegin <= p - begin).
     while (end - p >= 32) {
@@ -159,9 +162,14 @@ TARSIN_TARGET_AVX512BW bool plainValueToTextAvx512(QByteArrayView src, QString *
     return true;
 }
 
-#endif
+#else
 
-} // namespace
+bool plainValueToText(QByteArrayView, QString *)
+{
+    return false;
+}
+
+#endif
 
 bool plainValueKernelAvailable()
 {
@@ -170,17 +178,6 @@ bool plainValueKernelAvailable()
         bestKernel() >= Kernel::Avx512 && kernelAvailable(Kernel::Avx512);
     return available;
 #else
-    return false;
-#endif
-}
-
-bool plainValueToText(QByteArrayView src, QString *text)
-{
-#ifdef TARSIN_X86_KERNELS
-    return plainValueToTextAvx512(src, text);
-#else
-    Q_UNUSED(src);
-    Q_UNUSED(text);
     return false;
 #endif
 }
