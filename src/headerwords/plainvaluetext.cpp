@@ -70,6 +70,28 @@ inline bool decodeSequence(const uchar *&p, const uchar *end, char16_t *&d)
     return true;
 }
 
+// Decodes the text from *p (a byte above 127) up to the next ASCII byte that
+// does not stand alone between non-ASCII characters: single blanks and
+// punctuation between words of Cyrillic or Greek are copied here rather
+// than by a block of their own. False where decodeSequence() fails or for
+// an "=".
+inline bool decodeNonAscii(const uchar *&p, const uchar *end, char16_t *&d)
+{
+    for (;;) {
+        if (!decodeSequence(p, end, d))
+            return false;
+        if (p == end)
+            return true;
+        if (*p < 0x80) {
+            if (end - p < 2 || p[1] < 0x80)
+                return true;
+            if (*p == '=')
+                return false;
+            *d++ = *p++;
+        }
+    }
+}
+
 } // namespace
 
 #ifdef TARSIN_X86_KERNELS
@@ -122,10 +144,8 @@ TARSIN_TARGET_AVX512BW bool plainValueToText(QByteArrayView src, QString *text)
         p += ascii;
         d += ascii;
         // The non-ASCII characters that follow, up to the next ASCII byte.
-        while (p != end && *p >= 0x80) {
-            if (!decodeSequence(p, end, d))
-                return false;
-        }
+        if (p != end && *p >= 0x80 && !decodeNonAscii(p, end, d))
+            return false;
     }
     // The rest, shorter than a block: when the last 32 bytes of the value
     // are all ASCII, one plain load of them, and their widened form stored
@@ -152,10 +172,8 @@ TARSIN_TARGET_AVX512BW bool plainValueToText(QByteArrayView src, QString *text)
         _mm512_mask_storeu_epi16(d, _bzhi_u32(~0u, ascii), _mm512_cvtepu8_epi16(v));
         p += ascii;
         d += ascii;
-        while (p != end && *p >= 0x80) {
-            if (!decodeSequence(p, end, d))
-                return false;
-        }
+        if (p != end && *p >= 0x80 && !decodeNonAscii(p, end, d))
+            return false;
     }
     out.truncate(d - outBegin);
     *text = std::move(out);
