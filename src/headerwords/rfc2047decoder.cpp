@@ -63,20 +63,34 @@ inline bool isHeaderSpace(uchar c)
 
 constexpr char16_t replacementCharacter = 0xFFFD;
 
-// The decoder of a word's transfer encoding: for "B" and "Q" words (nearly
-// all) the registry's decoders of "b" and "q" made on the stack, for
-// anything else one the codec makes.
+// The decoders of "B" and "Q" words (nearly all): the registry's decoders
+// of "b" and "q", made on the first word of a call and reset for each next
+// one (a decoder's construction allocates).
+struct KeptWordDecoders {
+    std::optional<Base64Decoder> base64;
+    std::optional<QuotedPrintableDecoder> q;
+};
+
+// The decoder of a word's transfer encoding: a kept one for "B" and "Q",
+// else one the codec makes.
 class WordDecoder
 {
 public:
-    explicit WordDecoder(const Codec *codec)
+    WordDecoder(const Codec *codec, KeptWordDecoders &kept)
     {
         const char *const name = codec->name();
         if (qstrcmp(name, "b") == 0) {
-            mDecoder = &mBase64.emplace(Codec::NewlineLF);
+            if (kept.base64)
+                kept.base64->reset();
+            else
+                kept.base64.emplace(Codec::NewlineLF);
+            mDecoder = &*kept.base64;
         } else if (qstrcmp(name, "q") == 0) {
-            // RFC 2047 section 4.2: "=" escapes, "_" is a space.
-            mDecoder = &mQ.emplace(Codec::NewlineLF, '=', true);
+            if (kept.q)
+                kept.q->reset();
+            else
+                kept.q.emplace(Codec::NewlineLF, '=', true); // RFC 2047 section 4.2: "=" escapes, "_" is a space
+            mDecoder = &*kept.q;
         } else {
             mOther.reset(codec->makeDecoder(Codec::NewlineLF));
             mDecoder = mOther.get();
@@ -87,8 +101,6 @@ public:
     Decoder *operator->() const { return mDecoder; }
 
 private:
-    std::optional<Base64Decoder> mBase64;
-    std::optional<QuotedPrintableDecoder> mQ;
     std::unique_ptr<Decoder> mOther;
     Decoder *mDecoder = nullptr;
 };
@@ -186,6 +198,8 @@ private:
     QByteArray mUsedUnstored; // a canonical name the cache could not store
     WarningLimiter mOwnWarnings;
     WarningLimiter &mWarnings; // mOwnWarnings or the caller's
+
+    KeptWordDecoders mWordDecoders;
 
     // Every item that is not a word of the open run ends it (endWordRun)
     // before it reaches the output.
@@ -396,7 +410,7 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
     run.converter = converter;
     run.runLocal = local;
 
-    const WordDecoder decoder(codec);
+    const WordDecoder decoder(codec, mWordDecoders);
     const qsizetype textSize = textEnd - textBegin;
     const qsizetype bound =
         qMax<qsizetype>(codec->maxDecodedSizeFor(textSize, Codec::NewlineLF), 0);
