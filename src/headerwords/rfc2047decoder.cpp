@@ -63,6 +63,32 @@ inline bool isHeaderSpace(uchar c)
 
 constexpr char16_t replacementCharacter = 0xFFFD;
 
+// The codecs of "B" and "Q" words (nearly all), found once.
+const Codec *bCodec()
+{
+    static const Codec *const codec = findCodec("b");
+    return codec;
+}
+
+const Codec *qCodec()
+{
+    static const Codec *const codec = findCodec("q");
+    return codec;
+}
+
+// The codec a word's encoding field names, or null.
+const Codec *wordCodec(QByteArrayView encoding)
+{
+    if (encoding.size() == 1) {
+        const char letter = char(encoding[0] | 0x20);
+        if (letter == 'b')
+            return bCodec();
+        if (letter == 'q')
+            return qCodec();
+    }
+    return findCodec(encoding);
+}
+
 // The decoders of "B" and "Q" words (nearly all): the registry's decoders
 // of "b" and "q", made on the first word of a call and reset for each next
 // one (a decoder's construction allocates).
@@ -78,14 +104,13 @@ class WordDecoder
 public:
     WordDecoder(const Codec *codec, KeptWordDecoders &kept)
     {
-        const char *const name = codec->name();
-        if (qstrcmp(name, "b") == 0) {
+        if (codec == bCodec()) {
             if (kept.base64)
                 kept.base64->reset();
             else
                 kept.base64.emplace(Codec::NewlineLF);
             mDecoder = &*kept.base64;
-        } else if (qstrcmp(name, "q") == 0) {
+        } else if (codec == qCodec()) {
             if (kept.q)
                 kept.q->reset();
             else
@@ -200,6 +225,11 @@ private:
     WarningLimiter &mWarnings; // mOwnWarnings or the caller's
 
     KeptWordDecoders mWordDecoders;
+
+    // The latest look-up of a kept converter and the name it was for (a
+    // view of the input or of the default charset).
+    CharsetDecoder *mLastKept = nullptr;
+    QByteArrayView mLastKeptCharset;
 
     // Every item that is not a word of the open run ends it (endWordRun)
     // before it reaches the output.
@@ -373,7 +403,7 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
     }
 
     const QByteArrayView encoding(encodingBegin, encodingEnd - encodingBegin);
-    const Codec *const codec = findCodec(encoding);
+    const Codec *const codec = wordCodec(encoding);
     if (!codec) {
         if (mWarnings.admit(unknownCodec))
             warnUnknownCodec(encoding);
@@ -451,11 +481,20 @@ void HeaderValueDecoder::endWordRun()
 CharsetDecoder *HeaderValueDecoder::converterFor(QByteArrayView charset, int *local)
 {
     if (mPath == Rfc2047DecodePath::Fast) {
+        // The words of a value mostly name one charset: the latest look-up
+        // answers again without a new one (so it stays valid).
+        if (mLastKept && charset == mLastKeptCharset) {
+            *local = -1;
+            return mLastKept;
+        }
         if (CharsetDecoder *const kept = threadCharsetDecoder(charset)) {
+            mLastKept = kept;
+            mLastKeptCharset = charset;
             *local = -1;
             return kept;
         }
     }
+    mLastKept = nullptr; // a local converter is no look-up, but keep it simple
     *local = mRun->nextLocal();
     std::optional<CharsetDecoder> &slot = mRun->locals[*local];
     slot.emplace();
