@@ -73,8 +73,9 @@ inline bool decodeSequence(const uchar *&p, const uchar *end, char16_t *&d)
 // Decodes the text from *p (a byte above 127) up to the next ASCII byte that
 // does not stand alone between non-ASCII characters: single blanks and
 // punctuation between words of Cyrillic or Greek are copied here rather
-// than by a block of their own. False where decodeSequence() fails or for
-// an "=".
+// than by a block of their own. False where decodeSequence() fails or,
+// with FindEquals, for an "=".
+template<bool FindEquals>
 inline bool decodeNonAscii(const uchar *&p, const uchar *end, char16_t *&d)
 {
     for (;;) {
@@ -85,7 +86,7 @@ inline bool decodeNonAscii(const uchar *&p, const uchar *end, char16_t *&d)
         if (*p < 0x80) {
             if (end - p < 2 || p[1] < 0x80)
                 return true;
-            if (*p == '=')
+            if (FindEquals && *p == '=')
                 return false;
             *d++ = *p++;
         }
@@ -96,29 +97,35 @@ inline bool decodeNonAscii(const uchar *&p, const uchar *end, char16_t *&d)
 
 #ifdef TARSIN_X86_KERNELS
 
-TARSIN_TARGET_AVX512BW bool plainValueToText(QByteArrayView src, QString *text)
+namespace {
+
+// With FindEquals false, "=" is text like any other byte.
+template<bool FindEquals>
+TARSIN_TARGET_AVX512BW bool utf8ToText(QByteArrayView src, QString *text)
 {
     const uchar *p = reinterpret_cast<const uchar *>(src.data());
     const uchar *const end = p + src.size();
     if (p == end)
         return false; // the general path knows what the empty value gives
 
-    // The first 64 bytes before the allocation: most values with words
-    // have their first "=" there.
     const __m256i equals32 = _mm256_set1_epi8('=');
-    const qsizetype size = src.size();
-    if (size >= 32) {
-        const __m256i front = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
-        const __m256i next =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + qMin<qsizetype>(32, size - 32)));
-        if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(front, equals32),
-                                                 _mm256_cmpeq_epi8(next, equals32)))) {
-            return false;
+    if constexpr (FindEquals) {
+        // The first 64 bytes before the allocation: most values with words
+        // have their first "=" there.
+        const qsizetype size = src.size();
+        if (size >= 32) {
+            const __m256i front = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+            const __m256i next =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p + qMin<qsizetype>(32, size - 32)));
+            if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(front, equals32),
+                                                     _mm256_cmpeq_epi8(next, equals32)))) {
+                return false;
+            }
+        } else {
+            const __mmask32 valid = _bzhi_u32(~0u, unsigned(size));
+            if (_mm256_mask_cmpeq_epi8_mask(valid, _mm256_maskz_loadu_epi8(valid, p), equals32))
+                return false;
         }
-    } else {
-        const __mmask32 valid = _bzhi_u32(~0u, unsigned(size));
-        if (_mm256_mask_cmpeq_epi8_mask(valid, _mm256_maskz_loadu_epi8(valid, p), equals32))
-            return false;
     }
     if (end - p >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
         return false;
@@ -131,7 +138,7 @@ TARSIN_TARGET_AVX512BW bool plainValueToText(QByteArrayView src, QString *text)
     // (d + 32 stays within the output, as d - outBegin <= p - begin).
     while (end - p >= 32) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, equals32)))
+        if (FindEquals && _mm256_movemask_epi8(_mm256_cmpeq_epi8(v, equals32)))
             return false;
         const quint32 high = quint32(_mm256_movemask_epi8(v));
         _mm512_storeu_si512(d, _mm512_cvtepu8_epi16(v));
@@ -144,7 +151,7 @@ TARSIN_TARGET_AVX512BW bool plainValueToText(QByteArrayView src, QString *text)
         p += ascii;
         d += ascii;
         // The non-ASCII characters that follow, up to the next ASCII byte.
-        if (p != end && *p >= 0x80 && !decodeNonAscii(p, end, d))
+        if (p != end && *p >= 0x80 && !decodeNonAscii<FindEquals>(p, end, d))
             return false;
     }
     // The rest, shorter than a block: when the last 32 bytes of the value
@@ -152,7 +159,7 @@ TARSIN_TARGET_AVX512BW bool plainValueToText(QByteArrayView src, QString *text)
     // over output that bytes already done (ASCII too, one unit each) gave.
     if (p != end && end - reinterpret_cast<const uchar *>(src.data()) >= 32) {
         const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(end - 32));
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, equals32)))
+        if (FindEquals && _mm256_movemask_epi8(_mm256_cmpeq_epi8(v, equals32)))
             return false;
         if (!_mm256_movemask_epi8(v)) {
             _mm512_storeu_si512(d - (32 - (end - p)), _mm512_cvtepu8_epi16(v));
@@ -165,14 +172,14 @@ TARSIN_TARGET_AVX512BW bool plainValueToText(QByteArrayView src, QString *text)
         const unsigned left = unsigned(end - p);
         const __mmask32 valid = _bzhi_u32(~0u, left);
         const __m256i v = _mm256_maskz_loadu_epi8(valid, p);
-        if (_mm256_mask_cmpeq_epi8_mask(valid, v, equals32))
+        if (FindEquals && _mm256_mask_cmpeq_epi8_mask(valid, v, equals32))
             return false;
         const quint32 high = quint32(_mm256_movemask_epi8(v)); // zero beyond valid
         const unsigned ascii = high ? _tzcnt_u32(high) : left;
         _mm512_mask_storeu_epi16(d, _bzhi_u32(~0u, ascii), _mm512_cvtepu8_epi16(v));
         p += ascii;
         d += ascii;
-        if (p != end && *p >= 0x80 && !decodeNonAscii(p, end, d))
+        if (p != end && *p >= 0x80 && !decodeNonAscii<FindEquals>(p, end, d))
             return false;
     }
     out.truncate(d - outBegin);
@@ -180,9 +187,26 @@ TARSIN_TARGET_AVX512BW bool plainValueToText(QByteArrayView src, QString *text)
     return true;
 }
 
+} // namespace
+
+TARSIN_TARGET_AVX512BW bool plainValueToText(QByteArrayView src, QString *text)
+{
+    return utf8ToText<true>(src, text);
+}
+
+TARSIN_TARGET_AVX512BW bool cleanUtf8ToText(QByteArrayView src, QString *text)
+{
+    return utf8ToText<false>(src, text);
+}
+
 #else
 
 bool plainValueToText(QByteArrayView, QString *)
+{
+    return false;
+}
+
+bool cleanUtf8ToText(QByteArrayView, QString *)
 {
     return false;
 }

@@ -21,6 +21,11 @@ bool plainValueKernelAvailable();
 // plainValueKernelAvailable().
 bool plainValueToText(QByteArrayView src, QString *text);
 
+// The same for any bytes, "=" included: QString::fromUtf8(src) for clean
+// UTF-8 (as above: well-formed, no byte-order mark at the start, no U+FFFD,
+// no noncharacter), else false.
+bool cleanUtf8ToText(QByteArrayView src, QString *text);
+
 } // namespace Tarsin
 
 #endif

@@ -569,6 +569,13 @@ void HeaderValueDecoder::ensureRoom(qsizetype size)
 
 QString HeaderValueDecoder::finalText(QByteArrayView bytes)
 {
+    // Clean UTF-8 (no U+FFFD, no byte-order mark to decide about) in one
+    // pass where the processor allows.
+    if (mPath == Rfc2047DecodePath::Fast && plainValueKernelAvailable()) {
+        QString text;
+        if (cleanUtf8ToText(bytes, &text))
+            return text;
+    }
     // A byte-order mark at the start of the value is not text (the text
     // form, converted to UTF-8 for decoding, drops a leading U+FEFF alike);
     // U+FEFF that a word starts with is a character of the text.
