@@ -189,7 +189,8 @@ public:
     {
     }
 
-    QString run();
+    // contents: on the fast path, the value's scan for "=" (scanForByte).
+    QString run(ByteScan contents);
 
     // The used-charset result: a canonical name or empty.
     QByteArrayView usedCharset() const { return mUsed; }
@@ -242,19 +243,15 @@ private:
     const char *mCloseFound = nullptr;
 };
 
-QString HeaderValueDecoder::run()
+QString HeaderValueDecoder::run(ByteScan contents)
 {
     if (mBegin == mEnd)
         return QString();
-    if (mPath == Rfc2047DecodePath::Fast) {
-        // One pass for an "=" that might start a word and for high bytes.
-        const ByteScan contents = scanForByte(mBegin, mEnd, '=');
-        if (!contents.found) {
-            // No word can start: the output is the input. ASCII cannot
-            // convert to U+FFFD, so the test for it is left out.
-            const QByteArrayView input(mBegin, mEnd - mBegin);
-            return contents.highBytes ? finalText(input) : QString::fromLatin1(input);
-        }
+    if (mPath == Rfc2047DecodePath::Fast && !contents.found) {
+        // No word can start: the output is the input. ASCII cannot convert
+        // to U+FFFD, so the test for it is left out.
+        const QByteArrayView input(mBegin, mEnd - mBegin);
+        return contents.highBytes ? finalText(input) : QString::fromLatin1(input);
     }
     mOut.reserve((mEnd - mBegin) + (mEnd - mBegin) / 2 + 16);
     WordRun run;
@@ -601,11 +598,12 @@ QString decodeRFC2047StringWithPath(Rfc2047DecodePath path, QByteArrayView src,
 {
     if (usedCharset)
         usedCharset->clear();
+    ByteScan contents;
     if (path == Rfc2047DecodePath::Fast) {
         // Most header values hold no encoded word; without an "=" none can
         // start, and clean text goes straight out, as QString::fromUtf8 would
         // give it, without setting up a decoder.
-        const ByteScan contents = scanForByte(src.data(), src.data() + src.size(), '=');
+        contents = scanForByte(src.data(), src.data() + src.size(), '=');
         if (!contents.found) {
             // ASCII cannot convert to U+FFFD, so the test for it is left out.
             if (!contents.highBytes)
@@ -616,7 +614,7 @@ QString decodeRFC2047StringWithPath(Rfc2047DecodePath path, QByteArrayView src,
         }
     }
     HeaderValueDecoder decoder(path, src, usedCharset, defaultCharset, option, warnings);
-    QString text = decoder.run();
+    QString text = decoder.run(contents);
     if (usedCharset && !decoder.usedCharset().isEmpty())
         *usedCharset = decoder.usedCharset().toByteArray(); // a copy of its own
     return text;
