@@ -323,7 +323,7 @@ Sie scheint keine tatsächliche E-Mail-Adresse zu enthalten, also etwas der Form
     </message>
     <message>
         <source>Compares the addresses of two header values, exactly. Prints &quot;same&quot; or &quot;different&quot;; exit status 1 when different. With no arguments, reads the two values from the first two lines of standard input.</source>
-        <translation>Vergleicht die Adressen zweier Kopfzeilenwerte genau. Gibt „gleich“ oder „verschieden“ aus; Rückgabewert 1, wenn sie verschieden sind. Ohne Argumente werden die beiden Werte aus den ersten beiden Zeilen der Standardeingabe gelesen.</translation>
+        <translation>Vergleicht die Adressen zweier Kopfzeilenwerte genau. Gibt „same“ oder „different“ aus; Rückgabewert 1, wenn sie verschieden sind. Ohne Argumente werden die beiden Werte aus den ersten beiden Zeilen der Standardeingabe gelesen.</translation>
     </message>
     <message>
         <source>The names must be equal too.</source>
@@ -674,10 +674,6 @@ the words used (&quot;-&quot; for none) and a tab.</source>
         <translation>Dekodiert die kodierten Wörter nach RFC 2047 in jedem TEXT oder in jeder Zeile der Standardeingabe
 und gibt den Text in UTF-8 aus. Mit --show-charset beginnt jede Zeile mit dem Zeichensatz,
 den die Wörter benutzten („-“ für keinen), und einem Tabulator.</translation>
-    </message>
-    <message>
-        <source>Charset for words whose own charset is unknown (default UTF-8).</source>
-        <translation>Zeichensatz für Wörter, deren eigener Zeichensatz unbekannt ist (Vorgabe UTF-8).</translation>
     </message>
     <message>
         <source>Convert every word with the default charset, whatever it names.</source>
@@ -1318,6 +1314,155 @@ U+FFFD.</translation>
     <message>
         <source>print one JSON line per message of mail archives</source>
         <translation>eine JSON-Zeile je Nachricht von Mail-Archiven ausgeben</translation>
+    </message>
+    <message>
+        <source>Charset for words whose own charset is unknown (default UTF-8), and for raw 8-bit text that is not UTF-8 (default: detected, else windows-1252).</source>
+        <translation>Zeichensatz für Wörter, deren eigener Zeichensatz unbekannt ist (Vorgabe UTF-8), und für rohen 8-Bit-Text, der kein UTF-8 ist (Vorgabe: der erkannte, sonst windows-1252).</translation>
+    </message>
+    <message>
+        <source>The message (default: standard input).</source>
+        <translation>Die Nachricht (sonst die Standardeingabe).</translation>
+    </message>
+    <message>
+        <source>Prints one line per entity of the message in FILE, in the order of a depth-first
+walk (a message/rfc822 part, then the message it holds, then that message&apos;s
+parts). Each line has eight fields separated by tabs: the path (&quot;0&quot; is the
+message, &quot;2.1&quot; the first part of part 2), the content type, the charset declared
+and the one used to read the text (&quot;-&quot; for none), the transfer encoding, the
+decoded size in bytes, the file name and the problems found (&quot;-&quot; for none).
+With --json the output is one JSON object: &quot;parts&quot;, an array of objects with the
+keys path, depth, type, declaredCharset, charset, charsetReason, transferEncoding,
+size, disposition, fileName (null when none) and problems (an array of objects
+with kind, offset and detail), and &quot;problems&quot;, those of the message as a whole.</source>
+        <translation>Gibt eine Zeile je Teil der Nachricht in FILE aus, in der Reihenfolge einer Tiefensuche
+(ein message/rfc822-Teil, dann die Nachricht darin, dann deren Teile). Jede Zeile hat
+acht durch Tabulatoren getrennte Felder: den Pfad („0“ ist die Nachricht, „2.1“ der
+erste Teil von Teil 2), den Inhaltstyp, den angegebenen Zeichensatz und den, in dem der
+Text gelesen wurde („-“ für keinen), die Transferkodierung, die dekodierte Größe in Bytes,
+den Dateinamen und die gefundenen Probleme („-“ für keine).
+Mit --json ist die Ausgabe ein einziges JSON-Objekt: „parts“, ein Array von Objekten
+mit den Schlüsseln path, depth, type, declaredCharset, charset, charsetReason,
+transferEncoding, size, disposition, fileName (null, wenn keiner) und problems (ein
+Array von Objekten mit kind, offset und detail), und „problems“, die der Nachricht
+als Ganzes.</translation>
+    </message>
+    <message>
+        <source>Print JSON.</source>
+        <translation>Als JSON ausgeben.</translation>
+    </message>
+    <message>
+        <source>Prints the header fields of the message in FILE, one &quot;Name: text&quot; line per field
+in the order received, folded lines joined, encoded words and raw 8-bit text
+decoded to UTF-8. Address fields (From, To, Cc, ...) are shown as their mailboxes,
+&quot;Name &lt;address&gt;&quot; joined by &quot;, &quot;. With --json the output is one JSON object:
+&quot;fields&quot;, an array of objects with the keys name, value (decoded) and, for
+address fields, mailboxes (an array of objects with name and address); and
+&quot;rawCharset&quot;, the charset of raw 8-bit header bytes (empty when none).</source>
+        <translation>Gibt die Kopfzeilen der Nachricht in FILE aus, eine Zeile „Name: Text“ je Kopfzeile
+in der Reihenfolge der Nachricht, gefaltete Zeilen zusammengefügt, kodierte Wörter und
+roher 8-Bit-Text nach UTF-8 dekodiert. Adressfelder (From, To, Cc, ...) werden als ihre
+Postfächer gezeigt, „Name &lt;Adresse&gt;“, verbunden mit „, “. Mit --json ist die Ausgabe ein
+einziges JSON-Objekt: „fields“, ein Array von Objekten mit den Schlüsseln name, value
+(dekodiert) und, bei Adressfeldern, mailboxes (ein Array von Objekten mit name und
+address); und „rawCharset“, der Zeichensatz roher 8-Bit-Bytes in den Kopfzeilen (leer,
+wenn keine).</translation>
+    </message>
+    <message>
+        <source>Prints the text body of the message in FILE in UTF-8: the plain-text part, or
+the HTML part when there is no plain one (of multipart/alternative the best one
+of the kind, of other multiparts the first text part that is not an attachment).
+The text is read in its declared charset when that fits, else in the one the
+detector finds. A message without text is a failure (exit status 1).</source>
+        <translation>Gibt den Textinhalt der Nachricht in FILE in UTF-8 aus: den Nur-Text-Teil oder, wenn es
+keinen gibt, den HTML-Teil (bei multipart/alternative den besten dieser Art, bei anderen
+Multiparts den ersten Textteil, der kein Anhang ist).
+Der Text wird in seinem angegebenen Zeichensatz gelesen, wenn dieser passt, sonst in dem,
+den der Detektor findet. Eine Nachricht ohne Text ist ein Fehler (Rückgabewert 1).</translation>
+    </message>
+    <message>
+        <source>Prefer the HTML part.</source>
+        <translation>Den HTML-Teil vorziehen.</translation>
+    </message>
+    <message>
+        <source>Undo format=flowed (RFC 3676).</source>
+        <translation>format=flowed (RFC 3676) rückgängig machen.</translation>
+    </message>
+    <message>
+        <source>%1: no text part</source>
+        <translation>%1: kein Textteil</translation>
+    </message>
+    <message>
+        <source>part %1 is a %2, not a leaf; nothing to extract</source>
+        <translation>Teil %1 ist vom Typ %2, kein Blatt; nichts zu extrahieren</translation>
+    </message>
+    <message>
+        <source>%1 exists; not overwritten (use --force)</source>
+        <translation>%1 existiert bereits; nicht überschrieben (mit --force ersetzen)</translation>
+    </message>
+    <message>
+        <source>Writes the attachments of the message in FILE, decoded, to files in DIR (default:
+the current directory, created when missing), or with --part only the entity at
+PATH (a path as &apos;tarsin message tree&apos; prints it), and prints each file written.
+A file is named after the part&apos;s file name, reduced to its last path component;
+control characters and leading dots become &quot;_&quot;, names that Windows reserves
+(CON, NUL, COM1, ...) get a &quot;_&quot; in front, a part without a name is called
+part-PATH.bin, names are cut to 255 bytes of UTF-8, and names that clash get
+&quot;-1&quot;, &quot;-2&quot;, ... before the extension. An existing file is not overwritten
+(a failure, exit status 1) unless --force is given.</source>
+        <translation>Schreibt die Anhänge der Nachricht in FILE dekodiert in Dateien in DIR (Vorgabe:
+das aktuelle Verzeichnis; ein fehlendes DIR wird angelegt) oder mit --part nur den
+Teil mit dem Pfad PATH (ein Pfad, wie &apos;tarsin message tree&apos; ihn ausgibt) und gibt
+jede geschriebene Datei aus. Eine Datei wird nach dem Dateinamen des Teils benannt,
+gekürzt auf dessen letzten Pfadbestandteil; Steuerzeichen und führende Punkte werden
+zu „_“, Namen, die Windows reserviert (CON, NUL, COM1, ...), bekommen ein „_“
+vorangestellt, ein Teil ohne Namen heißt part-PATH.bin, Namen werden auf 255 Bytes
+UTF-8 gekürzt, und gleiche Namen bekommen „-1“, „-2“, ... vor der Endung. Eine
+vorhandene Datei wird nicht überschrieben (ein Fehler, Rückgabewert 1), außer mit
+--force.</translation>
+    </message>
+    <message>
+        <source>Directory to write to.</source>
+        <translation>Verzeichnis, in das geschrieben wird.</translation>
+    </message>
+    <message>
+        <source>Extract only this part.</source>
+        <translation>Nur diesen Teil extrahieren.</translation>
+    </message>
+    <message>
+        <source>Replace existing files.</source>
+        <translation>Vorhandene Dateien ersetzen.</translation>
+    </message>
+    <message>
+        <source>cannot create directory %1</source>
+        <translation>Verzeichnis %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>%1: no part %2</source>
+        <translation>%1: kein Teil %2</translation>
+    </message>
+    <message>
+        <source>list the entities of a message</source>
+        <translation>die Teile einer Nachricht auflisten</translation>
+    </message>
+    <message>
+        <source>print the decoded header fields of a message</source>
+        <translation>die dekodierten Kopfzeilen einer Nachricht ausgeben</translation>
+    </message>
+    <message>
+        <source>print the text body of a message</source>
+        <translation>den Textinhalt einer Nachricht ausgeben</translation>
+    </message>
+    <message>
+        <source>write the attachments of a message to files</source>
+        <translation>die Anhänge einer Nachricht in Dateien schreiben</translation>
+    </message>
+    <message>
+        <source>Whole MIME messages: their parts, header fields and text.</source>
+        <translation>Ganze MIME-Nachrichten: ihre Teile, Kopfzeilen und ihr Text.</translation>
+    </message>
+    <message>
+        <source>read a MIME message: its parts, headers, text and attachments</source>
+        <translation>eine MIME-Nachricht lesen: ihre Teile, Kopfzeilen, Text und Anhänge</translation>
     </message>
 </context>
 </TS>

@@ -323,7 +323,7 @@ Elle ne semble pas contenir de véritable adresse électronique, c&apos;est-à-d
     </message>
     <message>
         <source>Compares the addresses of two header values, exactly. Prints &quot;same&quot; or &quot;different&quot;; exit status 1 when different. With no arguments, reads the two values from the first two lines of standard input.</source>
-        <translation>Compare exactement les adresses de deux valeurs d’en-tête. Affiche « identiques » ou « différentes » ; code de retour 1 si elles diffèrent. Sans argument, lit les deux valeurs dans les deux premières lignes de l’entrée standard.</translation>
+        <translation>Compare exactement les adresses de deux valeurs d’en-tête. Affiche « same » ou « different » ; code de retour 1 si elles diffèrent. Sans argument, lit les deux valeurs dans les deux premières lignes de l’entrée standard.</translation>
     </message>
     <message>
         <source>The names must be equal too.</source>
@@ -674,10 +674,6 @@ the words used (&quot;-&quot; for none) and a tab.</source>
         <translation>Décode les mots encodés RFC 2047 de chaque TEXT, ou de chaque ligne de l’entrée standard,
 et affiche le texte en UTF-8. Avec --show-charset, chaque ligne commence par le jeu de
 caractères utilisé par les mots (« - » pour aucun) et une tabulation.</translation>
-    </message>
-    <message>
-        <source>Charset for words whose own charset is unknown (default UTF-8).</source>
-        <translation>Jeu de caractères des mots dont le jeu propre est inconnu (UTF-8 par défaut).</translation>
     </message>
     <message>
         <source>Convert every word with the default charset, whatever it names.</source>
@@ -1266,25 +1262,25 @@ fileName, null when absent) and problems (an array of objects with kind, path
 (null for the archive&apos;s), offset and detail). The output is UTF-8 whatever the
 mail holds: control characters are escaped and bytes that are not UTF-8 become
 U+FFFD.</source>
-        <translation>Écrit une ligne JSON par message des archives PATH, dans l&apos;ordre de l&apos;archive :
-un fichier mbox, un Maildir (cur/ puis new/, chacun dans l&apos;ordre des noms de
-fichier), un dossier de fichiers .eml (dans l&apos;ordre des noms) ou un message seul ;
-« - » lit une mbox sur l&apos;entrée standard. Une mbox est coupée aux lignes « From » au
+        <translation>Écrit une ligne JSON par message des archives PATH, dans l’ordre de l’archive :
+un fichier mbox, un Maildir (cur/ puis new/, chacun dans l’ordre des noms de
+fichier), un dossier de fichiers .eml (dans l’ordre des noms) ou un message seul ;
+« - » lit une mbox sur l’entrée standard. Une mbox est coupée aux lignes « From » au
 début ou après une ligne vide ; Content-Length est ignoré. Les archives abîmées
 sont lues, et ce qui a été réparé figure dans les problèmes du message. Chaque
 ligne est un objet aux clés : source (le fichier), offset (position en octets de
 la ligne « From » du message, 0 pour un fichier) et size (ses octets dans le
 fichier), flags (drapeaux Maildir, pour les messages Maildir seulement), messageId,
 inReplyTo et references (identifiants de message sans chevrons), date (ISO 8601
-avec le décalage de l&apos;expéditeur, -00:00 s&apos;il est inconnu, ou null) et dateRaw (le
-champ Date s&apos;il ne se lit pas, sinon null), from, sender, replyTo, to, cc et bcc
-(tableaux d&apos;objets avec name et address), subject (décodé, ou null), parts (un
-tableau d&apos;objets, un par entité dans l&apos;ordre d&apos;un parcours en profondeur, avec
+avec le décalage de l’expéditeur, -00:00 s’il est inconnu, ou null) et dateRaw (le
+champ Date s’il ne se lit pas, sinon null), from, sender, replyTo, to, cc et bcc
+(tableaux d’objets avec name et address), subject (décodé, ou null), parts (un
+tableau d’objets, un par entité dans l’ordre d’un parcours en profondeur, avec
 path, type, declaredCharset, charset (celui dans lequel le texte a été lu),
 transferEncoding, size (octets décodés), disposition et fileName, null si absents)
-et problems (un tableau d&apos;objets avec kind, path (null pour ceux de l&apos;archive),
+et problems (un tableau d’objets avec kind, path (null pour ceux de l’archive),
 offset et detail). La sortie est en UTF-8 quoi que contienne le courrier : les
-caractères de contrôle sont échappés et les octets qui ne sont pas de l&apos;UTF-8
+caractères de contrôle sont échappés et les octets qui ne sont pas de l’UTF-8
 deviennent U+FFFD.</translation>
     </message>
     <message>
@@ -1318,6 +1314,154 @@ deviennent U+FFFD.</translation>
     <message>
         <source>print one JSON line per message of mail archives</source>
         <translation>écrire une ligne JSON par message d’archives de courrier</translation>
+    </message>
+    <message>
+        <source>Charset for words whose own charset is unknown (default UTF-8), and for raw 8-bit text that is not UTF-8 (default: detected, else windows-1252).</source>
+        <translation>Jeu de caractères des mots dont le jeu propre est inconnu (UTF-8 par défaut), et du texte 8 bits brut qui n’est pas de l’UTF-8 (par défaut : celui détecté, sinon windows-1252).</translation>
+    </message>
+    <message>
+        <source>The message (default: standard input).</source>
+        <translation>Le message (par défaut, l’entrée standard).</translation>
+    </message>
+    <message>
+        <source>Prints one line per entity of the message in FILE, in the order of a depth-first
+walk (a message/rfc822 part, then the message it holds, then that message&apos;s
+parts). Each line has eight fields separated by tabs: the path (&quot;0&quot; is the
+message, &quot;2.1&quot; the first part of part 2), the content type, the charset declared
+and the one used to read the text (&quot;-&quot; for none), the transfer encoding, the
+decoded size in bytes, the file name and the problems found (&quot;-&quot; for none).
+With --json the output is one JSON object: &quot;parts&quot;, an array of objects with the
+keys path, depth, type, declaredCharset, charset, charsetReason, transferEncoding,
+size, disposition, fileName (null when none) and problems (an array of objects
+with kind, offset and detail), and &quot;problems&quot;, those of the message as a whole.</source>
+        <translation>Affiche une ligne par entité du message de FILE, dans l’ordre d’un parcours en
+profondeur (une partie message/rfc822, puis le message qu’elle contient, puis les
+parties de ce message). Chaque ligne a huit champs séparés par des tabulations : le
+chemin (« 0 » est le message, « 2.1 » la première partie de la partie 2), le type de
+contenu, le jeu de caractères déclaré et celui dans lequel le texte a été lu (« - » pour
+aucun), l’encodage de transfert, la taille décodée en octets, le nom de fichier et les
+problèmes trouvés (« - » pour aucun).
+Avec --json, la sortie est un seul objet JSON : « parts », un tableau d’objets aux clés
+path, depth, type, declaredCharset, charset, charsetReason, transferEncoding, size,
+disposition, fileName (null s’il n’y en a pas) et problems (un tableau d’objets avec
+kind, offset et detail), et « problems », ceux du message dans son ensemble.</translation>
+    </message>
+    <message>
+        <source>Print JSON.</source>
+        <translation>Afficher en JSON.</translation>
+    </message>
+    <message>
+        <source>Prints the header fields of the message in FILE, one &quot;Name: text&quot; line per field
+in the order received, folded lines joined, encoded words and raw 8-bit text
+decoded to UTF-8. Address fields (From, To, Cc, ...) are shown as their mailboxes,
+&quot;Name &lt;address&gt;&quot; joined by &quot;, &quot;. With --json the output is one JSON object:
+&quot;fields&quot;, an array of objects with the keys name, value (decoded) and, for
+address fields, mailboxes (an array of objects with name and address); and
+&quot;rawCharset&quot;, the charset of raw 8-bit header bytes (empty when none).</source>
+        <translation>Affiche les champs d’en-tête du message de FILE, une ligne « Nom: texte » par champ
+dans l’ordre de réception, lignes repliées jointes, mots encodés et texte 8 bits brut
+décodés en UTF-8. Les champs d’adresse (From, To, Cc, ...) sont affichés sous forme de
+leurs boîtes aux lettres, « nom &lt;adresse&gt; » joints par « , ». Avec --json, la sortie est
+un seul objet JSON : « fields », un tableau d’objets aux clés name, value (décodée) et,
+pour les champs d’adresse, mailboxes (un tableau d’objets avec name et address) ; et
+« rawCharset », le jeu de caractères des octets 8 bits bruts de l’en-tête (vide s’il n’y
+en a pas).</translation>
+    </message>
+    <message>
+        <source>Prints the text body of the message in FILE in UTF-8: the plain-text part, or
+the HTML part when there is no plain one (of multipart/alternative the best one
+of the kind, of other multiparts the first text part that is not an attachment).
+The text is read in its declared charset when that fits, else in the one the
+detector finds. A message without text is a failure (exit status 1).</source>
+        <translation>Affiche le corps de texte du message de FILE en UTF-8 : la partie en texte brut, ou
+la partie HTML s’il n’y en a pas (pour multipart/alternative la meilleure de ce genre,
+pour les autres multiparts la première partie texte qui n’est pas une pièce jointe).
+Le texte est lu dans son jeu de caractères déclaré quand il convient, sinon dans celui
+que trouve le détecteur. Un message sans texte est un échec (code de retour 1).</translation>
+    </message>
+    <message>
+        <source>Prefer the HTML part.</source>
+        <translation>Préférer la partie HTML.</translation>
+    </message>
+    <message>
+        <source>Undo format=flowed (RFC 3676).</source>
+        <translation>Défaire format=flowed (RFC 3676).</translation>
+    </message>
+    <message>
+        <source>%1: no text part</source>
+        <translation>%1 : aucune partie texte</translation>
+    </message>
+    <message>
+        <source>part %1 is a %2, not a leaf; nothing to extract</source>
+        <translation>la partie %1 est de type %2, pas une feuille ; rien à extraire</translation>
+    </message>
+    <message>
+        <source>%1 exists; not overwritten (use --force)</source>
+        <translation>%1 existe déjà ; pas écrasé (utilisez --force)</translation>
+    </message>
+    <message>
+        <source>Writes the attachments of the message in FILE, decoded, to files in DIR (default:
+the current directory, created when missing), or with --part only the entity at
+PATH (a path as &apos;tarsin message tree&apos; prints it), and prints each file written.
+A file is named after the part&apos;s file name, reduced to its last path component;
+control characters and leading dots become &quot;_&quot;, names that Windows reserves
+(CON, NUL, COM1, ...) get a &quot;_&quot; in front, a part without a name is called
+part-PATH.bin, names are cut to 255 bytes of UTF-8, and names that clash get
+&quot;-1&quot;, &quot;-2&quot;, ... before the extension. An existing file is not overwritten
+(a failure, exit status 1) unless --force is given.</source>
+        <translation>Écrit les pièces jointes du message de FILE, décodées, dans des fichiers de DIR (par
+défaut, le répertoire courant ; DIR est créé s’il manque), ou avec --part seulement
+l’entité de chemin PATH (un chemin tel que &apos;tarsin message tree&apos; l’affiche), et affiche
+chaque fichier écrit. Un fichier est nommé d’après le nom de fichier de la partie, réduit
+à son dernier composant de chemin ; les caractères de contrôle et les points initiaux
+deviennent « _ », les noms que Windows réserve (CON, NUL, COM1, ...) reçoivent un « _ »
+devant, une partie sans nom s’appelle part-PATH.bin, les noms sont coupés à 255 octets
+d’UTF-8, et les noms en conflit reçoivent « -1 », « -2 », ... avant l’extension. Un
+fichier existant n’est pas écrasé (un échec, code de retour 1), sauf avec --force.</translation>
+    </message>
+    <message>
+        <source>Directory to write to.</source>
+        <translation>Répertoire où écrire.</translation>
+    </message>
+    <message>
+        <source>Extract only this part.</source>
+        <translation>N’extraire que cette partie.</translation>
+    </message>
+    <message>
+        <source>Replace existing files.</source>
+        <translation>Remplacer les fichiers existants.</translation>
+    </message>
+    <message>
+        <source>cannot create directory %1</source>
+        <translation>impossible de créer le répertoire %1</translation>
+    </message>
+    <message>
+        <source>%1: no part %2</source>
+        <translation>%1 : aucune partie %2</translation>
+    </message>
+    <message>
+        <source>list the entities of a message</source>
+        <translation>lister les entités d’un message</translation>
+    </message>
+    <message>
+        <source>print the decoded header fields of a message</source>
+        <translation>afficher les champs d’en-tête décodés d’un message</translation>
+    </message>
+    <message>
+        <source>print the text body of a message</source>
+        <translation>afficher le corps de texte d’un message</translation>
+    </message>
+    <message>
+        <source>write the attachments of a message to files</source>
+        <translation>écrire les pièces jointes d’un message dans des fichiers</translation>
+    </message>
+    <message>
+        <source>Whole MIME messages: their parts, header fields and text.</source>
+        <translation>Messages MIME entiers : leurs parties, champs d’en-tête et texte.</translation>
+    </message>
+    <message>
+        <source>read a MIME message: its parts, headers, text and attachments</source>
+        <translation>lire un message MIME : ses parties, en-têtes, texte et pièces jointes</translation>
     </message>
 </context>
 </TS>

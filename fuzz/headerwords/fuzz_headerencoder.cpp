@@ -34,16 +34,67 @@ bool sameMailboxes(const QList<VelEmailAddress::Mailbox> &a, const QList<VelEmai
     return true;
 }
 
-// The address-list checks: the value reads back as the list does, and
-// outside addresses it is ASCII.
+// The text of the list outside angle brackets and comments, quotes and
+// the backslashes of quoted-pairs removed: where the reader finds the
+// display names it decodes, their parts joined (in "a=<b@c>?x" the name is
+// "a=" and "?x", read as "a=?x").
+QString phraseTexts(const QString &list)
+{
+    QString out;
+    bool quoted = false;
+    int angle = 0;
+    int comment = 0;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QChar c = list[i];
+        if (c == u'\\' && i + 1 < list.size()) {
+            if (!angle && !comment)
+                out += list[i + 1];
+            ++i;
+        } else if (c == u'"' && !comment) {
+            quoted = !quoted;
+        } else if (quoted) {
+            if (!angle)
+                out += c;
+        } else if (c == u'(') {
+            ++comment;
+        } else if (c == u')' && comment) {
+            --comment;
+        } else if (comment) {
+            continue; // dropped
+        } else if (c == u'<') {
+            angle = 1;
+        } else if (c == u'>' && angle) {
+            angle = 0;
+        } else if (!angle) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The address-list checks: the value has no line break but folds, and
+// reads back as the list does.
 void checkAddresses(const QString &list, const QByteArray &value)
 {
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        TARSIN_FUZZ_CHECK(value[i] != '\r');
+        if (value[i] == '\n')
+            TARSIN_FUZZ_CHECK(i + 1 < value.size() && (value[i + 1] == ' ' || value[i + 1] == '\t'));
+    }
+
     // Text that looks like an encoded word is decoded by the reader in the
-    // list and encoded (as text) by the encoder; Qt's converters read U+FEFF
-    // at the start of a word as a byte-order mark.
-    if (list.contains(QLatin1String("=?")) || list.contains(QChar(0xFEFF)))
+    // list and encoded (as text) by the encoder, also where it only forms in
+    // a display name; Qt's converters read U+FEFF at the start of a word as
+    // a byte-order mark.
+    if (list.contains(QLatin1String("=?")) || phraseTexts(list).contains(QLatin1String("=?"))
+        || list.contains(QChar(0xFEFF)))
         return;
-    const QList<VelEmailAddress::Mailbox> expected = VelEmailAddress::parseAddressHeader(QStringView(list));
+    QList<VelEmailAddress::Mailbox> expected = VelEmailAddress::parseAddressHeader(QStringView(list));
+    // An address that reads with a CR or LF in it has no form that a header
+    // can carry (an address is never encoded): the encoder leaves it out.
+    expected.removeIf([](const VelEmailAddress::Mailbox &m) {
+        return m.address.contains(u'\r') || m.address.contains(u'\n');
+    });
     // A bare "address" that holds a ':' and a '>' ("x:: a@b>", no address
     // at all) has no form that reads back: bare, the ':' makes a group name;
     // in angle brackets, the '>' ends it.

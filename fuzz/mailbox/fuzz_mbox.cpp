@@ -7,6 +7,7 @@
 
 #include "../fuzzsupport.h"
 
+#include "archivetesting.h"
 #include "referencesplit.h"
 
 #include <tarsin/mailbox.h>
@@ -16,33 +17,8 @@
 #include <QtCore/QStringDecoder>
 
 #include <algorithm>
-#include <cstring>
 
-namespace {
-
-class TrickleDevice : public QIODevice
-{
-public:
-    TrickleDevice(QByteArrayView data, qint64 step) : m_data(data), m_step(step) {}
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        const qint64 n = std::min<qint64>({maxSize, m_step, m_data.size() - m_pos});
-        std::memcpy(data, m_data.data() + m_pos, size_t(n));
-        m_pos += n;
-        return n;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArrayView m_data;
-    qint64 m_step;
-    qint64 m_pos = 0;
-};
-
-} // namespace
+using TarsinTest::TrickleDevice;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -98,6 +98,13 @@ TARSIN_EXPORT QByteArray encodeRFC2047Header(QStringView text, QByteArrayView he
 /// "name: members;". Comments keep their text as written, with their
 /// non-ASCII words as encoded words; a comment inside a display name or an
 /// address is written behind it. Entries that do not parse are left out.
+/// The text is unfolded first, as Tarsin::unfoldHeaderValue() unfolds it.
+/// No line break is written but those of folding: a CR or LF in a comment,
+/// escaped or not, goes into an encoded word; one in an address is written
+/// as a space where it is white space that the reader drops (around a "."
+/// or "@"), and a mailbox whose address as
+/// VelEmailAddress::parseAddressHeader() reads it holds one is left out, as
+/// no header field can carry it.
 /// A domain outside ASCII is written in its ACE form (as
 /// VelEmailAddress::toIdn() writes it). The result is ASCII except for a
 /// local part outside ASCII, which has no ASCII form: it is written as

@@ -32,6 +32,21 @@ const Codec *codecFor(const std::string &name)
 
 Codec::NewlineType newlineFor(bool crlf) { return crlf ? Codec::NewlineCRLF : Codec::NewlineLF; }
 
+// The bytes-like data run through code (QByteArrayView to QByteArray),
+// without the GIL while a large input is coded.
+template <typename Code>
+py::bytes codedBytes(const py::handle &data, Code code)
+{
+    QByteArray copy;
+    const QByteArrayView bytes = bytesView(data, "data", &copy);
+    QByteArray out;
+    {
+        MaybeReleaseGil release(bytes.size());
+        out = code(bytes);
+    }
+    return fromBytes(out);
+}
+
 class StreamEncoder
 {
 public:
@@ -43,14 +58,7 @@ public:
     }
     py::bytes feed(const py::handle &data)
     {
-        QByteArray copy;
-        const QByteArrayView chunk = bytesView(data, "data", &copy);
-        QByteArray out;
-        {
-            MaybeReleaseGil release(chunk.size());
-            out = encoder->feed(chunk);
-        }
-        return fromBytes(out);
+        return codedBytes(data, [this](QByteArrayView chunk) { return encoder->feed(chunk); });
     }
     py::bytes finish() { return fromBytes(encoder->finish()); }
 
@@ -67,14 +75,7 @@ public:
     }
     py::bytes feed(const py::handle &data)
     {
-        QByteArray copy;
-        const QByteArrayView chunk = bytesView(data, "data", &copy);
-        QByteArray out;
-        {
-            MaybeReleaseGil release(chunk.size());
-            out = decoder->feed(chunk);
-        }
-        return fromBytes(out);
+        return codedBytes(data, [this](QByteArrayView chunk) { return decoder->feed(chunk); });
     }
     py::bytes finish() { return fromBytes(decoder->finish()); }
     bool atEnd() const { return decoder->atEnd(); }
@@ -102,25 +103,15 @@ void bindCodecs(py::module_ &m)
         const Codec *codec = codecFor(name);
         if (!codec->makeEncoder())
             throw py::value_error("codec '" + name + "' cannot encode");
-        QByteArray copy;
-        const QByteArrayView bytes = bytesView(data, "data", &copy);
-        QByteArray out;
-        {
-            MaybeReleaseGil release(bytes.size());
-            out = codec->encode(bytes, newlineFor(crlf));
-        }
-        return fromBytes(out);
+        return codedBytes(data, [&](QByteArrayView bytes) {
+            return codec->encode(bytes, newlineFor(crlf));
+        });
     }, py::arg("data"), py::arg("codec"), py::arg("crlf"));
     m.def("decode", [](const py::handle &data, const std::string &name, bool crlf) {
         const Codec *codec = codecFor(name);
-        QByteArray copy;
-        const QByteArrayView bytes = bytesView(data, "data", &copy);
-        QByteArray out;
-        {
-            MaybeReleaseGil release(bytes.size());
-            out = codec->decode(bytes, newlineFor(crlf));
-        }
-        return fromBytes(out);
+        return codedBytes(data, [&](QByteArrayView bytes) {
+            return codec->decode(bytes, newlineFor(crlf));
+        });
     }, py::arg("data"), py::arg("codec"), py::arg("crlf"));
 
     py::class_<StreamEncoder>(m, "_Encoder")

@@ -97,9 +97,16 @@ inline __m128i load(const char *p)
     return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
 }
 
-// The 16-byte block x congruent to what has been read, then the rest.
-inline quint32 finishWithTables(__m128i x, const char *data, qsizetype size)
+// The 16-byte block x congruent to what has been read, then the rest:
+// whole blocks folded into x 128 bits ahead, the tail through the tables.
+__attribute__((target("pclmul"))) inline quint32 finish(__m128i x, const char *data, qsizetype size)
 {
+    const __m128i k128 = constants128(fold128);
+    while (size >= 16) {
+        x = _mm_xor_si128(fold(x, k128), load(data));
+        data += 16;
+        size -= 16;
+    }
     char last[16];
     _mm_storeu_si128(reinterpret_cast<__m128i *>(last), x);
     return crc32RegisterTables(crc32RegisterTables(0, last, 16), data, size);
@@ -170,12 +177,7 @@ __attribute__((target("pclmul"))) quint32 registerPclmul(quint32 c, const char *
     __m128i x = _mm_xor_si128(fold(x0, k128), x1);
     x = _mm_xor_si128(fold(x, k128), x2);
     x = _mm_xor_si128(fold(x, k128), x3);
-    while (size >= 16) {
-        x = _mm_xor_si128(fold(x, k128), load(data));
-        data += 16;
-        size -= 16;
-    }
-    return finishWithTables(x, data, size);
+    return finish(x, data, size);
 }
 
 TARSIN_TARGET_VPCLMUL256 quint32 registerVpclmul256(quint32 c, const char *data, qsizetype size)
@@ -210,13 +212,7 @@ TARSIN_TARGET_VPCLMUL256 quint32 registerVpclmul256(quint32 c, const char *data,
     // The two blocks of x onto its last one.
     __m128i last = _mm256_extracti128_si256(x, 1);
     last = _mm_xor_si128(last, fold(_mm256_castsi256_si128(x), constants128(fold128)));
-    const __m128i k128 = constants128(fold128);
-    while (size >= 16) {
-        last = _mm_xor_si128(fold(last, k128), load(data));
-        data += 16;
-        size -= 16;
-    }
-    return finishWithTables(last, data, size);
+    return finish(last, data, size);
 }
 
 TARSIN_TARGET_VPCLMUL quint32 registerVpclmul512(quint32 c, const char *data, qsizetype size)
@@ -253,13 +249,7 @@ TARSIN_TARGET_VPCLMUL quint32 registerVpclmul512(quint32 c, const char *data, qs
     last = _mm_xor_si128(last, fold(_mm512_extracti32x4_epi32(x, 0), constants128(fold384)));
     last = _mm_xor_si128(last, fold(_mm512_extracti32x4_epi32(x, 1), constants128(fold256)));
     last = _mm_xor_si128(last, fold(_mm512_extracti32x4_epi32(x, 2), constants128(fold128)));
-    const __m128i k128 = constants128(fold128);
-    while (size >= 16) {
-        last = _mm_xor_si128(fold(last, k128), load(data));
-        data += 16;
-        size -= 16;
-    }
-    return finishWithTables(last, data, size);
+    return finish(last, data, size);
 }
 
 } // namespace Crc32Kernels

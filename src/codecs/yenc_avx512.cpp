@@ -55,48 +55,6 @@ inline quint32 lowBits32(unsigned n)
 
 } // namespace
 
-TARSIN_TARGET_AVX512 void decodeAvx512Vbmi2(const char *&s, const char *send, char *&d,
-                                           const char *dend)
-{
-    const __m512i equals = _mm512_set1_epi8('=');
-    const __m512i cr = _mm512_set1_epi8('\r');
-    const __m512i lf = _mm512_set1_epi8('\n');
-    const __m512i dot = _mm512_set1_epi8('.');
-    const __m512i offset = _mm512_set1_epi8(42);
-    const __m512i escapeOffset = _mm512_set1_epi8(64);
-    while (send - s > 64 && dend - d >= 64) {
-        const __m512i in = _mm512_loadu_si512(s);
-        const __m512i next = _mm512_loadu_si512(s + 1);
-        const quint64 eq = _mm512_cmpeq_epi8_mask(in, equals);
-        const quint64 newline = _mm512_cmpeq_epi8_mask(in, lf);
-        const quint64 ret = _mm512_cmpeq_epi8_mask(in, cr);
-        quint64 length = 64;
-        if ((eq | newline) != 0) {
-            const quint64 nextEq = _mm512_cmpeq_epi8_mask(next, equals);
-            const quint64 nextEnd = _mm512_cmpeq_epi8_mask(next, lf) | _mm512_cmpeq_epi8_mask(next, cr);
-            const quint64 nextDot = _mm512_cmpeq_epi8_mask(next, dot);
-            const quint64 hard = (eq & (nextEnd | nextEq)) | (newline & (nextEq | nextDot | nextEnd));
-            if (hard != 0)
-                length = quint64(_tzcnt_u64(hard));
-            // An "=" whose escaped byte lies beyond the cut waits for the byte loop.
-            if (length > 0 && (eq >> (length - 1)) & 1)
-                --length;
-            if (length == 0)
-                return;
-        }
-        const quint64 take = lowBits64(unsigned(length));
-        const quint64 keep = ~(eq | newline | ret) & take;
-        const quint64 escaped = (eq << 1) & take;
-        __m512i out = _mm512_sub_epi8(in, offset);
-        out = _mm512_mask_sub_epi8(out, escaped, out, escapeOffset);
-        _mm512_storeu_si512(d, _mm512_maskz_compress_epi8(keep, out));
-        d += _mm_popcnt_u64(keep);
-        s += length;
-        if (length < 64)
-            return;
-    }
-}
-
 // The cut of a 64-byte block that the byte loop can take whole, from the
 // masks of "=" and LF and the bytes after them; 0 when it must go first.
 TARSIN_TARGET_AVX512BW inline quint64 blockLength(__m512i next, quint64 eq, quint64 newline)
@@ -117,31 +75,55 @@ TARSIN_TARGET_AVX512BW inline quint64 blockLength(__m512i next, quint64 eq, quin
     return length;
 }
 
+// The 64-byte block at s as both decoders read it; they differ only in how
+// they pack the kept bytes.
+struct DecodedBlock {
+    __m512i bytes;  // each byte less 42, and less 64 more behind an "="
+    quint64 keep;   // the data bytes (not "=", CR or LF) in front of the cut
+    quint64 length; // the cut, blockLength()
+};
+
+TARSIN_TARGET_AVX512BW inline DecodedBlock decodeBlock(const char *s)
+{
+    const __m512i in = _mm512_loadu_si512(s);
+    const quint64 eq = _mm512_cmpeq_epi8_mask(in, _mm512_set1_epi8('='));
+    const quint64 newline = _mm512_cmpeq_epi8_mask(in, _mm512_set1_epi8('\n'));
+    const quint64 ret = _mm512_cmpeq_epi8_mask(in, _mm512_set1_epi8('\r'));
+    const quint64 length = blockLength(_mm512_loadu_si512(s + 1), eq, newline);
+    const quint64 take = lowBits64(unsigned(length));
+    const quint64 escaped = (eq << 1) & take;
+    __m512i bytes = _mm512_sub_epi8(in, _mm512_set1_epi8(42));
+    bytes = _mm512_mask_sub_epi8(bytes, escaped, bytes, _mm512_set1_epi8(64));
+    return {bytes, ~(eq | newline | ret) & take, length};
+}
+
+TARSIN_TARGET_AVX512 void decodeAvx512Vbmi2(const char *&s, const char *send, char *&d,
+                                           const char *dend)
+{
+    while (send - s > 64 && dend - d >= 64) {
+        const DecodedBlock block = decodeBlock(s);
+        if (block.length == 0)
+            return;
+        _mm512_storeu_si512(d, _mm512_maskz_compress_epi8(block.keep, block.bytes));
+        d += _mm_popcnt_u64(block.keep);
+        s += block.length;
+        if (block.length < 64)
+            return;
+    }
+}
+
 TARSIN_TARGET_AVX512BW void decodeAvx512Bw(const char *&s, const char *send, char *&d,
                                           const char *dend)
 {
-    const __m512i equals = _mm512_set1_epi8('=');
-    const __m512i cr = _mm512_set1_epi8('\r');
-    const __m512i lf = _mm512_set1_epi8('\n');
-    const __m512i offset = _mm512_set1_epi8(42);
-    const __m512i escapeOffset = _mm512_set1_epi8(64);
     // Adds 8 to the indexes of the second group of each 16-byte lane.
     const __m512i oddGroups = _mm512_set4_epi64(0x0808080808080808LL, 0, 0x0808080808080808LL, 0);
     while (send - s > 64 && dend - d >= 64) {
-        const __m512i in = _mm512_loadu_si512(s);
-        const quint64 eq = _mm512_cmpeq_epi8_mask(in, equals);
-        const quint64 newline = _mm512_cmpeq_epi8_mask(in, lf);
-        const quint64 ret = _mm512_cmpeq_epi8_mask(in, cr);
-        const quint64 length = blockLength(_mm512_loadu_si512(s + 1), eq, newline);
-        if (length == 0)
+        const DecodedBlock block = decodeBlock(s);
+        if (block.length == 0)
             return;
-        const quint64 take = lowBits64(unsigned(length));
-        const quint64 keep = ~(eq | newline | ret) & take;
-        const quint64 escaped = (eq << 1) & take;
-        __m512i out = _mm512_sub_epi8(in, offset);
-        out = _mm512_mask_sub_epi8(out, escaped, out, escapeOffset);
+        const quint64 keep = block.keep;
         if (keep == all64) {
-            _mm512_storeu_si512(d, out);
+            _mm512_storeu_si512(d, block.bytes);
             d += 64;
         } else {
             __m512i index = _mm512_set_epi64(
@@ -155,14 +137,14 @@ TARSIN_TARGET_AVX512BW void decodeAvx512Bw(const char *&s, const char *send, cha
                 qint64(qFromUnaligned<quint64>(compressTable[keep & 0xFF].data())));
             index = _mm512_add_epi8(index, oddGroups); // 0x80 stays above 0x7F
             alignas(64) quint64 packed[8];
-            _mm512_store_si512(packed, _mm512_shuffle_epi8(out, index));
+            _mm512_store_si512(packed, _mm512_shuffle_epi8(block.bytes, index));
             for (int group = 0; group < 8; ++group) {
                 std::memcpy(d, &packed[group], 8);
                 d += _mm_popcnt_u32(quint32(keep >> (8 * group)) & 0xFF);
             }
         }
-        s += length;
-        if (length < 64)
+        s += block.length;
+        if (block.length < 64)
             return;
     }
 }

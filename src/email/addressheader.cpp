@@ -52,16 +52,6 @@ QByteArray phraseText(QByteArrayView written)
     return unquoted;
 }
 
-namespace {
-
-// The display name as written made into text. Quotes and escapes go first,
-// so that a decoded word that holds a '"' or '\' stays as it decoded.
-QString readableName(QByteArrayView written)
-{
-    return Tarsin::decodeRFC2047String(phraseText(written), nullptr, QByteArrayLiteral("UTF-8"),
-                                       Tarsin::WordCharsetFirst);
-}
-
 QString readableAddress(QByteArrayView addrSpec)
 {
     QByteArray address;
@@ -93,6 +83,16 @@ QString readableAddress(QByteArrayView addrSpec)
         address += *p;
     }
     return fromIdn(Tarsin::utf8PieceToText(address)); // U+FEFF at its start is no byte-order mark
+}
+
+namespace {
+
+// The display name as written made into text. Quotes and escapes go first,
+// so that a decoded word that holds a '"' or '\' stays as it decoded.
+QString readableName(QByteArrayView written)
+{
+    return Tarsin::decodeRFC2047String(phraseText(written), nullptr, QByteArrayLiteral("UTF-8"),
+                                       Tarsin::WordCharsetFirst);
 }
 
 // The value read after its leading U+FEFF characters: the first is the text

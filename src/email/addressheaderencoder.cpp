@@ -19,6 +19,14 @@
 //   are written behind the name, those within an address behind the address:
 //   a reader joins the parts of a name around a comment, and would drop the
 //   blank between two encoded words that the comment separated.
+// - The text is unfolded first, as the reader unfolds it. A header carries
+//   no line break but those of folding: written as it stands, a CR or LF
+//   would end the header field and start another ("<a\nBcc: b@c>"), or
+//   fold. One in a comment goes into an encoded word, also where a
+//   quoted-pair escapes it (obs-qp, RFC 5322 section 4.1); one in an
+//   address is written as a space where it is white space that the reader
+//   drops (around a '.' or '@'), and where it is part of what the reader
+//   shows, the mailbox, which has no other form, is left out.
 // - Each mailbox is written as "name <address>", mailboxes joined with ", ";
 //   a missing comma between two angle addresses, or a ';' between two
 //   mailboxes, gives two mailboxes. A group is "name: members;".
@@ -31,6 +39,8 @@
 #include <tarsin/headerwords.h>
 #include <tarsin/velemailaddress.h>
 
+#include <algorithm>
+
 namespace Tarsin {
 
 namespace {
@@ -39,6 +49,26 @@ using VelEmailAddress::MailboxScanner;
 using VelEmailAddress::MailboxSpan;
 
 const QByteArray space = QByteArrayLiteral(" ");
+
+bool isLineBreak(QChar c)
+{
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+// Makes the CRs and LFs of an address spaces when it reads the same with
+// them (they are white space around a '.' or '@'); false when it does not.
+bool spaceLineBreaks(QByteArray &addrSpec)
+{
+    const auto lineBreak = [](char c) { return isLineBreak(QLatin1Char(c)); };
+    if (std::none_of(addrSpec.cbegin(), addrSpec.cend(), lineBreak))
+        return true;
+    QByteArray spaced = addrSpec;
+    std::replace_if(spaced.begin(), spaced.end(), lineBreak, ' ');
+    if (VelEmailAddress::readableAddress(spaced) != VelEmailAddress::readableAddress(addrSpec))
+        return false;
+    addrSpec = spaced;
+    return true;
+}
 
 // Pieces are kept only while a later one may still be glued to them (a
 // ',' or ';' behind the last); the rest go to the value writer at once.
@@ -96,18 +126,31 @@ public:
 
     // A comment: "(", its text, ")". The text between parentheses and
     // quoted-pairs goes through the phrase rules word by word; those stay
-    // plain, so that the comment's nesting survives.
+    // plain, so that the comment's nesting survives. A quoted-pair of a CR
+    // or LF is the character alone, in the text around it, so that it goes
+    // into an encoded word with the word it is part of (an encoded word next
+    // to ctext would not read as one, RFC 2047 section 5 (2)).
     void appendComment(QStringView text, const QByteArray &whitespace)
     {
         appendPlain(whitespace, QByteArrayLiteral("("));
         qsizetype stretch = 0;
+        QString unescaped; // the stretch so far when it had an escaped line break
         const auto flushStretch = [&](qsizetype upto) {
-            if (upto > stretch)
-                appendHeaderText(mPieces, text.sliced(stretch, upto - stretch), QByteArray(), false);
+            const QStringView rest = text.sliced(stretch, upto - stretch);
+            if (!unescaped.isEmpty()) {
+                unescaped += rest;
+                appendHeaderText(mPieces, unescaped, QByteArray(), false);
+                unescaped.clear();
+            } else if (!rest.isEmpty()) {
+                appendHeaderText(mPieces, rest, QByteArray(), false);
+            }
         };
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text[i];
-            if (c == QLatin1Char('\\') && i + 1 < text.size()) {
+            if (c == QLatin1Char('\\') && i + 1 < text.size() && isLineBreak(text[i + 1])) {
+                unescaped += text.sliced(stretch, i - stretch);
+                stretch = ++i; // the CR or LF, without its backslash
+            } else if (c == QLatin1Char('\\') && i + 1 < text.size()) {
                 flushStretch(i);
                 appendPlain(QByteArray(), text.sliced(i, 2).toUtf8());
                 stretch = ++i + 1;
@@ -121,11 +164,10 @@ public:
         appendPlain(QByteArray(), QByteArrayLiteral(")"));
     }
 
-    // One mailbox from its scan.
-    void appendMailbox(const MailboxScanner &scan, QByteArray whitespace)
+    // One mailbox from its scan and its parts.
+    void appendMailbox(const MailboxScanner &scan, QByteArrayView displayName,
+                       const QByteArray &addrSpec, QByteArray whitespace)
     {
-        QByteArray displayName, addrSpec, comment;
-        (void)scan.parts(displayName, addrSpec, comment);
         // Comments before the '<' go behind the name, the others behind
         // the address.
         QStringList nameComments;
@@ -177,9 +219,17 @@ private:
 
 } // namespace
 
-QByteArray encodeRFC2047AddressHeader(QStringView addresses, QByteArrayView headerName,
+QByteArray encodeRFC2047AddressHeader(QStringView text, QByteArrayView headerName,
                                       const QByteArray &charset, Codec::NewlineType newline)
 {
+    // Unfolded first, as the reader unfolds it: a line break before a
+    // blank is a fold, not part of a mailbox.
+    QString unfolded;
+    QStringView addresses = text;
+    if (text.contains(u'\n')) {
+        unfolded = unfoldHeaderValue(text);
+        addresses = unfolded;
+    }
     HeaderValueWriter out(headerName, charset, addresses, newline);
     AddressWriter writer(out);
     // What goes in front of the next mailbox or group: nothing at the
@@ -197,7 +247,11 @@ QByteArray encodeRFC2047AddressHeader(QStringView addresses, QByteArrayView head
         addresses,
         [&](QStringView entry) {
             VelEmailAddress::forEachMailboxScan(entry.toUtf8(), [&](const MailboxScanner &scan) {
-                writer.appendMailbox(scan, startItem());
+                QByteArray displayName, addrSpec, comment;
+                (void)scan.parts(displayName, addrSpec, comment);
+                if (!spaceLineBreaks(addrSpec))
+                    return; // no header can carry it
+                writer.appendMailbox(scan, displayName, addrSpec, startItem());
                 writer.flush();
                 separate = true;
                 groupEmpty = false;

@@ -55,7 +55,7 @@ SplitRest forEachListEntry(QStringView text, const std::function<bool(QStringVie
     const auto takeEntry = [&](qsizetype upto, bool endsGroup) {
         if (upto <= start)
             return true;
-        const QStringView trimmed = text.sliced(start, upto - start).trimmed();
+        const QStringView trimmed = MailboxLexer::trimmedKeepingEscapes(text.sliced(start, upto - start));
         if (trimmed.isEmpty() && (endsGroup || behindGroup))
             return true;
         return entry(trimmed);
@@ -105,7 +105,7 @@ SplitRest forEachListEntry(QStringView text, const std::function<bool(QStringVie
             // group is left to the address checks.
             if (!inGroup && !addressSeen) {
                 if (groupStart)
-                    groupStart(text.sliced(start, i - start).trimmed());
+                    groupStart(MailboxLexer::trimmedKeepingEscapes(text.sliced(start, i - start)));
                 inGroup = true;
                 behindGroup = false;
                 startEntry(i + 1);

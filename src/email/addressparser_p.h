@@ -70,6 +70,10 @@ void forEachMailboxScan(QByteArrayView entry, OnScan &&onScan)
 // white space outside quotes collapsed to one space and dropped at the ends.
 QByteArray phraseText(QByteArrayView written);
 
+// An address specification (trimmed) as parseAddressHeader() shows it: the
+// white space around its '.' and '@' dropped, the domain in Unicode.
+QString readableAddress(QByteArrayView addrSpec);
+
 // What splitAddressList left out at the end of a list.
 struct SplitRest {
     enum Reason {

@@ -134,24 +134,33 @@ MailboxScanner::State MailboxScanner::atEndOfText(State state)
     return Finished;
 }
 
+inline bool MailboxScanner::toDelimiter(quint8 stops, State state)
+{
+    for (;; ++mP) {
+        while (mP != mEnd && !stopsIn(stops, *mP))
+            ++mP;
+        if (mP == mEnd || *mP == '\0') {
+            atEndOfText(state);
+            return false;
+        }
+        if (*mP == '\\') {
+            if (!skipEscape())
+                return false;
+            continue;
+        }
+        if (*mP != '"')
+            return true;
+        if (!skipQuotedString(state))
+            return false;
+    }
+}
+
 MailboxScanner::State MailboxScanner::nameState()
 {
     for (;; ++mP) {
-        while (mP != mEnd && !stopsIn(nameStops, *mP))
-            ++mP;
-        if (mP == mEnd || *mP == '\0')
-            return atEndOfText(NameState);
+        if (!toDelimiter(nameStops, NameState))
+            return Finished;
         const char c = *mP;
-        if (c == '\\') {
-            if (!skipEscape())
-                return Finished;
-            continue;
-        }
-        if (c == '"') {
-            if (!skipQuotedString(NameState))
-                return Finished;
-            continue;
-        }
         switch (c) {
         case '(':
             flush(mP);
@@ -256,21 +265,9 @@ MailboxScanner::State MailboxScanner::commentState()
 MailboxScanner::State MailboxScanner::addressState()
 {
     for (;; ++mP) {
-        while (mP != mEnd && !stopsIn(addressStops, *mP))
-            ++mP;
-        if (mP == mEnd || *mP == '\0')
-            return atEndOfText(AddressState);
+        if (!toDelimiter(addressStops, AddressState))
+            return Finished;
         const char c = *mP;
-        if (c == '\\') {
-            if (!skipEscape())
-                return Finished;
-            continue;
-        }
-        if (c == '"') {
-            if (!skipQuotedString(AddressState))
-                return Finished;
-            continue;
-        }
         if (c == '>') {
             flush(mP);
             startRun(MailboxSpan::Name, mP + 1);
@@ -327,9 +324,20 @@ EmailParseResult MailboxScanner::parts(QByteArray &displayName, QByteArray &addr
     if (mResult != Valid)
         return mResult; // the parts as collected up to the fault, untrimmed
 
-    displayName = std::move(displayName).trimmed();
-    comment = std::move(comment).trimmed();
-    addrSpec = std::move(addrSpec).trimmed();
+    // In place: what is trimmed is only cut off.
+    const auto trim = [](QByteArray &part) {
+        const QByteArrayView kept = MailboxLexer::trimmedKeepingEscapes(QByteArrayView(part));
+        if (kept.isEmpty()) {
+            part.clear();
+            return;
+        }
+        const qsizetype front = kept.data() - part.constData();
+        part.truncate(front + kept.size());
+        part.remove(0, front);
+    };
+    trim(displayName);
+    trim(comment);
+    trim(addrSpec);
     if (!addrSpec.isEmpty())
         return Valid;
     if (mAngleSeen) {

@@ -128,6 +128,25 @@ Stop toCommentEnd(const Char *&p, const Char *end)
     return toClosing(p, end, MailboxDelimiters::Comment, 1);
 }
 
+// text trimmed as View::trimmed() trims it, but never inside a quoted-pair:
+// RFC 5322's quoted-pair escapes WSP too ("a\ "), and the escaped blank is
+// part of the text, not white space around it. Trimmed away, it would leave
+// a backslash that escapes whatever comes next (or that ends the text), and
+// the text would no longer read as it was read.
+template <typename View>
+View trimmedKeepingEscapes(View text)
+{
+    const View trimmed = text.trimmed();
+    const qsizetype size = trimmed.size();
+    if (trimmed.isEmpty() || trimmed.data() + size == text.data() + text.size())
+        return trimmed;
+    qsizetype backslashes = 0; // the backslashes that end trimmed
+    while (backslashes < size && trimmed[size - 1 - backslashes] == u'\\')
+        ++backslashes;
+    // An odd run ends in the backslash of a quoted-pair: its blank stays.
+    return backslashes % 2 ? View(trimmed.data(), size + 1) : trimmed;
+}
+
 } // namespace MailboxLexer
 
 // A stretch of the scanned text, as offsets into it.
@@ -194,6 +213,10 @@ private:
     // Steps over the quoted string that opens at p; false when the text
     // ended in it (the result then says why).
     bool skipQuotedString(State state);
+    // Moves p to the next byte of stops that is neither in a quoted-pair
+    // nor in a quoted string; false when the text ends first or an error
+    // ends it (the scan is then finished).
+    bool toDelimiter(quint8 stops, State state);
     void stopAt(const char *resume);
     void fail(EmailParseResult result);
 

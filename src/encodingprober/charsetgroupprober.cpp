@@ -75,7 +75,7 @@ ProbingState dxCharSetGroupProber::feedMembers(const char *data, unsigned int le
     for (int i = 0; i < mMemberCount; ++i) {
         if (!mIsActive[i])
             continue;
-        const ProbingState st = mMembers[i]->handleData(data, length);
+        const ProbingState st = feedMember(i, data, length);
         if (st == Detected) {
             if (decidesAtOnce(i)) {
                 mBestGuess = i;

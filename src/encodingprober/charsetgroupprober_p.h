@@ -49,6 +49,11 @@ protected:
     // decides, or -1 to wait for more data.
     virtual bool decidesAtOnce(int /*index*/) const { return true; }
     virtual int decideAfterRound() { return -1; }
+    // Passes one filtered chunk to a member (its handleData(), the default).
+    virtual ProbingState feedMember(int index, const char *data, unsigned int length)
+    {
+        return mMembers[index]->handleData(data, length);
+    }
 
 private:
     dxCharSetGroupProber(const dxCharSetGroupProber &) = delete;

@@ -265,7 +265,7 @@ void VelEncodingProber::Private::startStream()
 void VelEncodingProber::Private::feedProber(const char *p, qsizetype left)
 {
     // The probers take unsigned int lengths; blocks are far shorter.
-    static_assert(BlockSize <= qsizetype(std::numeric_limits<unsigned int>::max()));
+    static_assert(quint64(BlockSize) <= std::numeric_limits<unsigned int>::max());
     if (left <= 0)
         return;
     // The screens for isBinary() see the blocks too, so that their verdicts

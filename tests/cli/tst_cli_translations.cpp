@@ -46,7 +46,8 @@ void CliTranslationsTest::translatedOutput_data()
 
     // Answers that scripts compare stay as they are in every language:
     // encoding names, "binary", "empty", the prober's states, "same",
-    // "different", "valid".
+    // "different", "valid", the fields of "message tree" (charsets, transfer
+    // encodings, problem names) and the field names of "message headers".
     QTest::newRow("German answer") << "de_DE.UTF-8"
         << QStringList{QStringLiteral("address"), QStringLiteral("compare"), QStringLiteral("a@b.c"), QStringLiteral("a@b.c")}
         << "same";
@@ -62,6 +63,13 @@ void CliTranslationsTest::translatedOutput_data()
     QTest::newRow("French verdict, binary") << "fr_FR.UTF-8"
         << QStringList{QStringLiteral("detect"), QStringLiteral("--verbose"), QStringLiteral(TARSIN_TOOL)}
         << QStringLiteral(TARSIN_TOOL ": binary");
+    const QString latin1Header = QDir::cleanPath(QStringLiteral(TARSIN_TEST_DATA "/../../message/data/header-latin1.eml"));
+    QTest::newRow("German message tree") << "de_DE.UTF-8"
+        << QStringList{QStringLiteral("message"), QStringLiteral("tree"), latin1Header}
+        << "0\ttext/plain\tiso-8859-1\tiso-8859-1\t7bit\t5\t-\theader-charset-fallback";
+    QTest::newRow("French message headers") << "fr_FR.UTF-8"
+        << QStringList{QStringLiteral("message"), QStringLiteral("headers"), latin1Header}
+        << "From: Jürgen Müller <j@example.de>";
     // Sentences are translated: the tool's help and errors (the first line
     // of standard output, or else of standard error).
     QTest::newRow("French help") << "fr_FR.UTF-8" << QStringList{QStringLiteral("help"), QStringLiteral("header")}
@@ -77,6 +85,20 @@ void CliTranslationsTest::translatedOutput_data()
         << QStringList{QStringLiteral("message"), QStringLiteral("index"), QStringLiteral("--jobs"),
                        QStringLiteral("0"), QStringLiteral("x")}
         << "tarsin: --jobs prend un nombre de 1 à 1024, pas « 0 » (voir 'tarsin message index --help')";
+    QTest::newRow("German help, message") << "de_DE.UTF-8" << QStringList{QStringLiteral("help"), QStringLiteral("message")}
+        << "Ganze MIME-Nachrichten: ihre Teile, Kopfzeilen und ihr Text.";
+    QTest::newRow("French help, message text") << "fr_FR.UTF-8"
+        << QStringList{QStringLiteral("help"), QStringLiteral("message"), QStringLiteral("text")}
+        << "Affiche le corps de texte du message de FILE en UTF-8 : la partie en texte brut, ou";
+    QTest::newRow("German error, message extract --dir") << "de_DE.UTF-8"
+        << QStringList{QStringLiteral("message"), QStringLiteral("extract"), QStringLiteral("--dir"),
+                       QStringLiteral("/dev/null/x"), QStringLiteral("/dev/null")}
+        << "tarsin: Verzeichnis /dev/null/x kann nicht angelegt werden";
+    QTest::newRow("French error, message extract --part") << "fr_FR.UTF-8"
+        << QStringList{QStringLiteral("message"), QStringLiteral("extract"), QStringLiteral("--dir"),
+                       QDir::tempPath(), QStringLiteral("--part"), QStringLiteral("7"),
+                       QStringLiteral("/dev/null")}
+        << "tarsin: /dev/null : aucune partie 7";
     QTest::newRow("German help, parameters") << "de_DE.UTF-8" << QStringList{QStringLiteral("help"), QStringLiteral("params")}
         << "Parameter von MIME-Kopfzeilen: Werte von Content-Type und Content-Disposition (RFC 2045, RFC 2231).";
     QTest::newRow("French yEnc error") << "fr_FR.UTF-8" << QStringList{QStringLiteral("encode"), QStringLiteral("x-yencode")}

@@ -97,6 +97,9 @@ void tst_AddressHeader::parse_data()
         << QByteArray("Joe\r\n Bloggs <joe@x.org>,\r\n\t=?utf-8?q?Ann?=\n <ann@y.org>")
         << QStringList{"Joe Bloggs|joe@x.org", "Ann|ann@y.org"};
 
+    QTest::newRow("escaped blank at the end of a part kept")
+        << QByteArray("<a\\ >, Ann\\  <b@x.org>, c\\ (x) <c@x.org>, G\\\t: d\\\t\t;")
+        << QStringList{"|a\\ ", "Ann |b@x.org", "c |c@x.org", "|d\\\t"};
     // Groups give their members
     QTest::newRow("empty group") << QByteArray("undisclosed-recipients: ;") << QStringList();
     QTest::newRow("group among addresses")

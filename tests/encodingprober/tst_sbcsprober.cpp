@@ -72,6 +72,8 @@ private Q_SLOTS:
     void excludedKeepsCountingUntilReset();
     void countsMatchPlainLoop_data();
     void countsMatchPlainLoop();
+    void chunkCountsMatchByteLoop_data() { countsMatchPlainLoop_data(); }
+    void chunkCountsMatchByteLoop();
 };
 
 void tst_SbcsProber::modelOnText_data()
@@ -306,6 +308,45 @@ void tst_SbcsProber::countsMatchPlainLoop()
                 QVERIFY2(prober.frequentChars() == expected.frequent, where);
                 if (data.size() > 20000)
                     break;
+            }
+        }
+    }
+}
+
+// The counts that the single-byte group makes once per chunk for all models
+// (SingleByteChunkCounts, blocks of 4095 bytes, so that the long rows span
+// many) give every model the counts, cost and state of its byte loop, whole
+// and in pieces of 1 to 7 bytes (a pair may span two).
+void tst_SbcsProber::chunkCountsMatchByteLoop()
+{
+    QFETCH(QByteArray, data);
+
+    SingleByteChunkCounts chunkCounts;
+    for (const SingleByteModelEntry &entry : singleByteModels) {
+        for (bool reversed : {false, true}) {
+            for (int piece : {0, 1, 2, 3, 5, 7}) {
+                if (data.size() > 20000 && piece != 0)
+                    break;
+                dxSingleByteCharSetProber prober(entry.model, reversed);
+                dxSingleByteCharSetProber counted(entry.model, reversed);
+                const int step = piece == 0 ? int(data.size()) : piece;
+                for (int at = 0; at < data.size(); at += step) {
+                    const int n = int(qMin<qsizetype>(step, data.size() - at));
+                    prober.handleData(data.constData() + at, n);
+                    chunkCounts.count(reinterpret_cast<const unsigned char *>(data.constData()) + at,
+                                      n);
+                    counted.handleCounts(chunkCounts);
+                }
+                const QByteArray where = QByteArray(entry.model->name)
+                    + (reversed ? " reversed" : "") + " piece " + QByteArray::number(piece);
+                QVERIFY2(prober.totalPairs() > 0 || data.size() < 20000, where);
+                QVERIFY2(counted.totalPairs() == prober.totalPairs(), where);
+                for (int category = 0; category < 4; ++category)
+                    QVERIFY2(counted.pairCount(category) == prober.pairCount(category), where);
+                QVERIFY2(counted.totalChars() == prober.totalChars(), where);
+                QVERIFY2(counted.frequentChars() == prober.frequentChars(), where);
+                QVERIFY2(counted.cost() == prober.cost(), where);
+                QVERIFY2(counted.state() == prober.state(), where);
             }
         }
     }

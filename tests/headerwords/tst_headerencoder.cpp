@@ -245,6 +245,30 @@ void tst_HeaderEncoder::addressHeaders_data()
     QTest::newRow("empty group") << QStringLiteral("undisclosed-recipients:;")
                                  << QByteArray("undisclosed-recipients: ;")
                                  << QStringLiteral("undisclosed-recipients: ;");
+    // RFC 5322 3.2.1: a quoted-pair may escape a blank, and trimming a part
+    // keeps that blank; cut off, it would leave a backslash that escapes
+    // the '>' (or ends the value) when written back.
+    QTest::newRow("escaped blank ends the parts")
+        << QStringLiteral("<a\\ >, Ann\\  <b@x.org>, c\\ (x) <c@x.org>")
+        << QByteArray("<a\\ >, \"Ann \" <b@x.org>, \"c \" (x) <c@x.org>")
+        << QStringLiteral("<a\\ >, \"Ann \" <b@x.org>, \"c \" (x) <c@x.org>");
+    // Found by fuzz_headerencoder: the NUL ends the mailbox's bytes, so the
+    // blank before it ends the bare address, escaped by the last of an odd
+    // run of backslashes.
+    const QString escapes = QString(71, u'\\') + u')' + QString(25, u'\\') + u' ';
+    QTest::newRow("escaped blank before a NUL") << escapes + QChar(0) << escapes.toLatin1() << escapes;
+    // No line break but folds: a CR or LF would end the header field. In a
+    // comment it is encoded, escaped or not; around an address's '@' and
+    // '.' it is white space and becomes a space; an address that holds one
+    // has no form a header can carry, and is left out (a '\\' that escapes
+    // the LF at its end, as fuzz_headerencoder found, is no exception).
+    QTest::newRow("line breaks never written")
+        << QStringLiteral("<a\nBcc: evil@x.org>, a\n@b .\r\nc, x@y (c\\\nd), e\\\n(f), \"g\rh\"@i")
+        << QByteArray("a @b .  c, x@y (=?UTF-8?B?Ywpk?=)")
+        << QStringLiteral("a @b .  c, x@y (c\nd)");
+    QTest::newRow("text unfolded as the reader unfolds it")
+        << QStringLiteral("<a\n b@x.org>, c@d\r\n (e\n f)")
+        << QByteArray("<a b@x.org>, c@d (e f)") << QStringLiteral("<a b@x.org>, c@d (e f)");
     QTest::newRow("DEL in a name") << QStringLiteral("A\x7f <a@x.org>")
                                    << QByteArray("=?UTF-8?Q?A=7F?= <a@x.org>")
                                    << QStringLiteral("A\x7f <a@x.org>");
@@ -259,9 +283,13 @@ void tst_HeaderEncoder::addressHeaders()
     QCOMPARE(encoded, value);
     QCOMPARE(decodeRFC2047String(QString::fromUtf8(unfolded(encoded))), decoded);
     // Read back, the value gives the mailboxes that the text gives (with
-    // its domains as the reader shows them).
-    QCOMPARE(VelEmailAddress::parseAddressHeader(QByteArrayView(encoded)),
-             VelEmailAddress::parseAddressHeader(QStringView(addresses)));
+    // its domains as the reader shows them), but those left out for a line
+    // break in their address.
+    QList<VelEmailAddress::Mailbox> expected = VelEmailAddress::parseAddressHeader(QStringView(addresses));
+    expected.removeIf([](const VelEmailAddress::Mailbox &m) {
+        return m.address.contains(u'\r') || m.address.contains(u'\n');
+    });
+    QCOMPARE(VelEmailAddress::parseAddressHeader(QByteArrayView(encoded)), expected);
 }
 
 void tst_HeaderEncoder::folding()

@@ -3,6 +3,7 @@
 // what a broken archive gives, and that every byte of an archive belongs to
 // exactly one message (or to the skipped empty lines at its start), at any
 // chunking of the device and across the reader's own read buffer.
+#include "archivetesting.h"
 #include "referencesplit.h"
 
 #include <tarsin/mailbox.h>
@@ -12,23 +13,14 @@
 #include <QtCore/QTemporaryFile>
 #include <QtTest/QTest>
 
-#include <algorithm>
-
 using namespace Tarsin;
+using TarsinTest::readAll;
 using TarsinTest::referenceSplit;
+using TarsinTest::TrickleDevice;
 
 namespace {
 
 using Kinds = QList<int>;
-
-QList<ArchiveMessage> readAll(ArchiveReader &reader)
-{
-    QList<ArchiveMessage> messages;
-    ArchiveMessage message;
-    while (reader.readNext(&message))
-        messages.append(message);
-    return messages;
-}
 
 QList<ArchiveMessage> readBytes(const QByteArray &archive, MboxReader::Variant variant,
                                 QList<ArchiveProblem> *problems = nullptr)
@@ -50,29 +42,6 @@ Kinds kindsOf(const QList<ArchiveProblem> &problems)
         kinds.append(p.kind);
     return kinds;
 }
-
-// A device that hands out at most a few bytes per read, as a pipe may.
-class TrickleDevice : public QIODevice
-{
-public:
-    TrickleDevice(const QByteArray &data, int step) : m_data(data), m_step(step) {}
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        const qint64 n = std::min<qint64>({maxSize, qint64(m_step), m_data.size() - m_pos});
-        memcpy(data, m_data.constData() + m_pos, size_t(n));
-        m_pos += n;
-        return n;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_data;
-    int m_step;
-    qint64 m_pos = 0;
-};
 
 // Checks messages against the line-by-line reading of the same archive.
 void compareWithReference(const QByteArray &archive, const QList<ArchiveMessage> &messages,

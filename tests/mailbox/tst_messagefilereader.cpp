@@ -1,6 +1,8 @@
 // Messages in files of their own: a Maildir (cur/ before new/, each in name
 // order, tmp/ and dot files left alone, flags from the names), a folder of
 // .eml files, files one by one, and the choice of reader for a path.
+#include "archivetesting.h"
+
 #include <tarsin/mailbox.h>
 
 #include <QtCore/QDir>
@@ -9,17 +11,9 @@
 #include <QtTest/QTest>
 
 using namespace Tarsin;
+using TarsinTest::readAll;
 
 namespace {
-
-QList<ArchiveMessage> readAll(ArchiveReader &reader)
-{
-    QList<ArchiveMessage> messages;
-    ArchiveMessage message;
-    while (reader.readNext(&message))
-        messages.append(message);
-    return messages;
-}
 
 void writeFile(const QString &path, const QByteArray &contents)
 {

@@ -4,10 +4,11 @@
 #include <tarsin/headerwords.h>
 #include <tarsin/mimemessage.h>
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QRandomGenerator>
 #include <QtTest/QTest>
+
+#include "../cputime.h"
 
 using namespace Tarsin;
 
@@ -191,22 +192,19 @@ public:
     void partEnd(const MimePart &) override {}
 };
 
-// Seconds for one streaming parse of data, the best of a few runs. The
-// handler keeps nothing, so that the time is the parser's own and not that
-// of a growing tree in memory (whose cache misses are no fault of the parser).
+// The thread's CPU seconds for one streaming parse of data, the best of a
+// few runs (other programs on a loaded machine cost wall-clock time, not
+// this thread's CPU time). The handler keeps nothing, so that the time is
+// the parser's own and not that of a growing tree in memory (whose cache
+// misses are no fault of the parser).
 double parseSeconds(const QByteArray &data, const MimeParseOptions &options = {})
 {
-    double best = 1e9;
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer timer;
-        timer.start();
+    return CpuTime::best([&] {
         CountingHandler handler;
         MimeStreamParser parser(&handler, options);
         parser.feed(data);
         parser.finish();
-        best = qMin(best, double(timer.nsecsElapsed()) / 1e9);
-    }
-    return best;
+    }, 5);
 }
 
 } // namespace

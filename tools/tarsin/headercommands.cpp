@@ -101,7 +101,7 @@ int runDecode(const QStringList &args)
         "the words used (\"-\" for none) and a tab.") + u'\n' + foldedLinesNote());
     const QCommandLineOption defaultCharset(
         QStringLiteral("default-charset"),
-        Tool::tr("Charset for words whose own charset is unknown (default UTF-8), and for raw\n"
+        Tool::tr("Charset for words whose own charset is unknown (default UTF-8), and for raw "
                  "8-bit text that is not UTF-8 (default: detected, else windows-1252)."),
         QStringLiteral("NAME"), QStringLiteral("UTF-8"));
     const QCommandLineOption defaultOnly(

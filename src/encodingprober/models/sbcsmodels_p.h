@@ -51,6 +51,8 @@ constexpr int CountsCostShift = 32;
 struct SingleByteCounting {
     quint8 pairOrder[256];
     quint64 charCounts[256];
+    // Bit b of word b / 64: byte b is a frequent letter (forms pairs).
+    quint64 frequentBytes[4];
 };
 
 // For two pair orders, the bit position of the counter the pair goes to:
@@ -74,6 +76,8 @@ constexpr SingleByteCounting deriveCounting(const quint8 *charToOrder,
         counting.charCounts[b] = (order < NonCharacterOrders ? CountsCharacter : 0)
             | (order < FrequentOrders ? CountsFrequent : 0)
             | (b >= 0x80 ? quint64(highByteCosts[b - 0x80]) << CountsCostShift : 0);
+        if (order < FrequentOrders)
+            counting.frequentBytes[b / 64] |= quint64(1) << (b % 64);
     }
     return counting;
 }

@@ -67,7 +67,25 @@ ProbingState dxSBCSGroupProber::handleData(const char *data, unsigned int length
     }
     addToStreamCount(mAsciiLetters, ascii);
     addToStreamCount(mHighBytes, high);
+    mChunkCounted = false;
     return dxCharSetGroupProber::handleData(data, length);
+}
+
+ProbingState dxSBCSGroupProber::feedMember(int index, const char *data, unsigned int length)
+{
+    dxSingleByteCharSetProber *prober = mModelProbers[index];
+    if (!prober)
+        return dxCharSetGroupProber::feedMember(index, data, length);
+    // One table of pair counts per thread rather than per group: a group is
+    // made for every text, and the table is 128 KiB. A round runs on one
+    // thread from its start to its end, so no other group can replace the
+    // counts in between.
+    static thread_local SingleByteChunkCounts chunkCounts;
+    if (!mChunkCounted) {
+        chunkCounts.count(reinterpret_cast<const unsigned char *>(data), length);
+        mChunkCounted = true;
+    }
+    return prober->handleCounts(chunkCounts);
 }
 
 int dxSBCSGroupProber::preferWesternEuropean(int leader) const

@@ -99,6 +99,9 @@ public:
 protected:
     bool decidesAtOnce(int index) const override { return !mModelProbers[index]; }
     int decideAfterRound() override;
+    // The model probers count the chunk from one SingleByteChunkCounts,
+    // made when the first of them needs it.
+    ProbingState feedMember(int index, const char *data, unsigned int length) override;
 
 private:
     // For a leader of another language, the Western European member that
@@ -112,6 +115,8 @@ private:
     // Letters of the stream before filtering: ASCII ones and high bytes.
     StreamCount mAsciiLetters = 0;
     StreamCount mHighBytes = 0;
+    // Whether this thread's chunk counts hold the chunk being fed.
+    bool mChunkCounted = false;
 };
 
 } // namespace velencodingprober

@@ -17,7 +17,60 @@
 
 #include <QtCore/qglobal.h>
 
+#include <vector>
+
 namespace velencodingprober {
+
+// What the counting of every model needs from one chunk, counted once for all
+// of them: the chunk's first and last bytes and, per block of at most
+// BlockLength bytes (the blocks of the counting loop), how often each byte
+// and each two consecutive bytes occur in it. A model's counts are sums over
+// the bytes and the byte pairs of the chunk, so it adds each distinct byte
+// and pair once, times its count, to exactly the counts the byte loop gives.
+// Only the first byte, whose pair begins with the previous chunk's last byte,
+// is left to each model.
+class SingleByteChunkCounts
+{
+public:
+    static constexpr unsigned int BlockLength = (1u << PairLaneBits) - 1;
+
+    SingleByteChunkCounts();
+
+    // Counts the chunk, replacing the counts of the chunk before.
+    void count(const unsigned char *data, unsigned int length);
+
+    struct Block {
+        // The pairs of the block by their previous byte b: those of the bytes
+        // set in previousBytes (bit b % 64 of word b / 64), at
+        // [pairStarts[b], pairStarts[b + 1]) in pairs(), where pairStarts
+        // is pairStarts() + pairStartsOffset. [byteBegin, byteEnd) in bytes().
+        quint64 previousBytes[4];
+        quint32 pairStartsOffset, byteBegin, byteEnd;
+    };
+    unsigned int length() const { return mLength; }
+    unsigned char first() const { return mFirst; }
+    unsigned char last() const { return mLast; }
+    const std::vector<Block> &blocks() const { return mBlocks; }
+    // current byte << 16 | count: the pairs of the blocks but the first
+    // byte's, ordered by their previous byte within each block.
+    const quint32 *pairs() const { return mPairs.data(); }
+    const quint32 *pairStarts() const { return mPairStarts.data(); }
+    // byte << 16 | count.
+    const quint32 *bytes() const { return mBytes.data(); }
+
+private:
+    unsigned int mLength = 0;
+    unsigned char mFirst = 0;
+    unsigned char mLast = 0;
+    std::vector<Block> mBlocks;
+    std::vector<quint32> mPairs;
+    std::vector<quint32> mDistinctPairs; // previous << 8 | current, as first seen
+    std::vector<quint32> mPairStarts;    // 257 per block
+    std::vector<quint32> mBytes;
+    // Per pair (previous << 8 | current) its count in the block being
+    // counted; zero again once the block is listed.
+    std::vector<quint16> mPairTable;
+};
 
 class dxSingleByteCharSetProber : public dxCharSetProber
 {
@@ -35,6 +88,8 @@ public:
 
     const char *charSetName() override;
     ProbingState handleData(const char *data, unsigned int length) override;
+    // The same as handleData() on the chunk that counts was made of.
+    ProbingState handleCounts(const SingleByteChunkCounts &counts);
     ProbingState state() override { return mState; }
     void reset() override;
     // 0.01 before any pair; otherwise may exceed 0.99 up to just below 1.0.
@@ -54,6 +109,8 @@ public:
 
 private:
     friend struct StreamCountAccess;
+
+    ProbingState decide();
 
     const SingleByteModel *mModel;
     const SingleByteCounting *mCounting;
