@@ -115,7 +115,8 @@ void tst_Rfc2047FastPaths::everyPositionOfTheFirstScan()
 }
 
 // Values without words: every edge sequence at every position of values
-// around the 64-byte blocks of the plain-value kernel, also cut by the end,
+// around the 32-byte blocks and the 64-byte first look of the plain-value
+// kernel, also cut by the end,
 // and after a BOM; runs of multi-byte characters across block ends.
 void tst_Rfc2047FastPaths::plainValueEdges()
 {
