@@ -96,6 +96,15 @@ public:
     // of four alphabet characters to the byte step and gives the same bytes.
     bool setKernel(Kernel kernel);
 
+    // Back to the state of a new decoder (the kernel stays), for the next
+    // piece of input that stands alone, such as the next encoded word.
+    void reset()
+    {
+        mStepNo = 0;
+        mOutbits = 0;
+        mSawPadding = false;
+    }
+
 private:
     quint32 mStepNo = 0;  // position of the next alphabet character in its group, 0 to 3
     uchar mOutbits = 0;   // high bits of the next output byte

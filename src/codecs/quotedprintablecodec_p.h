@@ -110,6 +110,19 @@ public:
     // As QuotedPrintableEncoder::setKernel().
     bool setKernel(Kernel kernel);
 
+    // Back to the state of a new decoder (the kernel stays, the CR LF
+    // warning may come again), for the next piece of input that stands
+    // alone, such as the next encoded word.
+    void reset()
+    {
+        mState = State::Text;
+        mBreaker = Breaker::Nothing;
+        mBreakerByte = 0;
+        mDigitValue = 0;
+        mDigit = 0;
+        mCrlfWarned = false;
+    }
+
 private:
     // Where the decoder stands between two bytes.
     enum class State : quint8 {

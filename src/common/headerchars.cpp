@@ -4,6 +4,8 @@
 
 #include "common/headerchars_p.h"
 
+#include <cstring>
+
 namespace Tarsin {
 
 QByteArray quotedString(QByteArrayView text)
@@ -27,7 +29,10 @@ HeaderFolder::HeaderFolder(qsizetype firstColumn, bool crlf)
 
 void HeaderFolder::fold()
 {
-    mOut += mNewline;
+    const qsizetype at = mOut.size();
+    const qsizetype length = mNewline[1] ? 2 : 1;
+    mOut.resize(at + length);
+    memcpy(mOut.data() + at, mNewline, size_t(length));
     mColumn = 0;
     mLineHasText = false;
 }
@@ -41,6 +46,22 @@ void HeaderFolder::append(QByteArrayView whitespace, QByteArrayView bytes, qsize
     mOut += bytes;
     mColumn += whitespace.size() + bytes.size();
     mLineHasText = true;
+}
+
+char *HeaderFolder::appendSpace(QByteArrayView whitespace, qsizetype size)
+{
+    if (canFold(whitespace) && mColumn + whitespace.size() + size > maxLineLength)
+        fold();
+    const qsizetype at = mOut.size();
+    mOut.resize(at + whitespace.size() + size);
+    char *const d = mOut.data() + at;
+    if (whitespace.size() == 1)
+        *d = whitespace[0];
+    else if (!whitespace.isEmpty())
+        memcpy(d, whitespace.data(), size_t(whitespace.size()));
+    mColumn += whitespace.size() + size;
+    mLineHasText = true;
+    return d + whitespace.size();
 }
 
 } // namespace Tarsin

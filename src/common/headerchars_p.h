@@ -184,6 +184,9 @@ public:
     // line would then be longer than 78 characters with reserve more
     // characters that must follow on the same line.
     void append(QByteArrayView whitespace, QByteArrayView bytes, qsizetype reserve = 0);
+    // The same for size bytes (at least one) that the caller writes at the
+    // place returned, before the next call.
+    char *appendSpace(QByteArrayView whitespace, qsizetype size);
 
     const QByteArray &result() const { return mOut; }
     // Room for size bytes of output, made at once; squeeze() gives back

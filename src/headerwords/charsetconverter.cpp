@@ -8,6 +8,53 @@
 
 namespace Tarsin {
 
+namespace {
+
+// True for the encodings whose converters keep a shift state between bytes:
+// ISO-2022-JP/-KR/-CN (ICU calls them "ISO_2022,locale=..."), HZ and UTF-7.
+// (Letter case folded for ASCII only, as qstrnicmp() does.)
+bool isStatefulEncoding(QByteArrayView name)
+{
+    const auto startsWith = [name](const char *prefix) {
+        qsizetype i = 0;
+        for (; prefix[i]; ++i) {
+            if (i == name.size())
+                return false;
+            const uchar c = uchar(name[i]);
+            const uchar lower = c >= 'A' && c <= 'Z' ? uchar(c | 0x20) : c;
+            const uchar p = uchar(prefix[i]);
+            if (lower != (p >= 'A' && p <= 'Z' ? uchar(p | 0x20) : p))
+                return false;
+        }
+        return true;
+    };
+    // All of them begin with "HZ" or hold a "2" (ISO-2022) or a "7" (UTF-7);
+    // UTF-8 and ISO-8859-1, the usual ones, hold neither.
+    if (name.isEmpty())
+        return false;
+    if ((name[0] | 0x20) != 'h') {
+        bool digit = false;
+        for (const char c : name)
+            digit |= c == '2' || c == '7';
+        if (!digit)
+            return false;
+    }
+    switch (name[0] | 0x20) {
+    case 'i':
+        return startsWith("ISO-2022") || startsWith("ISO_2022") || startsWith("ISO2022");
+    case 'c':
+        return startsWith("csISO2022");
+    case 'h':
+        return startsWith("HZ");
+    case 'u':
+        return startsWith("UTF-7") || startsWith("UTF7");
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void CharsetDecoder::open(QByteArrayView charset, QStringConverter::Flags flags)
 {
     mCharset = charset.toByteArray(); // NUL-terminated, as the converter wants it
@@ -22,6 +69,7 @@ void CharsetDecoder::open(QByteArrayView charset, QStringConverter::Flags flags)
         mKind = Latin1;
     else
         mKind = Other;
+    mStateful = isStatefulEncoding(mTakenName) || isStatefulEncoding(name);
     mEntryLooked = false;
     mEntry = QByteArrayView();
 }

@@ -45,6 +45,11 @@ public:
 
     Kind kind() const { return mKind; }
 
+    // Whether the charset as taken or as Qt names it is an encoding whose
+    // converter keeps a shift state between bytes (ISO-2022-*, HZ, UTF-7);
+    // decided once per open().
+    bool isStateful() const { return mStateful; }
+
     // The name Qt gives the converter. Only for a valid converter.
     const char *name() const { return mDecoder->name(); }
 
@@ -68,6 +73,7 @@ private:
     QStringConverter::Flags mFlags;
     std::optional<QStringDecoder> mDecoder; // made in place: it stays where ICU saw it
     Kind mKind = Other;
+    bool mStateful = false;
     bool mEntryLooked = false;
     QByteArrayView mEntry;
 };

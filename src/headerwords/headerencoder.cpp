@@ -38,6 +38,7 @@
 #include <QtCore/QList>
 #include <QtCore/QStringConverter>
 
+#include <array>
 #include <cstring>
 #include <optional>
 
@@ -81,6 +82,17 @@ qsizetype qLength(QByteArrayView bytes)
         n += isPhraseSafe(uchar(c)) || c == ' ' ? 1 : 3;
     return n;
 }
+
+// The "Q" length of a byte: 1 for a phrase-safe one or the space ("_"),
+// else 3 ("=XX").
+constexpr std::array<quint8, 256> makeQLengths()
+{
+    std::array<quint8, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = isPhraseSafe(uchar(c)) || c == ' ' ? 1 : 3;
+    return t;
+}
+constexpr std::array<quint8, 256> qLengths = makeQLengths();
 
 inline qsizetype bLength(qsizetype bytes)
 {
@@ -127,7 +139,6 @@ public:
             mLabel = QByteArrayLiteral("UTF-8");
             mUtf8 = true;
         }
-        mSentinel = mEncoder->encode(QStringView(&sentinel, 1), &unrepresentable);
     }
 
     // "=?", the label, "?B?" or "?Q?" and "?=".
@@ -138,16 +149,25 @@ public:
     // earlier one stood, so the maker never guesses from where it lies).
     void beginStretch(QStringView text) { startRun(text); }
 
+    // The start of a text that one encoded word holds: its units, its
+    // bytes in the charset and how the word writes them.
+    struct Taken {
+        qsizetype units;
+        QByteArrayView bytes; // valid up to the next take()
+        bool useB;
+        qsizetype q; // the "Q" length of the bytes, when !useB
+    };
+
     // Takes the longest start of text, in whole characters, whose encoded
     // word is at most room characters long (at least one character, even if
-    // its word is longer) and returns its length; *word receives the word.
-    qsizetype take(QStringView text, qsizetype room, QByteArray *word)
+    // its word is longer).
+    Taken take(QStringView text, qsizetype room)
     {
         const qsizetype byteAt = prepare(text);
         if (mMode == Mode::Prefixes)
-            return takeByPrefixes(text, room, word);
+            return takeByPrefixes(text, room);
         if (mMode == Mode::Utf8)
-            return takeUtf8(text, byteAt, room, word);
+            return takeUtf8(text, byteAt, room);
         // Characters one at a time, their bytes' lengths summed.
         qsizetype taken = 0;
         qsizetype bytes = 0;
@@ -162,22 +182,39 @@ public:
             bytes += length;
             q += qAdd;
         }
-        *word = makeWord(QByteArrayView(mRunBytes).sliced(byteAt, bytes), q);
         remember(text, byteAt, taken, bytes);
-        return taken;
+        return chosen(taken, QByteArrayView(mRunBytes).sliced(byteAt, bytes), q);
+    }
+
+    // false when no word of at most room characters can hold all of text:
+    // its bytes alone are more than the room leaves and more than one
+    // character's (a word takes one character however long). true when
+    // that is not known without making the word.
+    bool mayTakeAll(QStringView text, qsizetype room)
+    {
+        if (!mUtf8)
+            return true;
+        const qsizetype n = mRunBytes.size() - prepare(text);
+        return n <= 4 || n <= room - overhead();
+    }
+
+    // The length of the word for what was taken.
+    qsizetype wordLength(const Taken &taken) const
+    {
+        return overhead() + (taken.useB ? bLength(taken.bytes.size()) : taken.q);
     }
 
 private:
     enum class Mode { Utf8, Stateless, Prefixes };
 
     static bool isContinuation(uchar c) { return (c & 0xC0) == 0x80; }
-    static qsizetype qAdd(uchar c) { return isPhraseSafe(c) || c == ' ' ? 1 : 3; }
+    static qsizetype qAdd(uchar c) { return qLengths[c]; }
 
     // take() in UTF-8, whose character boundaries the bytes show. Both
     // lengths grow with the bytes taken, so the longest start that fits is
     // the longer of the longest in "B" (its length is arithmetic) and the
     // longest in "Q" (counted byte by byte up to the room).
-    qsizetype takeUtf8(QStringView text, qsizetype byteAt, qsizetype room, QByteArray *word)
+    Taken takeUtf8(QStringView text, qsizetype byteAt, qsizetype room)
     {
         const auto *const p = reinterpret_cast<const uchar *>(mRunBytes.constData()) + byteAt;
         const qsizetype n = mRunBytes.size() - byteAt;
@@ -185,6 +222,16 @@ private:
         qsizetype bBytes = qMin(n, payload >= 4 ? payload / 4 * 3 : 0);
         while (bBytes > 0 && bBytes < n && isContinuation(p[bBytes]))
             --bBytes;
+        if (bBytes == n && n > 0) {
+            // The rest fits in "B" (its length is at most the payload): "Q"
+            // only where it is no longer, so its count stops once it is.
+            const qsizetype b = bLength(n);
+            qsizetype q = 0;
+            for (qsizetype i = 0; i < n && q <= b; ++i)
+                q += qAdd(p[i]);
+            remember(text, byteAt, text.size(), n);
+            return {text.size(), QByteArrayView(p, n), b < q, q};
+        }
         qsizetype q = 0;
         qsizetype qBytes = 0;
         while (qBytes < n && q + qAdd(p[qBytes]) <= payload)
@@ -206,13 +253,23 @@ private:
         }
         if (!useB)
             useB = bLength(bytes) < q;
-        *word = makeWord(QByteArrayView(p, bytes), useB ? bLength(bytes) + 1 : q);
-        // Units: one per character, two for one of four bytes (a pair).
+        // Units: one per character, two for one of four bytes (a pair); all
+        // that is left when the word takes the rest of the stretch.
         qsizetype units = 0;
-        for (qsizetype i = 0; i < bytes; ++i)
-            units += !isContinuation(p[i]) + (p[i] >= 0xF0);
+        if (bytes == n) {
+            units = text.size();
+        } else {
+            for (qsizetype i = 0; i < bytes; ++i)
+                units += !isContinuation(p[i]) + (p[i] >= 0xF0);
+        }
         remember(text, byteAt, units, bytes);
-        return units;
+        return {units, QByteArrayView(p, bytes), useB, q};
+    }
+
+    // What was taken, in "B" where that is shorter than "Q".
+    static Taken chosen(qsizetype units, QByteArrayView bytes, qsizetype q)
+    {
+        return {units, bytes, bLength(bytes.size()) < q, q};
     }
 
     void remember(QStringView text, qsizetype byteAt, qsizetype units, qsizetype bytes)
@@ -245,7 +302,8 @@ private:
         mRun = text;
         mKnown[0] = mKnown[1] = {0, 0};
         if (mUtf8) {
-            mRunBytes = text.toUtf8();
+            if (!toUtf8(text, mRunBytes))
+                mRunBytes = text.toUtf8();
             mMode = Mode::Utf8;
             return;
         }
@@ -268,6 +326,57 @@ private:
             mRunBytes += bytes;
             at += piece.size();
         }
+    }
+
+    // text in UTF-8, into the kept buffer out; false for a surrogate that is
+    // not half of a pair, whose bytes are left to Qt's converter.
+    static bool toUtf8(QStringView text, QByteArray &out)
+    {
+        // Room for three bytes a unit when the buffer has it, else for the
+        // bytes the text needs (a surrogate counted two), made to size: a
+        // growing array would round a long stretch's room up.
+        qsizetype room = 3 * text.size();
+        if (room > out.capacity() && room <= 3 * 1024) {
+            out = QByteArray();
+            out.reserve(3 * 1024); // a short stretch: room for the next ones too
+        } else if (room > out.capacity()) {
+            room = 0;
+            for (const QChar c : text) {
+                const char16_t u = c.unicode();
+                room += u < 0x80 ? 1 : u < 0x800 || QChar::isSurrogate(u) ? 2 : 3;
+            }
+            if (room > out.capacity()) {
+                out = QByteArray();
+                out.reserve(room);
+            }
+        }
+        out.resize(room);
+        auto *d = reinterpret_cast<uchar *>(out.data());
+        const char16_t *p = text.utf16();
+        const char16_t *const end = p + text.size();
+        while (p != end) {
+            const char16_t u = *p++;
+            if (u < 0x80) {
+                *d++ = uchar(u);
+            } else if (u < 0x800) {
+                *d++ = uchar(0xC0 | u >> 6);
+                *d++ = uchar(0x80 | (u & 0x3F));
+            } else if (!QChar::isSurrogate(u)) {
+                *d++ = uchar(0xE0 | u >> 12);
+                *d++ = uchar(0x80 | (u >> 6 & 0x3F));
+                *d++ = uchar(0x80 | (u & 0x3F));
+            } else if (QChar::isHighSurrogate(u) && p != end && QChar::isLowSurrogate(*p)) {
+                const char32_t c = QChar::surrogateToUcs4(u, *p++);
+                *d++ = uchar(0xF0 | c >> 18);
+                *d++ = uchar(0x80 | (c >> 12 & 0x3F));
+                *d++ = uchar(0x80 | (c >> 6 & 0x3F));
+                *d++ = uchar(0x80 | (c & 0x3F));
+            } else {
+                return false;
+            }
+        }
+        out.resize(d - reinterpret_cast<uchar *>(out.data()));
+        return true;
     }
 
     // The piece of text from at that is converted in one go: at most 16 Ki
@@ -298,10 +407,11 @@ private:
         return cached.length;
     }
 
-    qsizetype takeByPrefixes(QStringView text, qsizetype room, QByteArray *word)
+    Taken takeByPrefixes(QStringView text, qsizetype room)
     {
         qsizetype taken = 0;
-        QByteArray takenBytes;
+        QByteArray &takenBytes = mPrefixBytes;
+        takenBytes.clear();
         while (taken < text.size()) {
             qsizetype next = taken + 1;
             if (text[taken].isHighSurrogate() && next < text.size() && text[next].isLowSurrogate())
@@ -312,9 +422,8 @@ private:
             taken = next;
             takenBytes = std::move(bytes);
         }
-        *word = makeWord(takenBytes);
         remember(text, 0, taken, 0); // the next word goes on in this stretch
-        return taken;
+        return chosen(taken, takenBytes, qLength(takenBytes));
     }
 
     // The bytes of text alone, in the charset's initial state at both ends.
@@ -325,6 +434,10 @@ private:
     QByteArray encode(QStringView text)
     {
         bool unrepresentable = false;
+        if (!mSentinelKnown) {
+            mSentinel = mEncoder->encode(QStringView(&sentinel, 1), &unrepresentable);
+            mSentinelKnown = true;
+        }
         QString withSentinel;
         withSentinel.reserve(text.size() + 1);
         withSentinel.append(text);
@@ -335,18 +448,14 @@ private:
         return bytes;
     }
 
-    // The word, written into a buffer kept from word to word (the caller
-    // lets go of each word before asking for the next).
-    // q: the bytes' "Q" length, when the caller has counted it.
-    QByteArray makeWord(QByteArrayView bytes, qsizetype q = -1)
+public:
+    // Writes the word for what was taken at d, wordLength(taken) bytes.
+    void writeWord(char *d, const Taken &taken) const
     {
         static constexpr char base64[] =
             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        if (q < 0)
-            q = qLength(bytes);
-        const qsizetype b = bLength(bytes.size());
-        mWord.resize(overhead() + qMin(q, b));
-        char *d = mWord.data();
+        [[maybe_unused]] char *const start = d;
+        const QByteArrayView bytes = taken.bytes;
         *d++ = '=';
         *d++ = '?';
         memcpy(d, mLabel.constData(), size_t(mLabel.size()));
@@ -354,7 +463,7 @@ private:
         *d++ = '?';
         const auto *p = reinterpret_cast<const uchar *>(bytes.data());
         const auto *const end = p + bytes.size();
-        if (b < q) {
+        if (taken.useB) {
             *d++ = 'B';
             *d++ = '?';
             for (; end - p >= 3; p += 3) {
@@ -389,10 +498,10 @@ private:
         }
         *d++ = '?';
         *d++ = '=';
-        Q_ASSERT(d == mWord.constData() + mWord.size());
-        return mWord;
+        Q_ASSERT(d == start + wordLength(taken));
     }
 
+private:
     CharsetEncoder *ownEncoder(QByteArrayView name)
     {
         mOwnEncoder.emplace();
@@ -410,8 +519,9 @@ private:
     CharsetEncoder *mEncoder = nullptr; // the thread's or mOwnEncoder
     std::optional<CharsetEncoder> mOwnEncoder;
     QByteArray mLabel;
-    QByteArray mSentinel; // the sentinel's bytes in the charset
-    QByteArray mWord; // the word, kept from word to word
+    QByteArray mSentinel; // the sentinel's bytes in the charset, once needed
+    bool mSentinelKnown = false;
+    QByteArray mPrefixBytes; // the bytes of the last word taken by prefixes
     bool mUtf8 = false;
     // The stretch being encoded, its bytes, and the byte offsets of the
     // start and end of the last word taken.
@@ -430,23 +540,27 @@ private:
 using Piece = HeaderPiece;
 
 // Writes a stretch of text as encoded words, as many as it needs.
-void appendEncoded(HeaderFolder &folder, WordMaker &maker, QByteArray whitespace, QStringView text)
+void appendEncoded(HeaderFolder &folder, WordMaker &maker, QByteArrayView whitespace, QStringView text)
 {
     maker.beginStretch(text);
     while (!text.isEmpty()) {
         const auto room = [&] {
             return qMin(maxEncodedWordLength, maxLineLength - folder.column() - whitespace.size());
         };
-        QByteArray word;
-        qsizetype taken = maker.take(text, room(), &word);
-        if (taken < text.size() && room() < maker.overhead() + minUsefulPayload
-            && folder.canFold(whitespace)) {
+        // Folded first where the room left is short and the word made
+        // in it would not hold all of text; known without making it when
+        // the text's bytes are more than the room.
+        const bool short_ = room() < maker.overhead() + minUsefulPayload && folder.canFold(whitespace);
+        if (short_ && !maker.mayTakeAll(text, room()))
             folder.fold();
-            taken = maker.take(text, room(), &word);
+        WordMaker::Taken taken = maker.take(text, room());
+        if (taken.units < text.size() && short_ && folder.canFold(whitespace)) {
+            folder.fold();
+            taken = maker.take(text, room());
         }
-        folder.append(whitespace, word);
-        text = text.sliced(taken);
-        whitespace = QByteArrayLiteral(" "); // dropped by readers between two encoded words
+        maker.writeWord(folder.appendSpace(whitespace, maker.wordLength(taken)), taken);
+        text = text.sliced(taken.units);
+        whitespace = QByteArrayView(" ", 1); // dropped by readers between two encoded words
     }
 }
 
@@ -515,73 +629,112 @@ void appendText(QList<Piece> &pieces, QStringView text, QByteArray firstWhitespa
 
 } // namespace
 
+namespace {
+
+// A word of the value: where it starts behind the blanks in front of it,
+// where it ends, and whether it needs encoding, found in one pass.
+struct ScannedWord {
+    qsizetype start;
+    qsizetype end;
+    bool encode;
+};
+
+ScannedWord scanWord(QStringView text, qsizetype pos)
+{
+    const char16_t *const p = text.utf16();
+    const qsizetype n = text.size();
+    while (pos < n && isBlank(p[pos]))
+        ++pos;
+    const qsizetype start = pos;
+    // Visible ASCII ('!' to '~') stays plain but for "=?"; a space or tab
+    // ends the word; anything else is encoded.
+    char16_t previous = 0;
+    for (; pos < n; ++pos) {
+        const char16_t c = p[pos];
+        if (char16_t(c - u'!') <= u'~' - u'!') {
+            if (c == u'?' && previous == u'=')
+                break;
+        } else if (c == u' ' || c == u'\t') {
+            return {start, pos, false};
+        } else {
+            break;
+        }
+        previous = c;
+    }
+    if (pos == n)
+        return {start, pos, false};
+    // Encoded: the rest of the word is only looked through for its end.
+    while (pos < n && p[pos] != u' ' && p[pos] != u'\t')
+        ++pos;
+    return {start, pos, true};
+}
+
+// Printable ASCII and blanks, one byte a unit.
+void narrow(char *d, const char16_t *from, const char16_t *to)
+{
+    while (from != to)
+        *d++ = char(*from++);
+}
+
+} // namespace
+
 QByteArray encodeRFC2047Header(QStringView text, QByteArrayView headerName,
                                const QByteArray &charset, Codec::NewlineType newline)
 {
     // The words as they come, without a list of pieces: a value of a
-    // million one-letter words costs its output and little more.
+    // million one-letter words costs its output and little more. Each word
+    // is scanned once, and plain words and encoded words are written
+    // straight into the output.
     HeaderFolder folder(headerName.isEmpty() ? 0 : headerName.size() + 2,
                         newline == Codec::NewlineCRLF);
     WordMaker maker(charset, text);
     // Encoded words take more than the text, plain words about as much:
     // room for the common case at once, not grown step by step.
     folder.reserve(2 * text.size() + 64);
-    QByteArray whitespace;
-    QByteArray bytes;
-    const auto blanksFrom = [&](qsizetype pos) {
-        while (pos < text.size() && isBlank(text[pos]))
-            ++pos;
-        return pos;
-    };
-    const auto wordFrom = [&](qsizetype pos) {
-        while (pos < text.size() && !isBlank(text[pos]))
-            ++pos;
-        return pos;
-    };
-    qsizetype pos = 0;
-    if (blanksFrom(0) == text.size() && !text.isEmpty()) {
+    const char16_t *const p = text.utf16();
+    const qsizetype n = text.size();
+    ScannedWord word = scanWord(text, 0);
+    if (word.start == n && n > 0) {
         // Blanks alone
         folder.append(text.toLatin1(), QByteArrayView());
         return folder.result();
     }
-    while (pos < text.size()) {
-        const qsizetype start = blanksFrom(pos);
-        const qsizetype end = wordFrom(start);
-        whitespace.resize(start - pos);
-        for (qsizetype i = pos; i < start; ++i)
-            whitespace[i - pos] = char(text[i].unicode());
-        pos = end;
-        if (!wordNeedsEncoding(text.sliced(start, end - start))) {
+    char shortBlanks[32];
+    QByteArray longBlanks;
+    qsizetype pos = 0;
+    while (pos < n) {
+        char *blanks = shortBlanks;
+        if (word.start - pos > qsizetype(sizeof shortBlanks)) {
+            longBlanks.resize(word.start - pos);
+            blanks = longBlanks.data();
+        }
+        narrow(blanks, p + pos, p + word.start);
+        const QByteArrayView whitespace(blanks, word.start - pos);
+        ScannedWord next = scanWord(text, word.end);
+        if (!word.encode) {
             // Blanks at the end go with the last plain word, so that they
             // fold with it.
-            if (blanksFrom(end) == text.size())
-                pos = text.size();
-            const QStringView plain = text.sliced(start, pos - start);
-            bytes.resize(plain.size());
-            bool ascii = true;
-            for (qsizetype i = 0; i < plain.size() && ascii; ++i) {
-                bytes[i] = char(plain[i].unicode());
-                ascii = plain[i].unicode() < 0x80;
-            }
-            folder.append(whitespace, ascii ? QByteArrayView(bytes) : QByteArrayView(plain.toUtf8()));
+            pos = next.start == n ? n : word.end;
+            narrow(folder.appendSpace(whitespace, pos - word.start), p + word.start, p + pos);
+            word = next;
             continue;
         }
         // A run of words to encode, with the blanks between them, and those
         // at the end, which would be lost behind the last encoded word.
-        qsizetype runEnd = end;
+        qsizetype runEnd = word.end;
         for (;;) {
-            const qsizetype next = blanksFrom(runEnd);
-            if (next == text.size()) {
-                runEnd = next;
+            if (next.start == n) {
+                runEnd = n;
                 break;
             }
-            const qsizetype nextEnd = wordFrom(next);
-            if (!wordNeedsEncoding(text.sliced(next, nextEnd - next)))
+            if (!next.encode)
                 break;
-            runEnd = nextEnd;
+            runEnd = next.end;
+            next = scanWord(text, runEnd);
         }
-        appendEncoded(folder, maker, whitespace, text.sliced(start, runEnd - start));
+        appendEncoded(folder, maker, whitespace, text.sliced(word.start, runEnd - word.start));
         pos = runEnd;
+        word = next;
     }
     if (folder.result().capacity() - folder.result().size() > folder.result().size() / 8 + 64)
         folder.squeeze();

@@ -39,6 +39,7 @@
 #include "common/warninglimiter_p.h"
 #include "headerwords/charsetconverter_p.h"
 #include "headerwords/charsetnamecache_p.h"
+#include "headerwords/plainvaluetext_p.h"
 #include "headerwords/rfc2047decoder_p.h"
 #include "headerwords/systemcharset_p.h"
 
@@ -62,64 +63,59 @@ inline bool isHeaderSpace(uchar c)
 
 constexpr char16_t replacementCharacter = 0xFFFD;
 
-// True for the encodings whose converters keep a shift state between bytes:
-// ISO-2022-JP/-KR/-CN (ICU calls them "ISO_2022,locale=..."), HZ and UTF-7.
-// (Asked twice for every run of words: compared inline, letter case
-// folded for ASCII only, as qstrnicmp() does.)
-bool isStatefulEncoding(QByteArrayView name)
+// The codecs of "B" and "Q" words (nearly all), found once.
+const Codec *bCodec()
 {
-    const auto startsWith = [name](const char *prefix) {
-        qsizetype i = 0;
-        for (; prefix[i]; ++i) {
-            if (i == name.size())
-                return false;
-            const uchar c = uchar(name[i]);
-            const uchar lower = c >= 'A' && c <= 'Z' ? uchar(c | 0x20) : c;
-            const uchar p = uchar(prefix[i]);
-            if (lower != (p >= 'A' && p <= 'Z' ? uchar(p | 0x20) : p))
-                return false;
-        }
-        return true;
-    };
-    // All of them begin with "HZ" or hold a "2" (ISO-2022) or a "7" (UTF-7);
-    // UTF-8 and ISO-8859-1, the usual ones, hold neither.
-    if (name.isEmpty())
-        return false;
-    if ((name[0] | 0x20) != 'h') {
-        bool digit = false;
-        for (const char c : name)
-            digit |= c == '2' || c == '7';
-        if (!digit)
-            return false;
-    }
-    switch (name[0] | 0x20) {
-    case 'i':
-        return startsWith("ISO-2022") || startsWith("ISO_2022") || startsWith("ISO2022");
-    case 'c':
-        return startsWith("csISO2022");
-    case 'h':
-        return startsWith("HZ");
-    case 'u':
-        return startsWith("UTF-7") || startsWith("UTF7");
-    default:
-        return false;
-    }
+    static const Codec *const codec = findCodec("b");
+    return codec;
 }
 
-// The decoder of a word's transfer encoding: for "B" and "Q" words (nearly
-// all) the registry's decoders of "b" and "q" made on the stack, for
-// anything else one the codec makes.
+const Codec *qCodec()
+{
+    static const Codec *const codec = findCodec("q");
+    return codec;
+}
+
+// The codec a word's encoding field names, or null.
+const Codec *wordCodec(QByteArrayView encoding)
+{
+    if (encoding.size() == 1) {
+        const char letter = char(encoding[0] | 0x20);
+        if (letter == 'b')
+            return bCodec();
+        if (letter == 'q')
+            return qCodec();
+    }
+    return findCodec(encoding);
+}
+
+// The decoders of "B" and "Q" words (nearly all): the registry's decoders
+// of "b" and "q", made on the first word of a call and reset for each next
+// one (a decoder's construction allocates).
+struct KeptWordDecoders {
+    std::optional<Base64Decoder> base64;
+    std::optional<QuotedPrintableDecoder> q;
+};
+
+// The decoder of a word's transfer encoding: a kept one for "B" and "Q",
+// else one the codec makes.
 class WordDecoder
 {
 public:
-    explicit WordDecoder(const Codec *codec)
+    WordDecoder(const Codec *codec, KeptWordDecoders &kept)
     {
-        const char *const name = codec->name();
-        if (qstrcmp(name, "b") == 0) {
-            mDecoder = &mBase64.emplace(Codec::NewlineLF);
-        } else if (qstrcmp(name, "q") == 0) {
-            // RFC 2047 section 4.2: "=" escapes, "_" is a space.
-            mDecoder = &mQ.emplace(Codec::NewlineLF, '=', true);
+        if (codec == bCodec()) {
+            if (kept.base64)
+                kept.base64->reset();
+            else
+                kept.base64.emplace(Codec::NewlineLF);
+            mDecoder = &*kept.base64;
+        } else if (codec == qCodec()) {
+            if (kept.q)
+                kept.q->reset();
+            else
+                kept.q.emplace(Codec::NewlineLF, '=', true); // RFC 2047 section 4.2: "=" escapes, "_" is a space
+            mDecoder = &*kept.q;
         } else {
             mOther.reset(codec->makeDecoder(Codec::NewlineLF));
             mDecoder = mOther.get();
@@ -130,8 +126,6 @@ public:
     Decoder *operator->() const { return mDecoder; }
 
 private:
-    std::optional<Base64Decoder> mBase64;
-    std::optional<QuotedPrintableDecoder> mQ;
     std::unique_ptr<Decoder> mOther;
     Decoder *mDecoder = nullptr;
 };
@@ -195,7 +189,8 @@ public:
     {
     }
 
-    QString run();
+    // contents: on the fast path, the value's scan for "=" (scanForByte).
+    QString run(ByteScan contents);
 
     // The used-charset result: a canonical name or empty.
     QByteArrayView usedCharset() const { return mUsed; }
@@ -230,6 +225,13 @@ private:
     WarningLimiter mOwnWarnings;
     WarningLimiter &mWarnings; // mOwnWarnings or the caller's
 
+    KeptWordDecoders mWordDecoders;
+
+    // The latest look-up of a kept converter and the name it was for (a
+    // view of the input or of the default charset).
+    CharsetDecoder *mLastKept = nullptr;
+    QByteArrayView mLastKeptCharset;
+
     // Every item that is not a word of the open run ends it (endWordRun)
     // before it reaches the output.
     WordRun *mRun = nullptr;
@@ -241,19 +243,15 @@ private:
     const char *mCloseFound = nullptr;
 };
 
-QString HeaderValueDecoder::run()
+QString HeaderValueDecoder::run(ByteScan contents)
 {
     if (mBegin == mEnd)
         return QString();
-    if (mPath == Rfc2047DecodePath::Fast) {
-        // One pass for an "=" that might start a word and for high bytes.
-        const ByteScan contents = scanForByte(mBegin, mEnd, '=');
-        if (!contents.found) {
-            // No word can start: the output is the input. ASCII cannot
-            // convert to U+FFFD, so the test for it is left out.
-            const QByteArrayView input(mBegin, mEnd - mBegin);
-            return contents.highBytes ? finalText(input) : QString::fromLatin1(input);
-        }
+    if (mPath == Rfc2047DecodePath::Fast && !contents.found) {
+        // No word can start: the output is the input. ASCII cannot convert
+        // to U+FFFD, so the test for it is left out.
+        const QByteArrayView input(mBegin, mEnd - mBegin);
+        return contents.highBytes ? finalText(input) : QString::fromLatin1(input);
     }
     mOut.reserve((mEnd - mBegin) + (mEnd - mBegin) / 2 + 16);
     WordRun run;
@@ -402,7 +400,7 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
     }
 
     const QByteArrayView encoding(encodingBegin, encodingEnd - encodingBegin);
-    const Codec *const codec = findCodec(encoding);
+    const Codec *const codec = wordCodec(encoding);
     if (!codec) {
         if (mWarnings.admit(unknownCodec))
             warnUnknownCodec(encoding);
@@ -432,15 +430,14 @@ bool HeaderValueDecoder::decodeEncodedWord(const char *cursor, const char **word
     // rejects the shift back to ASCII followed by the next word's shift out
     // of it; such words are converted one by one.
     WordRun &run = *mRun;
-    const bool joinable =
-        !isStatefulEncoding(converter->takenName()) && !isStatefulEncoding(converter->name());
+    const bool joinable = !converter->isStateful();
     if (run.open && (!joinable || qstrcmp(run.converter->name(), converter->name()) != 0))
         endWordRun();
     run.open = true;
     run.converter = converter;
     run.runLocal = local;
 
-    const WordDecoder decoder(codec);
+    const WordDecoder decoder(codec, mWordDecoders);
     const qsizetype textSize = textEnd - textBegin;
     const qsizetype bound =
         qMax<qsizetype>(codec->maxDecodedSizeFor(textSize, Codec::NewlineLF), 0);
@@ -481,11 +478,20 @@ void HeaderValueDecoder::endWordRun()
 CharsetDecoder *HeaderValueDecoder::converterFor(QByteArrayView charset, int *local)
 {
     if (mPath == Rfc2047DecodePath::Fast) {
+        // The words of a value mostly name one charset: the latest look-up
+        // answers again without a new one (so it stays valid).
+        if (mLastKept && charset == mLastKeptCharset) {
+            *local = -1;
+            return mLastKept;
+        }
         if (CharsetDecoder *const kept = threadCharsetDecoder(charset)) {
+            mLastKept = kept;
+            mLastKeptCharset = charset;
             *local = -1;
             return kept;
         }
     }
+    mLastKept = nullptr; // a local converter is no look-up, but keep it simple
     *local = mRun->nextLocal();
     std::optional<CharsetDecoder> &slot = mRun->locals[*local];
     slot.emplace();
@@ -560,6 +566,13 @@ void HeaderValueDecoder::ensureRoom(qsizetype size)
 
 QString HeaderValueDecoder::finalText(QByteArrayView bytes)
 {
+    // Clean UTF-8 (no U+FFFD, no byte-order mark to decide about) in one
+    // pass where the processor allows.
+    if (mPath == Rfc2047DecodePath::Fast && plainValueKernelAvailable()) {
+        QString text;
+        if (cleanUtf8ToText(bytes, &text))
+            return text;
+    }
     // A byte-order mark at the start of the value is not text (the text
     // form, converted to UTF-8 for decoding, drops a leading U+FEFF alike);
     // U+FEFF that a word starts with is a character of the text.
@@ -585,11 +598,12 @@ QString decodeRFC2047StringWithPath(Rfc2047DecodePath path, QByteArrayView src,
 {
     if (usedCharset)
         usedCharset->clear();
+    ByteScan contents;
     if (path == Rfc2047DecodePath::Fast) {
         // Most header values hold no encoded word; without an "=" none can
         // start, and clean text goes straight out, as QString::fromUtf8 would
         // give it, without setting up a decoder.
-        const ByteScan contents = scanForByte(src.data(), src.data() + src.size(), '=');
+        contents = scanForByte(src.data(), src.data() + src.size(), '=');
         if (!contents.found) {
             // ASCII cannot convert to U+FFFD, so the test for it is left out.
             if (!contents.highBytes)
@@ -600,7 +614,7 @@ QString decodeRFC2047StringWithPath(Rfc2047DecodePath path, QByteArrayView src,
         }
     }
     HeaderValueDecoder decoder(path, src, usedCharset, defaultCharset, option, warnings);
-    QString text = decoder.run();
+    QString text = decoder.run(contents);
     if (usedCharset && !decoder.usedCharset().isEmpty())
         *usedCharset = decoder.usedCharset().toByteArray(); // a copy of its own
     return text;
@@ -622,6 +636,18 @@ Rfc2047DecodePath defaultPath()
 QString decodeRFC2047String(QByteArrayView src, QByteArray *usedCharset,
                             const QByteArray &defaultCharset, CharsetOption option)
 {
+    // Most header values hold no encoded word: plain UTF-8 in one pass
+    // where the processor allows.
+    static const bool plainKernel =
+        defaultPath() == Rfc2047DecodePath::Fast && plainValueKernelAvailable();
+    if (plainKernel) {
+        QString text;
+        if (plainValueToText(src, &text)) {
+            if (usedCharset)
+                usedCharset->clear();
+            return text;
+        }
+    }
     return decodeRFC2047StringWithPath(defaultPath(), src, usedCharset, defaultCharset,
                                        option);
 }

@@ -162,6 +162,21 @@ public:
         return text;
     }
 
+    // At a '"': the text of the quoted string as a view of the value, where
+    // it holds no quoted-pair and no line end (*copy then stays null), else
+    // in *copy.
+    QByteArrayView quotedText(QByteArray *copy)
+    {
+        const qsizetype end = mPos + 1 + quotedLength();
+        if (end < mText.size() && mText[end] == '"') {
+            const QByteArrayView text = mText.sliced(mPos + 1, end - mPos - 1);
+            mPos = end + 1;
+            return text;
+        }
+        *copy = quotedString();
+        return *copy;
+    }
+
     // Up to the next ';' outside quoted strings and comments, or the end.
     void skipToSemicolon()
     {
@@ -186,7 +201,9 @@ public:
     // covered is not looked through again beyond a ';' (the look stops
     // there, as at text), which keeps reading linear whatever the nesting of
     // comments and semicolons.
-    QByteArray bareValue(bool *ranOn)
+    // The token is a view of the value; a value that runs on is made in
+    // *copy.
+    QByteArrayView bareValue(bool *ranOn, QByteArray *copy)
     {
         const qsizetype start = mPos;
         const QByteArrayView word = token();
@@ -194,9 +211,10 @@ public:
         mLookedAhead = qMax(mLookedAhead, mPos);
         *ranOn = !whole || !(atEnd() || peek() == ';');
         if (!*ranOn)
-            return word.toByteArray();
+            return word;
         mPos = start;
-        return runOn();
+        *copy = runOn();
+        return *copy;
     }
 
     // The text up to the next ';' or the end, line ends dropped and white
@@ -218,6 +236,17 @@ public:
     }
 
 private:
+    // At a '"': the length of its text up to the first '"', '\\', CR or
+    // LF (or the end).
+    qsizetype quotedLength() const
+    {
+        qsizetype end = mPos + 1;
+        while (end < mText.size() && mText[end] != '"' && mText[end] != '\\' && mText[end] != '\r'
+               && mText[end] != '\n')
+            ++end;
+        return end - mPos - 1;
+    }
+
     // At a '(': comments nest and hold quoted-pairs (RFC 822 section 3.4.3).
     // false when stopAtSemicolon and a ';' came first; the position is then
     // at the ';'.
@@ -453,23 +482,26 @@ private:
             }
             lexer.advance(); // the '='
             lexer.skipCfws();
-            QByteArray value;
+            // The value read as a view of the text where it can be: a long
+            // value is then held once, in the text, until it is converted.
+            QByteArray copy;
+            QByteArrayView value;
             bool ranOn = false;
             if (lexer.peek() == '"') {
-                value = lexer.quotedString();
+                value = lexer.quotedText(&copy);
                 lexer.skipCfws();
                 if (!lexer.atEnd() && lexer.peek() != ';') {
                     lexer.report(Problem::UnexpectedText, name, lexer.pos());
                     lexer.skipToSemicolon();
                 }
             } else {
-                value = lexer.bareValue(&ranOn);
+                value = lexer.bareValue(&ranOn, &copy);
             }
             add(name, offset, value, ranOn);
         }
     }
 
-    void add(QByteArrayView name, qsizetype offset, const QByteArray &value, bool ranOn)
+    void add(QByteArrayView name, qsizetype offset, QByteArrayView value, bool ranOn)
     {
         const qsizetype star = name.indexOf('*');
         const QByteArrayView base = star < 0 ? name : name.first(star);

@@ -82,10 +82,11 @@ void tst_CliMemory::longLine_data()
         << QByteArray("plain words and more ") << 3.0;
     QTest::newRow("address split") << QStringList{QStringLiteral("address"), QStringLiteral("split")}
                                    << QByteArray() << QByteArray("Joe <joe@example.org>, ") << 3.0;
-    // parseMimeHeaderValue() holds the input, its result (UTF-16, 2 bytes a
-    // byte) and a copy while it parses: the tool adds nothing to that.
+    // parseMimeHeaderValue() holds the input and its result (UTF-16, 2
+    // bytes a byte), reading the value where it stands: the tool adds
+    // nothing to that.
     QTest::newRow("params decode") << QStringList{QStringLiteral("params"), QStringLiteral("decode")}
-                                   << QByteArray("attachment; filename=") << QByteArray("abcdefgh") << 4.2;
+                                   << QByteArray("attachment; filename=") << QByteArray("abcdefgh") << 3.2;
 }
 
 void tst_CliMemory::longLine()

@@ -100,6 +100,17 @@ void tst_Rfc2047Decoder::decode_data()
                                                      << wordFirst << QStringLiteral("A=") << utf8;
     QTest::newRow("broken escape inside a Q word") << QByteArray("=?UTF-8?Q?A=G1?=") << utf8
                                                    << wordFirst << QStringLiteral("A=G1") << utf8;
+    // Each word starts its decoding afresh: what one leaves pending (an
+    // escape, bits of a base64 group, padding) does not reach the next.
+    QTest::newRow("word after a broken escape") << QByteArray("=?UTF-8?Q?a=4?= =?UTF-8?Q?b?=")
+                                                << utf8 << wordFirst << QStringLiteral("a=4b") << utf8;
+    QTest::newRow("word after a lone '='") << QByteArray("=?UTF-8?Q?a=?= =?UTF-8?Q?41?=") << utf8
+                                           << wordFirst << QStringLiteral("a=41") << utf8;
+    QTest::newRow("word after an incomplete base64 group")
+        << QByteArray("=?UTF-8?B?YW?= =?UTF-8?B?YmM=?=") << utf8 << wordFirst
+        << QStringLiteral("abc") << utf8;
+    QTest::newRow("word after base64 padding") << QByteArray("=?UTF-8?B?YQ==?= =?UTF-8?B?Yg==?=")
+                                               << utf8 << wordFirst << QStringLiteral("ab") << utf8;
     QTest::newRow("data after base64 padding") << QByteArray("=?UTF-8?B?YQ==YQ==?=") << utf8
                                                << wordFirst << QStringLiteral("a") << utf8;
 

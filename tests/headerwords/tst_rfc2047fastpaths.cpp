@@ -1,8 +1,12 @@
 // The decoder's fast paths (memchr scanning, whitespace as input ranges,
 // direct UTF-8 and Latin-1 appends) against its plain byte-by-byte scanner,
 // which converts every word through QStringDecoder: text, used charset and
-// diagnostics must be identical.
+// diagnostics must be identical. The fast side goes through the public
+// decodeRFC2047String(), so that values without words meet its one-pass
+// kernel where the processor has it.
 
+#include "codecs/kernelchoice_p.h"
+#include "headerwords/plainvaluetext_p.h"
 #include "headerwords/rfc2047decoder_p.h"
 
 #include <QtCore/QRandomGenerator>
@@ -37,7 +41,11 @@ Result decodeWith(Rfc2047DecodePath path, const QByteArray &input, const QByteAr
 {
     unknownCodecWarnings = 0;
     Result r;
-    r.text = Tarsin::decodeRFC2047StringWithPath(path, input, &r.usedCharset, defaultCharset, option);
+    // The public function runs the fast path unless the byte loop is forced.
+    if (path == Rfc2047DecodePath::Fast && Tarsin::bestKernel() != Tarsin::Kernel::ByteLoop)
+        r.text = Tarsin::decodeRFC2047String(input, &r.usedCharset, defaultCharset, option);
+    else
+        r.text = Tarsin::decodeRFC2047StringWithPath(path, input, &r.usedCharset, defaultCharset, option);
     r.warnings = unknownCodecWarnings;
     return r;
 }
@@ -83,6 +91,7 @@ private slots:
     void initTestCase() { previousHandler = qInstallMessageHandler(countingHandler); }
     void cleanupTestCase() { qInstallMessageHandler(previousHandler); }
     void everyPositionOfTheFirstScan();
+    void plainValueEdges();
     void utf8WordEdges();
     void latin1AllBytes();
     void smallAlphabetExhaustive();
@@ -103,6 +112,36 @@ void tst_Rfc2047FastPaths::everyPositionOfTheFirstScan()
             }
         }
     }
+}
+
+// Values without words: every edge sequence at every position of values
+// around the 32-byte blocks and the 64-byte first look of the plain-value
+// kernel, also cut by the end,
+// and after a BOM; runs of multi-byte characters across block ends.
+void tst_Rfc2047FastPaths::plainValueEdges()
+{
+    if (!Tarsin::plainValueKernelAvailable())
+        qInfo("the plain-value kernel (AVX-512 BW) is not available: only the general path runs");
+    for (const QByteArray &edge : utf8Edges()) {
+        for (const int length : {1, 5, 31, 32, 33, 63, 64, 65, 100, 127, 128, 129}) {
+            for (int at = 0; at <= length; ++at) {
+                QByteArray input(length, 'a');
+                input.insert(at, edge);
+                COMPARE_PATHS(input);
+                if (at == 0)
+                    COMPARE_PATHS("\xef\xbb\xbf" + input);
+            }
+        }
+    }
+    for (const QByteArray &character : {QByteArray("\xc3\xa9"), QByteArray("\xe4\xbc\x9a"),
+                                        QByteArray("\xf0\x9f\x98\x80")}) {
+        for (int count = 1; count <= 70; ++count) {
+            COMPARE_PATHS(character.repeated(count));
+            COMPARE_PATHS("ab " + character.repeated(count) + " cd");
+        }
+    }
+    COMPARE_PATHS(QByteArray(300, 'x') + "\xef\xbf\xbd");
+    COMPARE_PATHS(QByteArray(300, 'x') + "=");
 }
 
 // Every edge sequence, alone and after a BOM or ASCII, as a UTF-8 B word.

@@ -126,11 +126,16 @@ void tst_MimeParameterLimits::problemsBounded()
 void tst_MimeParameterLimits::memory_data()
 {
     QTest::addColumn<int>("shape");
-    QTest::newRow("parse, a million parameters") << 0;
-    QTest::newRow("parse, sections in reverse") << 1;
-    QTest::newRow("parse, nested comments") << 2;
-    QTest::newRow("format, a long value in RFC 2231 form") << 3;
-    QTest::newRow("format, a long quoted value") << 4;
+    QTest::addColumn<double>("bound"); // peak beyond the result, per byte of input
+    QTest::newRow("parse, a million parameters") << 0 << 4.0;
+    QTest::newRow("parse, sections in reverse") << 1 << 4.0;
+    QTest::newRow("parse, nested comments") << 2 << 4.0;
+    QTest::newRow("format, a long value in RFC 2231 form") << 3 << 4.0;
+    QTest::newRow("format, a long quoted value") << 4 << 4.0;
+    // One long value is read where it stands in the input, not copied
+    // before it is converted (a copy alone is 1).
+    QTest::newRow("parse, one long token") << 5 << 0.5;
+    QTest::newRow("parse, one long quoted string") << 6 << 0.5;
 }
 
 void tst_MimeParameterLimits::memory()
@@ -138,12 +143,15 @@ void tst_MimeParameterLimits::memory()
     if (!CountingAllocator::isActive())
         QSKIP("allocations are not counted under a sanitizer");
     QFETCH(int, shape);
+    QFETCH(double, bound);
     constexpr qsizetype size = 16 << 20;
     double multiple = 0;
-    if (shape <= 2) {
+    if (shape <= 2 || shape >= 5) {
         const QByteArray value = shape == 0 ? manyParameters(size)
             : shape == 1                    ? manySections(size)
-                                            : nestedComments(size);
+            : shape == 2                    ? nestedComments(size)
+            : shape == 5                    ? repeated("attachment; filename=", "abcdefgh", size)
+                                            : repeated("attachment; filename=\"", "abc def ", size, "\"");
         multiple = extraMemory([&] { return parseMimeHeaderValue(value); }, value.size());
     } else {
         MimeHeaderValue value;
@@ -155,7 +163,7 @@ void tst_MimeParameterLimits::memory()
         multiple = extraMemory([&] { return formatMimeHeaderValue(value); }, text.size() * 2);
     }
     qInfo("peak beyond the result: %.2f times the input", multiple);
-    QVERIFY2(multiple <= 4, qPrintable(QString::number(multiple)));
+    QVERIFY2(multiple <= bound, qPrintable(QString::number(multiple)));
 }
 
 QTEST_GUILESS_MAIN(tst_MimeParameterLimits)
