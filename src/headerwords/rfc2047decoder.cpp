@@ -580,8 +580,11 @@ QString HeaderValueDecoder::finalText(QByteArrayView bytes)
     QString text = inputBom ? QString::fromUtf8(bytes) : utf8PieceToText(bytes);
     if (!QStringView(text).contains(QChar(replacementCharacter)))
         return text;
-    // Not clean UTF-8: read the whole value in the system charset.
-    QStringDecoder system(QStringConverter::System, QStringConverter::Flag::Stateless);
+    // Not clean UTF-8: read the whole value in the system charset, which
+    // keeps a U+FEFF that a word starts with as the UTF-8 reading does.
+    QStringDecoder system(QStringConverter::System,
+                          inputBom ? QStringConverter::Flag::Stateless
+                                   : QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     text = QString(system.decode(bytes));
     if (mUsedCharset) {
         const QByteArray name = realCharsetName(system.name());

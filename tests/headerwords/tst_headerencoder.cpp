@@ -161,6 +161,11 @@ void tst_HeaderEncoder::knownValues_data()
                                             << QByteArray("=?iso-8859-1?Q?=E9?=");
     QTest::newRow("astral character") << QStringLiteral("😀") << utf8
                                       << QByteArray("=?UTF-8?B?8J+YgA==?=");
+    // A word that starts with U+FEFF and holds U+FFFD: the decoder reads
+    // such a value again in the system charset, which must keep the U+FEFF
+    // too (found by fuzz_headerencoder).
+    QTest::newRow("U+FEFF and U+FFFD in one word")
+        << QStringLiteral("\uFEFF\uFFFDx") << utf8 << QByteArray("=?UTF-8?B?77u/77+9eA==?=");
 }
 
 void tst_HeaderEncoder::knownValues()
