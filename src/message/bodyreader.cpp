@@ -14,6 +14,7 @@
 #include "message/bodyreader_p.h"
 #include "message/headerblock_p.h"
 
+#include "codecs/base64kernels_p.h"
 #include "common/ascii_p.h"
 #include "common/headerchars_p.h"
 #include "common/utf8_p.h"
@@ -42,28 +43,17 @@ const Codec *codecFor(MimePart::TransferEncoding encoding)
     }
 }
 
-// Base64 alphabet (RFC 4648 table 1), "=", and the line-end and blank
-// bytes that RFC 2045 lines carry.
-struct Base64Classes {
-    quint8 cls[256] = {};
-    constexpr Base64Classes()
-    {
-        for (int c = 'A'; c <= 'Z'; ++c)
-            cls[c] = 1;
-        for (int c = 'a'; c <= 'z'; ++c)
-            cls[c] = 1;
-        for (int c = '0'; c <= '9'; ++c)
-            cls[c] = 1;
-        cls[int('+')] = 1;
-        cls[int('/')] = 1;
-        cls[int('=')] = 2;
-        cls[int('\r')] = 3;
-        cls[int('\n')] = 3;
-        cls[int(' ')] = 3;
-        cls[int('\t')] = 3;
-    }
-};
-constexpr Base64Classes base64Classes;
+// A byte of the base64 alphabet (RFC 4648 table 1).
+bool isBase64Char(uchar c)
+{
+    return c < 0x80 && Base64Tables::decodeMap.value[c] != Base64Tables::noValue;
+}
+
+// The line-end and blank bytes that RFC 2045 base64 lines may carry.
+bool isBase64Space(uchar c)
+{
+    return c == '\r' || c == '\n' || c == ' ' || c == '\t';
+}
 
 bool isAsciiName(const QByteArray &name)
 {
@@ -222,14 +212,14 @@ void BodyReader::checkBase64(QByteArrayView raw, qint64 offset)
         // The byte loop: one block, or all the rest once padding was seen.
         const qsizetype stop = m_base64Padded ? n : qMin(n, i + block);
         for (; i < stop; ++i) {
-            const quint8 cls = base64Classes.cls[p[i]];
-            if (cls == 1) {
+            const uchar c = p[i];
+            if (isBase64Char(c)) {
                 ++count;
                 if (m_base64Padded && m_badBase64 < 0)
                     m_badBase64 = offset + i; // data behind the padding
-            } else if (cls == 2) {
+            } else if (c == '=') {
                 m_base64Padded = true;
-            } else if (cls == 0 && m_badBase64 < 0) {
+            } else if (!isBase64Space(c) && m_badBase64 < 0) {
                 m_badBase64 = offset + i;
             }
         }
