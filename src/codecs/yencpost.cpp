@@ -8,6 +8,8 @@
 
 #include "codecs/yencpost_p.h"
 
+#include "common/headerchars_p.h"
+
 #include <optional>
 
 namespace Tarsin {
@@ -62,14 +64,8 @@ std::optional<quint32> hexValue(QByteArrayView text)
         return std::nullopt;
     quint32 value = 0;
     for (const char c : text) {
-        quint32 digit;
-        if (c >= '0' && c <= '9')
-            digit = quint32(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            digit = quint32(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            digit = quint32(c - 'A' + 10);
-        else
+        const quint8 digit = Tarsin::hexValue[uchar(c)];
+        if (digit == Tarsin::noHexValue)
             return std::nullopt;
         value = value << 4 | digit;
     }
@@ -82,14 +78,14 @@ std::optional<quint32> hexValue(QByteArrayView text)
 template<typename Field>
 void forEachField(QByteArrayView line, bool nameRunsToEnd, Field field)
 {
-    while (!line.isEmpty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+    while (!line.isEmpty() && (line.back() == '\r' || isBlank(line.back())))
         line.chop(1);
     qsizetype pos = 0;
     while (pos < line.size()) {
-        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
+        while (pos < line.size() && isBlank(line[pos]))
             ++pos;
         qsizetype end = pos;
-        while (end < line.size() && line[end] != ' ' && line[end] != '\t')
+        while (end < line.size() && !isBlank(line[end]))
             ++end;
         const QByteArrayView token = line.sliced(pos, end - pos);
         const qsizetype equals = token.indexOf('=');
