@@ -227,10 +227,7 @@ void bindMessage(py::module_ &m)
         .def_property_readonly("description", [](const Part &p) { return optionalText(p.part->description); })
         .def_property_readonly("decoded_size", [](const Part &p) { return p.part->decodedSize; })
         .def_property_readonly("body", [](const Part &p) { return fromBytes(p.part->body); })
-        .def_property_readonly("raw_body", [](const Part &p) {
-            const QByteArrayView raw = p.part->rawBody();
-            return py::bytes(raw.data(), size_t(raw.size()));
-        })
+        .def_property_readonly("raw_body", [](const Part &p) { return fromBytes(p.part->rawBody()); })
         .def("text", [](const Part &p, bool unflow) { return fromText(p.part->text(unflow)); },
              py::arg("unflow"))
         .def_property_readonly("is_multipart", [](const Part &p) { return p.part->isMultipart(); })

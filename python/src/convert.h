@@ -112,9 +112,9 @@ private:
     PyThreadState *state;
 };
 
-inline py::bytes fromBytes(const QByteArray &bytes)
+inline py::bytes fromBytes(QByteArrayView bytes)
 {
-    return py::bytes(bytes.constData(), size_t(bytes.size()));
+    return py::bytes(bytes.data(), size_t(bytes.size()));
 }
 
 // Text as str, straight from UTF-16 (surrogate pairs joined; a lone

@@ -4,6 +4,7 @@ views over one parsed message (see tarsin/__init__.py for the package)."""
 from __future__ import annotations
 
 from dataclasses import dataclass
+from operator import attrgetter
 from typing import Iterable, Optional
 
 from . import _tarsin
@@ -28,6 +29,12 @@ class HeaderField:
     value: bytes
     text: str
     raw: bytes
+
+
+def _view(attribute: str, doc: str) -> property:
+    """A read-only property that hands on ``attribute`` of the wrapped
+    extension object (``"_part.path"``, ...)."""
+    return property(attrgetter(attribute), doc=doc)
 
 
 def _mailboxes(pairs):
@@ -77,40 +84,21 @@ class Header:
         """The mailboxes of every field called ``name`` (From, To, Cc, ...)."""
         return _mailboxes(self._header.mailboxes(name))
 
-    @property
-    def subject(self) -> str:
-        """The decoded Subject ("" when there is none)."""
-        return self._header.subject
+    subject = _view("_header.subject", 'The decoded Subject ("" when there is none).')
+    date_text = _view("_header.date_text", "The Date field as it stands.")
+    message_id = _view("_header.message_id",
+                       'The Message-ID without angle brackets ("" when absent).')
+    in_reply_to = _view("_header.in_reply_to",
+                        "The identifiers of In-Reply-To, without angle brackets.")
+    references = _view("_header.references",
+                       "The identifiers of References, without angle brackets.")
+    raw_charset = _view("_header.raw_charset",
+                        'The charset raw 8-bit bytes of the block were read in ("" when ASCII).')
 
     @property
     def date(self):
         """The Date as an aware ``datetime``; None when absent or unreadable."""
         return self._header.date()
-
-    @property
-    def date_text(self) -> Optional[str]:
-        """The Date field as it stands."""
-        return self._header.date_text
-
-    @property
-    def message_id(self) -> str:
-        """The Message-ID without angle brackets ("" when absent)."""
-        return self._header.message_id
-
-    @property
-    def in_reply_to(self) -> list:
-        """The identifiers of In-Reply-To, without angle brackets."""
-        return self._header.in_reply_to
-
-    @property
-    def references(self) -> list:
-        """The identifiers of References, without angle brackets."""
-        return self._header.references
-
-    @property
-    def raw_charset(self) -> str:
-        """The charset raw 8-bit bytes of the block were read in ("" when ASCII)."""
-        return self._header.raw_charset
 
     def __repr__(self):
         return f"<Header of {len(self)} fields>"
@@ -126,40 +114,33 @@ class Part:
     def __init__(self, part):
         self._part = part
 
-    path = property(lambda self: self._part.path, doc="Where the part stands in the tree.")
-    depth = property(lambda self: self._part.depth, doc="Nesting depth: 0 for the message.")
-    content_type = property(lambda self: self._part.content_type,
-                            doc="The content type, lower case (\"text/plain\" by default).")
-    declared_charset = property(lambda self: self._part.declared_charset,
-                                doc="The charset parameter as declared (\"\" when none).")
-    charset = property(lambda self: self._part.charset,
-                       doc="The charset the text was read in (\"\" for parts that are not text).")
-    charset_reason = property(lambda self: self._part.charset_reason,
-                              doc="Why: \"declared\", \"default\", \"detected_missing\", "
-                                  "\"detected_unknown\", \"detected_mismatch\" or \"not_text\".")
-    transfer_encoding = property(lambda self: self._part.transfer_encoding,
-                                 doc="\"7bit\", \"8bit\", \"binary\", \"base64\", "
-                                     "\"quoted-printable\" or \"x-uuencode\".")
-    disposition = property(lambda self: self._part.disposition,
-                           doc="The Content-Disposition type (\"\" when absent).")
-    filename = property(lambda self: self._part.filename,
-                        doc="The file name (RFC 2231 and RFC 2047 decoded); None when none.")
-    content_id = property(lambda self: self._part.content_id,
-                          doc="The Content-ID without angle brackets.")
-    description = property(lambda self: self._part.description,
-                           doc="The decoded Content-Description; None when absent.")
-    decoded_size = property(lambda self: self._part.decoded_size,
-                            doc="Bytes of the body after transfer decoding.")
-    body = property(lambda self: self._part.body,
-                    doc="The body decoded from its transfer encoding (bytes).")
-    raw_body = property(lambda self: self._part.raw_body,
-                        doc="The body as it stands in the message (bytes).")
-    is_multipart = property(lambda self: self._part.is_multipart, doc="A multipart/* part.")
-    is_message = property(lambda self: self._part.is_message, doc="A nested message/rfc822.")
-    is_text = property(lambda self: self._part.is_text, doc="A text/* part.")
-    is_attachment = property(lambda self: self._part.is_attachment,
-                             doc="A part a client lists as an attachment.")
-    is_flowed = property(lambda self: self._part.is_flowed, doc="text/plain; format=flowed.")
+    path = _view("_part.path", "Where the part stands in the tree.")
+    depth = _view("_part.depth", "Nesting depth: 0 for the message.")
+    content_type = _view("_part.content_type",
+                         'The content type, lower case ("text/plain" by default).')
+    declared_charset = _view("_part.declared_charset",
+                             'The charset parameter as declared ("" when none).')
+    charset = _view("_part.charset",
+                    'The charset the text was read in ("" for parts that are not text).')
+    charset_reason = _view("_part.charset_reason",
+                           'Why: "declared", "default", "detected_missing", '
+                           '"detected_unknown", "detected_mismatch" or "not_text".')
+    transfer_encoding = _view("_part.transfer_encoding",
+                              '"7bit", "8bit", "binary", "base64", '
+                              '"quoted-printable" or "x-uuencode".')
+    disposition = _view("_part.disposition", 'The Content-Disposition type ("" when absent).')
+    filename = _view("_part.filename",
+                     "The file name (RFC 2231 and RFC 2047 decoded); None when none.")
+    content_id = _view("_part.content_id", "The Content-ID without angle brackets.")
+    description = _view("_part.description", "The decoded Content-Description; None when absent.")
+    decoded_size = _view("_part.decoded_size", "Bytes of the body after transfer decoding.")
+    body = _view("_part.body", "The body decoded from its transfer encoding (bytes).")
+    raw_body = _view("_part.raw_body", "The body as it stands in the message (bytes).")
+    is_multipart = _view("_part.is_multipart", "A multipart/* part.")
+    is_message = _view("_part.is_message", "A nested message/rfc822.")
+    is_text = _view("_part.is_text", "A text/* part.")
+    is_attachment = _view("_part.is_attachment", "A part a client lists as an attachment.")
+    is_flowed = _view("_part.is_flowed", "text/plain; format=flowed.")
 
     @property
     def header(self) -> Header:
