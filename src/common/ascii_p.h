@@ -20,6 +20,12 @@ constexpr bool isAsciiLetter(uchar c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
+// c with "A" to "Z" made "a" to "z"; every other byte as it is.
+constexpr uchar toAsciiLower(uchar c)
+{
+    return (c >= 'A' && c <= 'Z') ? uchar(c | 0x20) : c;
+}
+
 // "0" to "9".
 constexpr bool isAsciiDigit(uchar c)
 {

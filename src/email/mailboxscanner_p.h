@@ -8,6 +8,8 @@
 
 #include <tarsin/velemailaddress.h>
 
+#include "common/headerchars_p.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
 #include <QtCore/QVarLengthArray>
@@ -128,13 +130,6 @@ Stop toCommentEnd(const Char *&p, const Char *end)
     return toClosing(p, end, MailboxDelimiters::Comment, 1);
 }
 
-inline bool isAsciiSpace(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
-}
-inline bool isAsciiSpace(QChar c) { return isAsciiSpace(c.unicode()); }
-inline bool isAsciiSpace(char c) { return isAsciiSpace(char16_t(uchar(c))); }
-
 // text trimmed of ASCII white space, but never inside a quoted-pair:
 // RFC 5322's quoted-pair escapes WSP too ("a\ "), and the escaped blank is
 // part of the text, not white space around it. Trimmed away, it would leave
@@ -151,9 +146,9 @@ View trimmedKeepingEscapes(View text)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
-    while (first < last && isAsciiSpace(text[first]))
+    while (first < last && Tarsin::isAsciiSpace(text[first]))
         ++first;
-    while (last > first && isAsciiSpace(text[last - 1]))
+    while (last > first && Tarsin::isAsciiSpace(text[last - 1]))
         --last;
     const View trimmed = text.sliced(first, last - first);
     const qsizetype size = trimmed.size();

@@ -3,6 +3,8 @@
 
 #include "headerwords/charsetconverter_p.h"
 
+#include "common/ascii_p.h"
+
 #include "headerwords/charsetnamecache_p.h"
 #include "headerwords/systemcharset_p.h"
 
@@ -20,10 +22,7 @@ bool isStatefulEncoding(QByteArrayView name)
         for (; prefix[i]; ++i) {
             if (i == name.size())
                 return false;
-            const uchar c = uchar(name[i]);
-            const uchar lower = c >= 'A' && c <= 'Z' ? uchar(c | 0x20) : c;
-            const uchar p = uchar(prefix[i]);
-            if (lower != (p >= 'A' && p <= 'Z' ? uchar(p | 0x20) : p))
+            if (toAsciiLower(uchar(name[i])) != toAsciiLower(uchar(prefix[i])))
                 return false;
         }
         return true;

@@ -2,14 +2,11 @@
 
 #include "headerwords/charsetnamecache_p.h"
 
+#include "common/ascii_p.h"
+
 namespace Tarsin {
 
 namespace {
-
-inline uchar asciiLower(uchar c)
-{
-    return (c >= 'A' && c <= 'Z') ? uchar(c | 0x20) : c;
-}
 
 // As QByteArray::toUpper() maps bytes: ASCII letters only.
 inline uchar asciiUpper(uchar c)
@@ -32,7 +29,7 @@ size_t hashName(QByteArrayView name)
 {
     size_t h = 2166136261u;
     for (const char c : name) {
-        h ^= asciiLower(uchar(c));
+        h ^= toAsciiLower(uchar(c));
         h *= 16777619u;
     }
     return h;
@@ -43,7 +40,7 @@ bool equalIgnoringCase(QByteArrayView a, QByteArrayView b)
     if (a.size() != b.size())
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
-        if (asciiLower(uchar(a[i])) != asciiLower(uchar(b[i])))
+        if (toAsciiLower(uchar(a[i])) != toAsciiLower(uchar(b[i])))
             return false;
     }
     return true;

@@ -10,6 +10,7 @@
 
 #include <tarsin/headerwords.h>
 
+#include "common/ascii_p.h"
 #include "common/headerchars_p.h"
 
 #include <algorithm>
@@ -204,7 +205,7 @@ QByteArray preferredMimeCharsetName(QByteArrayView name)
             continue;
         if (length == maxKeyLength)
             return name.toByteArray();
-        key[length++] = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+        key[length++] = char(toAsciiLower(uchar(c)));
     }
     key[length] = '\0';
     const QByteArrayView wanted(key, length);

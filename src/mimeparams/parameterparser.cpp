@@ -28,6 +28,7 @@
 // - A name given both plainly and in RFC 2231's form (the plain one for old
 //   readers) takes the RFC 2231 value.
 
+#include "common/ascii_p.h"
 #include "common/headerchars_p.h"
 #include "common/utf8_p.h"
 #include "common/warninglimiter_p.h"
@@ -355,7 +356,7 @@ public:
             lower = large.data();
         }
         for (qsizetype i = 0; i < name.size(); ++i)
-            lower[i] = name[i] >= 'A' && name[i] <= 'Z' ? char(name[i] + ('a' - 'A')) : name[i];
+            lower[i] = char(toAsciiLower(uchar(name[i])));
         return qHashBits(lower, size_t(name.size()), qGlobalQHashSeed());
     }
 
